@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/event.h"
+#include "engine/input.h"
 #include "engine/node.h"
 #include "engine/render_list.h"
 
