@@ -37,7 +37,7 @@ void HorizontalLayout::rebuild() {
 void Draggable::onBeginDrag(const PointerEvent& e) {
     dragging_ = true;
     const Vec3 p = node().position();
-    grabOffset_ = p - Vec3{e.position.x, e.position.y, p.z};
+    grabOffset_ = p - Vec3{e.pressPosition.x, e.pressPosition.y, p.z};
     began.raise();
 }
 
