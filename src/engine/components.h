@@ -12,6 +12,7 @@ namespace eng {
 // A picture: a sprite tinted by a colour (no sprite draws a plain rectangle of the colour).
 class Picture : public Behaviour {
 public:
+    Picture() : Behaviour(Kind::Picture) {}
     SpritePtr sprite;
     Color color = Color::white();
     bool raycastTarget = true;
@@ -26,6 +27,7 @@ enum class FontStyle : uint8_t { Regular, Bold };
 // inside them are drawn with the Latin face.
 class Label : public Behaviour {
 public:
+    Label() : Behaviour(Kind::Label) {}
     const std::string& text() const { return text_; }
     void setText(std::string t) {
         if (t != text_) {
@@ -74,6 +76,7 @@ private:
 // pictures take pointer input.
 class CanvasGroup : public Behaviour {
 public:
+    CanvasGroup() : Behaviour(Kind::CanvasGroup) {}
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;
@@ -82,6 +85,7 @@ public:
 // A button: raises onClick when tapped while it and the fading groups above it are interactable.
 class Button : public Behaviour {
 public:
+    Button() : Behaviour(Kind::Button) {}
     bool interactable = true;
     Event<> onClick;
     bool wantsClick() const override { return true; }
@@ -93,6 +97,7 @@ public:
 // Lays active children out side by side, centred on this node, `spacing` apart.
 class HorizontalLayout : public Behaviour {
 public:
+    HorizontalLayout() : Behaviour(Kind::Layout) {}
     float spacing = 0;
     // Rebuilds the layout at once (the engine also rebuilds every frame before rendering).
     void rebuild();

@@ -57,8 +57,13 @@ public:
     virtual void onEndDrag(const PointerEvent&) {}
     virtual void onDrop(const PointerEvent&) {}
 
+    // Built-in parts the engine looks at every frame, tagged to avoid casts on the hot path.
+    enum class Kind : uint8_t { Script, Picture, Label, CanvasGroup, Button, Layout };
+    Kind kind() const { return kind_; }
+
 protected:
     Behaviour() = default;
+    explicit Behaviour(Kind k) : kind_(k) {}
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
@@ -74,6 +79,7 @@ private:
     bool started_ = false;
     bool enabledState_ = false;  // whether onEnable() has run without a matching onDisable()
     bool destroyed_ = false;
+    Kind kind_ = Kind::Script;
     int registryIndex_ = -1;
 };
 
