@@ -315,6 +315,17 @@ void SdlRenderer::quad(SDL_Texture* tex, const Affine& xf, float x0, float y0, f
         Vec3 p = xf.apply({xs[i], ys[i], 0});
         vertices_.push_back({{p.x, kHeight - p.y}, col, {us[i], vs[i]}});
     }
+    const SDL_FPoint* v0 = &vertices_[base].position;
+    if (vertices_[base + 1].position.x < v0->x || vertices_[base + 3].position.y < v0->y) {
+        // Mirrored or upside down. SDL's software renderer draws two triangles that make an
+        // upright rectangle as a plain copy and loses the mirroring; a fan about the centre
+        // keeps it on the triangle path.
+        SDL_FPoint c{(v0->x + vertices_[base + 2].position.x) / 2,
+                     (v0->y + vertices_[base + 2].position.y) / 2};
+        vertices_.push_back({c, col, {0.5f, 0.5f}});
+        for (int i : {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0}) indices_.push_back(base + i);
+        return;
+    }
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 
