@@ -83,7 +83,6 @@ void Audio::resetRecord() {
 
 void Audio::setBackend(AudioBackend* backend) {
     AudioBackend* next = backend ? backend : &g_null;
-    if (next == g_backend) return;
     g_backend->unloadAll();
     g_handles.clear();
     g_backend = next;

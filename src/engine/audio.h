@@ -55,8 +55,8 @@ public:
     static int lastPlayed();  // -1 when nothing has been played
     static void resetRecord();
 
-    // Swaps the backend (nullptr = the null backend). Clips loaded before are dropped, since
-    // their handles belong to the old backend.
+    // Installs a backend (nullptr = the null backend). Clips loaded before are dropped, also
+    // when it is the same backend again, since their handles belong to the old one.
     static void setBackend(AudioBackend* backend);
     static AudioBackend& backend();
 };
