@@ -59,7 +59,9 @@ Rgba worldPixel(SDL_Surface* s, float wx, float wy) {
     int y = static_cast<int>(std::floor(SdlRenderer::kHeight - wy));
     if (x < 0 || y < 0 || x >= s->w || y >= s->h) return {-1, -1, -1, -1};
     const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(*reinterpret_cast<const Uint32*>(p), s->format, &r, &g, &b, &a);
+    return {r, g, b, a};
 }
 
 // Opaque-ish pixels of the colour family inside a world box.
@@ -100,7 +102,9 @@ TEST_F(HeadlessRender, RectLandsAtItsWorldPositionWithYUp) {
     EXPECT_THAT(px(260, 100), IsRgb(0, 0, 0));   // right of it
     // y up: world y = 100 is 620 rows down the surface.
     const uint8_t* row = static_cast<const uint8_t*>(r->surface()->pixels) + 620 * r->surface()->pitch;
-    EXPECT_EQ(row[200 * 4], 255);
+    Uint8 red, g, b;
+    SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[200], r->surface()->format, &red, &g, &b);
+    EXPECT_EQ(red, 255);
     EXPECT_EQ(countWhere(r->surface(), 100, 50, 300, 150, isRed), 100 * 50);
 }
 

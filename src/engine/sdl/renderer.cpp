@@ -65,7 +65,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(FontFiles fonts) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         Log::write(std::string("render: cannot create the frame surface: ") + SDL_GetError());
         return nullptr;
@@ -203,6 +203,12 @@ SDL_Texture* SdlRenderer::spriteTexture(const Sprite& s) {
         }
     } else {
         surf = IMG_Load(s.path.c_str());
+    }
+    if (surf && surf->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        // The frame's own format: the software renderer blits it without converting.
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surf);
+        surf = conv;
     }
     SDL_Texture* tex = surf ? SDL_CreateTextureFromSurface(renderer_, surf) : nullptr;
     if (surf) SDL_FreeSurface(surf);

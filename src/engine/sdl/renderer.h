@@ -42,7 +42,7 @@ public:
     bool headless() const { return window_ == nullptr; }
     SDL_Window* window() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
-    // Headless: the surface drawn into (RGBA32, the logical size).
+    // Headless: the surface drawn into (ARGB8888, the logical size).
     SDL_Surface* surface() const { return surface_; }
     TextRenderer& text() { return text_; }
     uint64_t frameCount() const { return frame_; }
