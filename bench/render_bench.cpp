@@ -37,7 +37,9 @@ void* realloc(void* p, size_t n) noexcept {
     g_cHeap.fetch_add(1, std::memory_order_relaxed);
     return __libc_realloc(p, n);
 }
-void free(void* p) noexcept { __libc_free(p); }
+void free(void* p) noexcept {
+    __libc_free(p);
+}
 }
 
 using namespace eng;
@@ -55,10 +57,26 @@ void report(benchmark::State& state, long long news, long long cHeap) {
 }
 
 const char* kTexts[] = {
-    "Rummy",          "Play Now",       "10,000",        "Daily Reward",   "Settings",
-    "नमस्ते दुनिया",    "अपने फोन में Rummy खेल", "खेलें",        "इनाम",           "सिक्के 500",
-    "નમસ્તે",          "હવે તમારા ફોન પર Rummy", "રમો",          "ઇનામ",           "સિક્કા 500",
-    "♠ ♥ ♦ ♣",        "Declare",        "Drop",          "Discard",        "Group",
+    "Rummy",
+    "Play Now",
+    "10,000",
+    "Daily Reward",
+    "Settings",
+    "नमस्ते दुनिया",
+    "अपने फोन में Rummy खेल",
+    "खेलें",
+    "इनाम",
+    "सिक्के 500",
+    "નમસ્તે",
+    "હવે તમારા ફોન પર Rummy",
+    "રમો",
+    "ઇનામ",
+    "સિક્કા 500",
+    "♠ ♥ ♦ ♣",
+    "Declare",
+    "Drop",
+    "Discard",
+    "Group",
 };
 
 void BM_TextFrameWarm(benchmark::State& state) {

@@ -1,5 +1,7 @@
 // The sound facade with the recording null backend, and the SDL_mixer backend writing real
 // samples through SDL's disk audio driver.
+#include "engine/sdl/sdl_audio.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,7 +15,6 @@
 
 #include "engine/audio.h"
 #include "engine/log.h"
-#include "engine/sdl/sdl_audio.h"
 
 using namespace eng;
 
@@ -30,7 +31,9 @@ std::vector<uint8_t> toneWav(int ms = 200) {
         w.push_back(static_cast<uint8_t>(v));
         w.push_back(static_cast<uint8_t>(v >> 8));
     };
-    auto tag = [&w](const char* t) { w.insert(w.end(), t, t + 4); };
+    auto tag = [&w](const char* t) {
+        for (int i = 0; i < 4; ++i) w.push_back(static_cast<uint8_t>(t[i]));
+    };
     tag("RIFF");
     u32(36 + n * 2);
     tag("WAVE");
@@ -45,7 +48,8 @@ std::vector<uint8_t> toneWav(int ms = 200) {
     tag("data");
     u32(n * 2);
     for (int i = 0; i < n; ++i)
-        u16(static_cast<uint16_t>(static_cast<int16_t>(12000 * std::sin(i * 2 * M_PI * 440 / rate))));
+        u16(static_cast<uint16_t>(
+            static_cast<int16_t>(12000 * std::sin(i * 2 * M_PI * 440 / rate))));
     return w;
 }
 
@@ -67,7 +71,7 @@ TEST_F(NullAudio, RecordsPlaysOfLoadedClips) {
     Audio::play(b);
     Audio::play(a);
     Audio::play(b);
-    Audio::play(7);   // never loaded: nothing
+    Audio::play(7);  // never loaded: nothing
     Audio::play(-1);
     EXPECT_EQ(Audio::playCount(), 3);
     EXPECT_EQ(Audio::recentPlays(), (std::vector<int>{1, 0, 1}));
@@ -102,7 +106,10 @@ TEST(MixerAudio, DiskDriverReceivesTheSamplesOfAPlayedClip) {
     {
         SdlMixerBackend mixer;
         bool opened = mixer.open();
-        if (oldDriver) ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1); else ::unsetenv("SDL_AUDIODRIVER");
+        if (oldDriver)
+            ::setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+        else
+            ::unsetenv("SDL_AUDIODRIVER");
         ASSERT_TRUE(opened) << SDL_GetError();
         EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "disk");
         Audio::setBackend(&mixer);

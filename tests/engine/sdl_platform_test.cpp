@@ -19,9 +19,9 @@ namespace {
 struct Recorder : InputSink {
     std::vector<std::string> events;
     void add(const char* what, Vec2 p, int id) {
-        events.push_back(std::string(what) + " " + std::to_string(static_cast<int>(std::lround(p.x))) +
-                         "," + std::to_string(static_cast<int>(std::lround(p.y))) + " #" +
-                         std::to_string(id));
+        events.push_back(
+            std::string(what) + " " + std::to_string(static_cast<int>(std::lround(p.x))) + "," +
+            std::to_string(static_cast<int>(std::lround(p.y))) + " #" + std::to_string(id));
     }
     void pointerDown(Vec2 p, int id) override { add("down", p, id); }
     void pointerMove(Vec2 p, int id) override { add("move", p, id); }
@@ -30,7 +30,7 @@ struct Recorder : InputSink {
 };
 
 class WindowPlatform : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "dummy", 0);  // no display needed
         PlatformOptions o;
@@ -48,7 +48,7 @@ protected:
         e.type = type;
         if (type == SDL_MOUSEMOTION) {
             e.motion = {type, 0, windowId, which, type == SDL_MOUSEMOTION ? SDL_BUTTON_LMASK : 0u,
-                        x, y, 0, 0};
+                        x,    y, 0,        0};
         } else {
             e.button.type = type;
             e.button.windowID = windowId;
@@ -115,8 +115,8 @@ TEST_F(WindowPlatform, ScaledWindowMapsBackToTheLogicalScreen) {
 TEST_F(WindowPlatform, TouchAndMouseShareOnePathWithoutDuplicates) {
     finger(SDL_FINGERDOWN, 77, 0.5f, 0.5f);
     mouse(SDL_MOUSEBUTTONDOWN, 800, 360, SDL_TOUCH_MOUSEID);  // the same touch as a mouse
-    finger(SDL_FINGERDOWN, 78, 0.1f + 0.8f * 0.25f, 0.25f);  // a second finger
-    mouse(SDL_MOUSEBUTTONDOWN, 160 + 10, 710);                 // and the real mouse
+    finger(SDL_FINGERDOWN, 78, 0.1f + 0.8f * 0.25f, 0.25f);   // a second finger
+    mouse(SDL_MOUSEBUTTONDOWN, 160 + 10, 710);                // and the real mouse
     finger(SDL_FINGERMOTION, 77, 0.1f + 0.8f * 0.75f, 0.5f);
     finger(SDL_FINGERUP, 77, 0.1f + 0.8f * 0.75f, 0.5f);
     finger(SDL_FINGERMOTION, 99, 0.5f, 0.5f);  // never went down
@@ -181,7 +181,8 @@ TEST(HeadlessPlatform, StartsOnDummyDriversWithSilentSound) {
         Recorder r;
         EXPECT_TRUE(p.pumpEvents(r));
         p.renderer()->render({}, Color::black());
-        std::string path = ::testing::TempDir() + "/rummy_headless_" + std::to_string(::getpid()) + ".png";
+        std::string path =
+            ::testing::TempDir() + "/rummy_headless_" + std::to_string(::getpid()) + ".png";
         EXPECT_TRUE(p.renderer()->saveScreenshot(path));
         SDL_Surface* back = IMG_Load(path.c_str());
         EXPECT_NE(back, nullptr);

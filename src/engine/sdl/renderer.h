@@ -20,7 +20,7 @@
 namespace eng {
 
 class SdlRenderer : public RenderBackend {
-public:
+  public:
     static constexpr int kWidth = 1280, kHeight = 720;
 
     // Needs SDL's video subsystem. Null (logged) when no window or renderer can be made.
@@ -28,7 +28,8 @@ public:
                                                      int width = kWidth, int height = kHeight,
                                                      bool vsync = true);
     // Needs nothing started: a software renderer drawing into a surface.
-    static std::unique_ptr<SdlRenderer> createHeadless(FontFiles fonts = FontFiles::fromEnvironment());
+    static std::unique_ptr<SdlRenderer> createHeadless(
+        FontFiles fonts = FontFiles::fromEnvironment());
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -59,7 +60,7 @@ public:
     };
     Stats stats() const;
 
-private:
+  private:
     SdlRenderer(SDL_Window* w, SDL_Renderer* r, SDL_Surface* s, FontFiles fonts);
 
     struct SpriteTexture {
