@@ -17,19 +17,16 @@ std::string& overrideDir() {
     return dir;
 }
 
+// Asked each time (it is cheap): the platform may only now be able to create it.
 std::string platformDir() {
-    static const std::string dir = [] {
-        std::string d;
-        if (char* p = SDL_GetPrefPath(Paths::kOrg, Paths::kApp)) {
-            d = p;
-            SDL_free(p);
-        } else {
-            Log::write(std::string("Paths: no data folder from the platform (") + SDL_GetError() +
-                       "); using the current folder");
-            d = ".";
-        }
-        return d;
-    }();
+    char* p = SDL_GetPrefPath(Paths::kOrg, Paths::kApp);
+    if (!p) {
+        Log::write(std::string("Paths: no data folder from the platform (") + SDL_GetError() +
+                   "); using the current folder");
+        return ".";
+    }
+    std::string dir = p;
+    SDL_free(p);
     return dir;
 }
 
