@@ -37,7 +37,9 @@ std::string withoutTrailingSlash(std::string d) {
 
 }  // namespace
 
-void Paths::setDataDir(std::string dir) { overrideDir() = withoutTrailingSlash(std::move(dir)); }
+void Paths::setDataDir(std::string dir) {
+    overrideDir() = withoutTrailingSlash(std::move(dir));
+}
 
 std::string Paths::dataDir() {
     std::string dir = overrideDir().empty() ? withoutTrailingSlash(platformDir()) : overrideDir();

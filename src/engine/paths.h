@@ -6,7 +6,7 @@
 namespace eng {
 
 class Paths {
-public:
+  public:
     // Folder names under the platform's per-user data location (SDL_GetPrefPath).
     static constexpr const char* kOrg = "rummy13";
     static constexpr const char* kApp = "rummy";

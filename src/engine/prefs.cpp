@@ -18,12 +18,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // The value column has no declared type, so SQLite keeps each value's own storage class, and
-// typeof() tells how the key was last written.
+// the column type read back tells how the key was last written (anything else reads as unset).
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS prefs("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " value CHECK (typeof(value) IN ('integer', 'real', 'text'))"
-    ") WITHOUT ROWID";
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?1";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2)"
@@ -86,11 +83,13 @@ Prefs::Prefs(std::string path, Sync sync) : path_(std::move(path)), sync_(sync) 
     }
 }
 
-Prefs::~Prefs() { close(); }
+Prefs::~Prefs() {
+    close();
+}
 
 Prefs::OpenResult Prefs::openFile(std::string* reason) {
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code) {
         *reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         return isDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
@@ -114,10 +113,10 @@ Prefs::OpenResult Prefs::openFile(std::string* reason) {
     }
     // A readable database of another shape cannot hold our entries: treat it as damaged.
     auto prepareStatements = [&] {
-        return sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &select_,
-                                  nullptr) == SQLITE_OK &&
-               sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_,
-                                  nullptr) == SQLITE_OK;
+        return sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &select_, nullptr) ==
+                   SQLITE_OK &&
+               sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) ==
+                   SQLITE_OK;
     };
     if ((rc = sqlite3_prepare_v2(db_,
                                  "SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
@@ -172,8 +171,8 @@ void Prefs::close() {
 bool Prefs::moveAside(const std::string& reason) {
     std::error_code ec;
     std::string aside = path_ + ".damaged-" + utcStamp();
-    for (int n = 2; fs::exists(aside, ec); ++n) aside = path_ + ".damaged-" + utcStamp() + "-" +
-                                                        std::to_string(n);
+    for (int n = 2; fs::exists(aside, ec); ++n)
+        aside = path_ + ".damaged-" + utcStamp() + "-" + std::to_string(n);
     // The -wal and -shm files go too: a stale log must not be replayed into the fresh store.
     for (const char* suffix : {"", "-wal", "-shm"}) {
         std::string from = path_ + suffix;
@@ -201,28 +200,27 @@ const Prefs::Value& Prefs::read(std::string_view key) const {
     int rc = sqlite3_step(select_);
     if (rc == SQLITE_ROW) {
         switch (sqlite3_column_type(select_, 0)) {
-        case SQLITE_INTEGER: {
-            sqlite3_int64 v = sqlite3_column_int64(select_, 0);
-            entry.value = static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
-            break;
-        }
-        case SQLITE_FLOAT:
-            entry.value = static_cast<float>(sqlite3_column_double(select_, 0));
-            break;
-        case SQLITE_TEXT:
-            entry.value.emplace<std::string>(
-                reinterpret_cast<const char*>(sqlite3_column_text(select_, 0)),
-                static_cast<std::size_t>(sqlite3_column_bytes(select_, 0)));
-            break;
-        default:
-            break;
+            case SQLITE_INTEGER: {
+                sqlite3_int64 v = sqlite3_column_int64(select_, 0);
+                entry.value = static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
+                break;
+            }
+            case SQLITE_FLOAT:
+                entry.value = static_cast<float>(sqlite3_column_double(select_, 0));
+                break;
+            case SQLITE_TEXT:
+                entry.value.emplace<std::string>(
+                    reinterpret_cast<const char*>(sqlite3_column_text(select_, 0)),
+                    static_cast<std::size_t>(sqlite3_column_bytes(select_, 0)));
+                break;
+            default:
+                break;
         }
     }
     sqlite3_reset(select_);
     if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
         // Not cached: a passing fault must not pin the default for the rest of the run.
-        Log::write("Prefs: cannot read \"" + std::string(key) + "\" (" + sqlite3_errmsg(db_) +
-                   ")");
+        Log::write("Prefs: cannot read \"" + std::string(key) + "\" (" + sqlite3_errmsg(db_) + ")");
         return kNothing;
     }
     return cache_.emplace(std::string(key), std::move(entry)).first->second.value;
@@ -246,10 +244,14 @@ std::string Prefs::getString(std::string_view key) const {
 std::optional<Prefs::Type> Prefs::typeOf(std::string_view key) const {
     const Value& v = read(key);
     switch (v.index()) {
-    case 1: return Type::Int;
-    case 2: return Type::Float;
-    case 3: return Type::String;
-    default: return std::nullopt;
+        case 1:
+            return Type::Int;
+        case 2:
+            return Type::Float;
+        case 3:
+            return Type::String;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -280,19 +282,21 @@ bool Prefs::setFromText(std::string_view key, std::string_view text,
             type = Type::String;
     }
     switch (*type) {
-    case Type::Int:
-        if (auto v = parseInt(text)) return setInt(key, *v);
-        return false;
-    case Type::Float:
-        if (auto v = parseFloat(text)) return setFloat(key, *v);
-        return false;
-    case Type::String:
-        return setString(key, text);
+        case Type::Int:
+            if (auto v = parseInt(text)) return setInt(key, *v);
+            return false;
+        case Type::Float:
+            if (auto v = parseFloat(text)) return setFloat(key, *v);
+            return false;
+        case Type::String:
+            return setString(key, text);
     }
     return false;
 }
 
-bool Prefs::setInt(std::string_view key, int value) { return write(key, value); }
+bool Prefs::setInt(std::string_view key, int value) {
+    return write(key, value);
+}
 
 bool Prefs::setFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
@@ -302,7 +306,9 @@ bool Prefs::setFloat(std::string_view key, float value) {
     return write(key, value);
 }
 
-bool Prefs::setString(std::string_view key, std::string_view value) { return write(key, value); }
+bool Prefs::setString(std::string_view key, std::string_view value) {
+    return write(key, value);
+}
 
 template <class T>
 bool Prefs::write(std::string_view key, const T& value) {
@@ -390,6 +396,8 @@ Prefs& Prefs::open(const std::string& path, Sync sync) {
     return *slot;
 }
 
-Prefs& Prefs::useInMemory() { return open(kInMemory); }
+Prefs& Prefs::useInMemory() {
+    return open(kInMemory);
+}
 
 }  // namespace eng

@@ -25,7 +25,7 @@ struct sqlite3_stmt;
 namespace eng {
 
 class Prefs {
-public:
+  public:
     enum class Type { Int, Float, String };
     // Full: every commit is synced to the device (survives a power cut; costs an fsync per
     // write). Normal: a commit survives the process being killed; syncs happen at checkpoints
@@ -88,7 +88,7 @@ public:
     static Prefs& open(const std::string& path, Sync sync = Sync::Full);
     static Prefs& useInMemory();
 
-private:
+  private:
     using Value = std::variant<std::monostate, int, float, std::string>;
     struct Entry {
         Value value;

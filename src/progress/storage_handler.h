@@ -4,16 +4,15 @@
 // "Excption : <what>" and never reach the caller; a failed or interrupted save leaves the file
 // as it was, since the new document is written beside it and renamed over it.
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
-
 namespace rummy::StorageUtilities {
 
 class StorageHandler {
-public:
+  public:
     // Writes any value nlohmann::json can hold (in use: an array) to the file `fileName`
     // (no folder, no extension; made safe before it becomes a path).
     template <class T>
@@ -27,7 +26,7 @@ public:
     // The path the file of that name lives at.
     static std::string FilePath(std::string_view fileName);
 
-private:
+  private:
     void save(std::string_view fileName, const std::function<std::string()>& serialise);
 };
 

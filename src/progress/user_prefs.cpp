@@ -47,7 +47,9 @@ constexpr PrefKey kKeys[] = {
     {PrefKeys::coinExact, Type::String},
 };
 
-eng::Prefs& store() { return eng::Prefs::global(); }
+eng::Prefs& store() {
+    return eng::Prefs::global();
+}
 
 }  // namespace
 
@@ -56,7 +58,9 @@ std::string Constants::PLAYSTORELINK() {
     return "https://play.google.com/store/apps/details?id=com.example.rummy13";
 }
 
-std::span<const PrefKey> AllPrefKeys() { return kKeys; }
+std::span<const PrefKey> AllPrefKeys() {
+    return kKeys;
+}
 
 std::optional<eng::Prefs::Type> PrefKeyType(std::string_view key) {
     for (const PrefKey& k : kKeys)
@@ -64,11 +68,19 @@ std::optional<eng::Prefs::Type> PrefKeyType(std::string_view key) {
     return std::nullopt;
 }
 
-int IntProperty::get() const { return store().getInt(key_); }
-void IntProperty::set(int value) const { store().setInt(key_, value); }
+int IntProperty::get() const {
+    return store().getInt(key_);
+}
+void IntProperty::set(int value) const {
+    store().setInt(key_, value);
+}
 
-std::string StringProperty::get() const { return store().getString(key_); }
-void StringProperty::set(std::string_view value) const { store().setString(key_, value); }
+std::string StringProperty::get() const {
+    return store().getString(key_);
+}
+void StringProperty::set(std::string_view value) const {
+    store().setString(key_, value);
+}
 
 std::int64_t CoinsProperty::get() const {
     eng::Prefs& prefs = store();

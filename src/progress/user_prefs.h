@@ -51,9 +51,9 @@ struct PrefKeys {
     static constexpr const char* boughtCardBack = "CardBack";
     static constexpr const char* boughtBackground = "Background";
     static constexpr const char* boughtTable = "Table";
-    static constexpr const char* playerName = "playerName";  // string
-    static constexpr const char* fbID = "fbID";              // string
-    static constexpr const char* email = "email";            // string
+    static constexpr const char* playerName = "playerName";          // string
+    static constexpr const char* fbID = "fbID";                      // string
+    static constexpr const char* email = "email";                    // string
     static constexpr const char* MY_REWARD_KEY = "MY_REWARD_KEY";    // int
     static constexpr const char* LastRewardTime = "LastRewardTime";  // string
     static constexpr const char* LastReward = "LastReward";          // int
@@ -74,7 +74,7 @@ std::optional<eng::Prefs::Type> PrefKeyType(std::string_view key);
 // One entry of the store seen as a static property. Not copyable, so `auto x = UserPrefs::Sound`
 // cannot make a live alias by mistake; use get().
 class IntProperty {
-public:
+  public:
     constexpr explicit IntProperty(const char* key) : key_(key) {}
     IntProperty(const IntProperty&) = delete;
     IntProperty& operator=(const IntProperty&) = delete;
@@ -87,12 +87,12 @@ public:
     }
     constexpr const char* key() const { return key_; }
 
-private:
+  private:
     const char* key_;
 };
 
 class StringProperty {
-public:
+  public:
     constexpr explicit StringProperty(const char* key) : key_(key) {}
     StringProperty(const StringProperty&) = delete;
     StringProperty& operator=(const StringProperty&) = delete;
@@ -105,14 +105,14 @@ public:
     }
     constexpr const char* key() const { return key_; }
 
-private:
+  private:
     const char* key_;
 };
 
 // The purse: a 64-bit count to the game, stored as the nearest float under "coin" (with the
 // exact count beside it), truncated toward zero on read, never below 0.
 class CoinsProperty {
-public:
+  public:
     constexpr CoinsProperty() = default;
     CoinsProperty(const CoinsProperty&) = delete;
     CoinsProperty& operator=(const CoinsProperty&) = delete;

@@ -18,10 +18,18 @@ TEST(Paths, SafeFileNamesStayInTheirFolderAndStayDistinct) {
         const char* name;
     };
     const Row rows[] = {
-        {"App_Data", "App_Data"}, {"v1.2-beta", "v1.2-beta"}, {"app Ludo", "app%20Ludo"},
-        {"a/b", "a%2Fb"},         {"a\\b", "a%5Cb"},          {"../x", "%2E.%2Fx"},
-        {"..", "%2E."},           {".", "%2E"},               {".hidden", "%2Ehidden"},
-        {"", "%"},                {"50%", "50%25"},           {"é", "%C3%A9"},
+        {"App_Data", "App_Data"},
+        {"v1.2-beta", "v1.2-beta"},
+        {"app Ludo", "app%20Ludo"},
+        {"a/b", "a%2Fb"},
+        {"a\\b", "a%5Cb"},
+        {"../x", "%2E.%2Fx"},
+        {"..", "%2E."},
+        {".", "%2E"},
+        {".hidden", "%2Ehidden"},
+        {"", "%"},
+        {"50%", "50%25"},
+        {"é", "%C3%A9"},
         {"a%2Fb", "a%252Fb"},  // differs from the name of "a/b"
     };
     for (const Row& r : rows) EXPECT_EQ(Paths::safeFileName(r.text), r.name) << r.text;

@@ -263,7 +263,7 @@ TEST(Prefs, AFailedWriteStillReadsBackAndIsStoredByTheNextWrite) {
         }
         EXPECT_FALSE(ok);
         EXPECT_EQ(log.count("cannot store \"k\""), 1);
-        EXPECT_EQ(p.getInt("k"), 7);  // the run goes on with the value it wrote
+        EXPECT_EQ(p.getInt("k"), 7);    // the run goes on with the value it wrote
         EXPECT_TRUE(p.setInt("k", 7));  // the same value again is not skipped: the file lacks it
     }
     EXPECT_EQ(Prefs(path).getInt("k"), 7);

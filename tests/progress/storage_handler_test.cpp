@@ -23,7 +23,7 @@ json records(int n) {
 }
 
 class StorageHandlerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         eng::Paths::setDataDir(dataDir());
         eng::Paths::dataDir();  // creates it

@@ -13,7 +13,7 @@ using namespace rummy;
 using Type = eng::Prefs::Type;
 
 class UserPrefsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { eng::Prefs::useInMemory(); }
     void TearDown() override { eng::Prefs::useInMemory(); }
     eng::Prefs& store() { return eng::Prefs::global(); }
@@ -54,12 +54,18 @@ TEST_F(UserPrefsTest, EachPropertyWritesItsOwnKeyWithItsType) {
         const char* key;
     };
     const Row ints[] = {
-        {UserPrefs::CardFace, "card_Face"},      {UserPrefs::CardBack, "card_Back"},
-        {UserPrefs::Background, "bg"},           {UserPrefs::Tabel, "table"},
-        {UserPrefs::Sound, "sound"},             {UserPrefs::Notification, "notification"},
-        {UserPrefs::GamesPlayed, "games_played"}, {UserPrefs::GamesWon, "games_won"},
-        {UserPrefs::RateUs, "rate"},             {UserPrefs::Points2Player, "point2p"},
-        {UserPrefs::Points3Player, "point3p"},   {UserPrefs::Points4Player, "point4p"},
+        {UserPrefs::CardFace, "card_Face"},
+        {UserPrefs::CardBack, "card_Back"},
+        {UserPrefs::Background, "bg"},
+        {UserPrefs::Tabel, "table"},
+        {UserPrefs::Sound, "sound"},
+        {UserPrefs::Notification, "notification"},
+        {UserPrefs::GamesPlayed, "games_played"},
+        {UserPrefs::GamesWon, "games_won"},
+        {UserPrefs::RateUs, "rate"},
+        {UserPrefs::Points2Player, "point2p"},
+        {UserPrefs::Points3Player, "point3p"},
+        {UserPrefs::Points4Player, "point4p"},
     };
     int value = 1;
     for (const Row& r : ints) {
