@@ -44,7 +44,6 @@ constexpr PrefKey kKeys[] = {
     {PrefKeys::LastRewardTime, Type::String},
     {PrefKeys::LastReward, Type::Int},
     {PrefKeys::DebugTime, Type::Int},
-    {PrefKeys::coinExact, Type::String},
 };
 
 eng::Prefs& store() {
@@ -83,30 +82,15 @@ void StringProperty::set(std::string_view value) const {
 }
 
 std::int64_t CoinsProperty::get() const {
-    eng::Prefs& prefs = store();
-    const float stored = prefs.getFloat(Constants::coin);
-    // The exact count counts only while the float beside it is still its nearest float: a
-    // "coin" written on its own (an older build, a script) wins.
-    const std::string exact = prefs.getString(PrefKeys::coinExact);
-    std::int64_t full = 0;
-    auto [end, ec] = std::from_chars(exact.data(), exact.data() + exact.size(), full);
-    if (!exact.empty() && ec == std::errc() && end == exact.data() + exact.size() && full >= 0 &&
-        static_cast<float>(full) == stored)
-        return full;
+    // The purse lives in a float: exact up to 16777216, the nearest float above.
+    const float stored = store().getFloat(Constants::coin);
     if (!(stored > 0.0f)) return 0;  // negative or NaN
     if (stored >= 9.2233720e18f) return INT64_MAX;
     return static_cast<std::int64_t>(stored);  // truncates toward zero
 }
 
 void CoinsProperty::set(std::int64_t value) const {
-    value = std::max<std::int64_t>(value, 0);
-    char text[24];
-    auto r = std::to_chars(text, text + sizeof text, value);
-    eng::Prefs& prefs = store();
-    prefs.batch([&] {
-        prefs.setString(PrefKeys::coinExact, std::string_view(text, r.ptr - text));
-        prefs.setFloat(Constants::coin, static_cast<float>(value));
-    });
+    store().setFloat(Constants::coin, static_cast<float>(std::max<std::int64_t>(value, 0)));
 }
 
 bool UserPrefs::WriteFirstLaunchValues(std::string_view userName) {

@@ -60,7 +60,6 @@ struct PrefKeys {
     static constexpr const char* DebugTime = "DebugTime";            // int
     // The purse in full as decimal text beside the float "coin", which cannot hold every
     // balance above 16777216; UserPrefs::Coins keeps the two together.
-    static constexpr const char* coinExact = "coin_exact";
 };
 
 // Every fixed key of the game with its type (goal ids, which are keys too, are strings).
