@@ -7,9 +7,12 @@
 #include "app/scenes.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/script.h"
 #include "engine/sdl/platform.h"
+#include "progress/user_prefs.h"
 
 namespace rummy {
 namespace {
@@ -25,6 +28,10 @@ int runApp(const Options& o) {
         std::fprintf(stderr, "%s\n", script.error().c_str());
         return 2;
     }
+
+    // Preferences and saved files live in the data folder (or the one given).
+    if (!o.dataDir.empty()) eng::Paths::setDataDir(o.dataDir);
+    eng::Prefs::open(eng::Paths::inDataDir("prefs.sqlite"));
 
     eng::PlatformOptions po;
     po.headless = o.headless;
@@ -45,7 +52,11 @@ int runApp(const Options& o) {
     }
     engine.loadSceneNow(first);
 
-    script.setHooks({nullptr, nullptr, [&](const std::string& file) {
+    script.setHooks({[](const std::string& key) { return eng::Prefs::global().getAsText(key); },
+                     [](const std::string& key, const std::string& value) {
+                         eng::Prefs::global().setFromText(key, value, PrefKeyType(key));
+                     },
+                     [&](const std::string& file) {
                          return platform.renderer()->saveScreenshot(file);
                      }});
 

@@ -64,3 +64,14 @@ TEST(GameBinary, BadOptionsAreRefused) {
     }
     EXPECT_EQ(run("--headless --frames 5").status, 0);
 }
+
+TEST(GameBinary, PreferencesSetByAScriptSurviveTheRunInTheDataFolder) {
+    const auto dir = std::filesystem::temp_directory_path() / "rummy-data-dir";
+    std::filesystem::remove_all(dir);
+    const std::string dd = " --headless --scene Dev --data-dir " + dir.string() + " --script ";
+    auto r = run(dd + tempFile("set.txt", "set-pref coin 12345\nset-pref UserName Ravi\n"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite"));
+    r = run(dd + tempFile("get.txt", "expect-pref coin 12345\nexpect-pref UserName Ravi\n"));
+    EXPECT_EQ(r.status, 0) << r.output;
+}
