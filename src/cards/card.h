@@ -1,0 +1,89 @@
+#pragma once
+// The card object on screen: one per card value shown anywhere (a hand, a group, the waste
+// pile, the turned joker, a card in flight).
+//
+// The card template (makeCard) is
+//   "Card"            size 90 x 126, the Card behaviour
+//     "card_image"    the picture: the face or the back; a selection lifts it inside the card
+//       "jokerImage"  the wild-joker badge, hidden in the template
+// Nodes are named so scripts and tests can reach them.
+#include "cards/card_value.h"
+#include "engine/components.h"
+#include "engine/node.h"
+
+namespace rummy {
+
+class CardGroup;
+
+// The card's drag part (card dragging) derives from this, so the card can tell it where the
+// card belongs and switch it on and off.
+class CardDrag : public eng::Behaviour {
+  public:
+    // Remembers the card's current container as the place to go back to.
+    virtual void savePreviousParrent() = 0;
+};
+
+class Card : public eng::Behaviour {
+  public:
+    // The size a card has in the hand, in logical pixels.
+    static constexpr float kWidth = 90, kHeight = 126;
+    // How far a selected card's picture rises inside the card.
+    static constexpr float kLift = 40;
+
+    CardValue* cardValue = nullptr;
+    bool isFaceUp = false;
+    // The group object the card belongs to (the CardGroup's node), or empty.
+    eng::NodeRef groupParent;
+    eng::Node* card_image = nullptr;
+    eng::Node* jokerImage = nullptr;
+
+    // The face when face up, else the back; the picture back at its own origin (undoing a
+    // selection lift); the badge shown on a wild joker. Never hides the badge.
+    void ViewCard();
+    // Sets groupParent and lets the drag part remember the card's current container.
+    void saveGroupParent(eng::Node* parent);
+    // The CardGroup of groupParent, or nullptr.
+    CardGroup* group() const;
+
+    // Switches later code turns on and off: the hand switches both on, the waste pile and the
+    // computer opponents switch them off, the declaration switches them off again.
+    void setClickable(bool on) { clickable_ = on; }
+    bool clickable() const { return clickable_; }
+    void setDraggable(bool on);
+    bool draggable() const { return draggable_; }
+
+    // The tap: selects or deselects the card in the human's selection.
+    void OnClick() { selectCard(); }
+    void selectCard();
+    // True while the picture stands raised by a selection.
+    bool lifted() const;
+
+    // Whether the badge can be seen: shown, and on a face (a face-down wild joker keeps its
+    // secret).
+    bool badgeVisible() const;
+
+    eng::Picture* picture() const { return picture_; }
+
+    bool wantsClick() const override { return clickable_; }
+    void onPointerClick(const eng::PointerEvent&) override { OnClick(); }
+
+  protected:
+    void awake() override;
+    void start() override;
+
+  private:
+    friend Card* makeCard(eng::Node*, CardValue*, bool);
+    void showPicture();
+    void bindParts();
+
+    eng::Picture* picture_ = nullptr;
+    eng::Picture* badge_ = nullptr;
+    bool clickable_ = true;
+    bool draggable_ = true;
+};
+
+// The card template: a new card under `parent` at local position zero, showing `cardValue`
+// (face up or down) at once.
+Card* makeCard(eng::Node* parent, CardValue* cardValue = nullptr, bool faceUp = false);
+
+}  // namespace rummy

@@ -1,0 +1,134 @@
+#include "cards/card_sprites.h"
+
+#include "cards/card_value.h"
+#include "cards/stand_in_art.h"
+#include "progress/user_prefs.h"
+
+namespace rummy {
+
+LazySprites::LazySprites(int count, std::function<eng::SpritePtr(int)> make)
+    : sprites_(count), make_(std::move(make)) {}
+
+eng::SpritePtr LazySprites::at(int index) const {
+    if (index < 0 || index >= size()) return nullptr;
+    if (!sprites_[index]) sprites_[index] = make_(index);
+    return sprites_[index];
+}
+
+int LazySprites::loadedCount() const {
+    int n = 0;
+    for (auto& s : sprites_) n += s != nullptr;
+    return n;
+}
+
+namespace {
+LazySprites faceSetOf(int set) {
+    return LazySprites(CardSpriteHolder::kFacesPerSet,
+                       [set](int i) { return standin::face(set, i); });
+}
+}  // namespace
+
+const LazySprites CardSpriteHolder::CardFaceSprite_1 = faceSetOf(0);
+const LazySprites CardSpriteHolder::CardFaceSprite_2 = faceSetOf(1);
+const LazySprites CardSpriteHolder::CardFaceSprite_3 = faceSetOf(2);
+const LazySprites CardSpriteHolder::CardFaceSprite_4 = faceSetOf(3);
+const LazySprites CardSpriteHolder::CardFaceSprite_5 = faceSetOf(4);
+const LazySprites CardSpriteHolder::CardFaceSprite_6 = faceSetOf(5);
+const LazySprites CardSpriteHolder::CardFaceSprite_7 = faceSetOf(6);
+const LazySprites CardSpriteHolder::CardBackSprite(kBacks, [](int k) { return standin::back(k); });
+const LazySprites CardSpriteHolder::tableSprite(kTables, [](int k) { return standin::table(k); });
+
+CardSpriteHolder* CardSpriteHolder::instance = nullptr;
+
+void CardSpriteHolder::awake() {
+    if (!eng::SingleInstance<CardSpriteHolder>::claim(this)) return;
+    cardFace = UserPrefs::CardFace;
+    cardBack = UserPrefs::CardBack;
+    background = UserPrefs::Background;
+}
+
+void CardSpriteHolder::onDestroy() {
+    eng::SingleInstance<CardSpriteHolder>::release(this);
+}
+
+const LazySprites& CardSpriteHolder::faceSet(int n) {
+    switch (n) {
+        case 2:
+            return CardFaceSprite_2;
+        case 3:
+            return CardFaceSprite_3;
+        case 4:
+            return CardFaceSprite_4;
+        case 5:
+            return CardFaceSprite_5;
+        case 6:
+            return CardFaceSprite_6;
+        case 7:
+            return CardFaceSprite_7;
+        default:
+            return CardFaceSprite_1;
+    }
+}
+
+const LazySprites& CardSpriteHolder::GetFaceSprite() {
+    // Theme 0 is the classic set; themes 1..6 are the sets after it.
+    return (cardFace >= 1 && cardFace <= 6) ? faceSet(cardFace + 1) : CardFaceSprite_1;
+}
+
+eng::SpritePtr CardSpriteHolder::GetBackSprite() {
+    // An index the list does not hold (a damaged or foreign preference) shows the first back
+    // rather than no card at all.
+    if (auto s = CardBackSprite.at(cardBack)) return s;
+    return CardBackSprite.at(0);
+}
+
+eng::SpritePtr CardSpriteHolder::getTableSprite() {
+    if (auto s = tableSprite.at(UserPrefs::Tabel)) return s;
+    return tableSprite.at(0);
+}
+
+eng::SpritePtr CardSpriteHolder::jokerBadge() {
+    static const eng::SpritePtr badge = standin::jokerBadge();
+    return badge;
+}
+
+// --- CardModel ---------------------------------------------------------------------------------
+
+CardModel* CardModel::instance = nullptr;
+
+void CardModel::awake() {
+    eng::SingleInstance<CardModel>::claim(this);
+}
+void CardModel::start() {
+    take();
+}
+void CardModel::onDestroy() {
+    eng::SingleInstance<CardModel>::release(this);
+}
+
+void CardModel::take() {
+    cardFaces = &CardSpriteHolder::GetFaceSprite();
+    cardBack = CardSpriteHolder::GetBackSprite();
+}
+
+eng::SpritePtr CardModel::getCardFace(int suite, int rank) {
+    if (!cardFaces) take();
+    // A rank outside 2..14 names no card of a suit (the index rule would land on a neighbour).
+    if (suite != kJokerSuit && (rank < 2 || rank > kAce)) return nullptr;
+    const int index = cardFaceIndex(suite, rank);
+    return index < 0 ? nullptr : cardFaces->at(index);
+}
+
+eng::SpritePtr CardModel::getCardBack() {
+    if (!cardFaces) take();
+    return cardBack;
+}
+
+std::string CardModel::getSuit(int i) {
+    return rummy::getSuit(i);
+}
+std::string CardModel::getRank(int i) {
+    return rummy::getRank(i);
+}
+
+}  // namespace rummy
