@@ -74,7 +74,11 @@ TablePlayer* Dealer::player(int seat) const {
 }
 
 void Dealer::DistributeToAll() {
-    deck = Deck(deckCount);
+    DistributeToAll(Deck(deckCount));
+}
+
+void Dealer::DistributeToAll(Deck prepared) {
+    deck = std::move(prepared);
     deck.onCountChanged = [this](int left) {
         if (cardsCounter) cardsCounter->setText(std::to_string(left));
     };

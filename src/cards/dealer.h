@@ -57,6 +57,8 @@ class Dealer : public eng::Behaviour, public Seats {
     // Starts a game: a new deck of deckCount packs, its size on the stock counter, and the
     // dealCards routine.
     void DistributeToAll();
+    // The same with a deck already made (a prepared order: tests and tools).
+    void DistributeToAll(Deck prepared);
 
     eng::Routine dealCards();
     eng::Routine dealToWaste();
