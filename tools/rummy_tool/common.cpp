@@ -1,0 +1,53 @@
+#include <charconv>
+
+#include "tool.h"
+
+namespace tool {
+
+std::string_view Args::value(std::string_view option) {
+    if (done() || isOption(words_[pos_]))
+        throw UsageError("missing value for '" + std::string(option) + "'");
+    return next();
+}
+
+int parseWildRank(std::string_view word) {
+    const auto rank = rummy::parseRank(word);
+    if (!rank) throw UsageError("unknown rank '" + std::string(word) + "'");
+    return *rank;
+}
+
+std::uint64_t parseNumber(std::string_view word) {
+    std::uint64_t v = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || end != word.data() + word.size() || word.empty())
+        throw UsageError("bad number '" + std::string(word) + "'");
+    return v;
+}
+
+std::vector<rummy::CardValue*> parseCards(rummy::CardPool& pool, std::string_view text,
+                                          int wildRank) {
+    try {
+        return pool.parse(text, wildRank);
+    } catch (const rummy::NotationError& e) {
+        throw UsageError(e.what());
+    }
+}
+
+Json cardsJson(std::span<rummy::CardValue* const> cards) {
+    Json a = Json::array();
+    for (const rummy::CardValue* c : cards) a.push_back(rummy::cardText(*c));
+    return a;
+}
+
+Json groupJson(std::span<rummy::CardValue* const> sorted, const rummy::MeldResult& result) {
+    Json display = Json::array();
+    for (int p = 0; p < static_cast<int>(sorted.size()); ++p)
+        display.push_back(rummy::cardText(*sorted[result.display.at(p)]));
+    Json g;
+    g["meld"] = rummy::meldName(result.meld);
+    g["points"] = result.points;
+    g["display"] = std::move(display);
+    return g;
+}
+
+}  // namespace tool

@@ -1,0 +1,53 @@
+// rummy-tool: inspects the card rules from the command line, one JSON object per call.
+#include <cstdio>
+#include <iostream>
+
+#include "engine/log.h"
+#include "tool.h"
+
+namespace {
+
+// New commands: add a file with its run function and one line here.
+const tool::Command kCommands[] = {
+    {"meld", tool::runMeld, "meld [--wild RANK] CARD..."},
+    {"hand", tool::runHand,
+     "hand [--wild RANK] [--turn before|after] \"GROUP CARDS\"... [--loose CARD...]"},
+    {"deal", tool::runDeal, "deal [--seed N] [--players 2..4]"},
+};
+
+int usage() {
+    std::fprintf(stderr, "usage:\n");
+    for (const auto& c : kCommands)
+        std::fprintf(stderr, "  rummy-tool %.*s\n", static_cast<int>(c.usage.size()),
+                     c.usage.data());
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Rule diagnostics would mix into the error stream; the tool reports through its JSON.
+    eng::Log::setEnabled(false);
+    if (argc < 2) {
+        std::fprintf(stderr, "rummy-tool: missing command\n");
+        return usage();
+    }
+    const std::string_view name = argv[1];
+    if (name == "--help" || name == "-h") {
+        usage();
+        return 0;
+    }
+    for (const auto& c : kCommands) {
+        if (c.name != name) continue;
+        try {
+            tool::Args args(std::vector<std::string_view>(argv + 2, argv + argc));
+            std::cout << c.run(args).dump() << '\n';
+            return 0;
+        } catch (const tool::UsageError& e) {
+            std::fprintf(stderr, "rummy-tool %s: %s\n", argv[1], e.what());
+            return 2;
+        }
+    }
+    std::fprintf(stderr, "rummy-tool: unknown command '%s'\n", argv[1]);
+    return 2;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// rummy-tool: one command per call, one JSON object on stdout. Each command lives in its own
+// file and is listed once in main.cpp's command table.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cards/meld.h"
+#include "cards/notation.h"
+
+namespace tool {
+
+using Json = nlohmann::ordered_json;
+
+// Bad input; the message names the offending word. main prints it and exits with status 2.
+class UsageError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+// The words after the command name.
+class Args {
+  public:
+    explicit Args(std::vector<std::string_view> words) : words_(std::move(words)) {}
+    bool done() const { return pos_ >= words_.size(); }
+    std::string_view next() { return words_[pos_++]; }
+    // The value after `option`; a missing one is a usage error.
+    std::string_view value(std::string_view option);
+
+  private:
+    std::vector<std::string_view> words_;
+    size_t pos_ = 0;
+};
+
+inline bool isOption(std::string_view w) {
+    return w.size() > 2 && w.substr(0, 2) == "--";
+}
+
+int parseWildRank(std::string_view word);
+std::uint64_t parseNumber(std::string_view word);
+// Cards of one argument (one or more words); unknown words become usage errors.
+std::vector<rummy::CardValue*> parseCards(rummy::CardPool& pool, std::string_view text,
+                                          int wildRank);
+// {"meld":...,"points":...,"display":[...]} for a group sorted and classified as `result`.
+Json groupJson(std::span<rummy::CardValue* const> sorted, const rummy::MeldResult& result);
+Json cardsJson(std::span<rummy::CardValue* const> cards);
+
+struct Command {
+    std::string_view name;
+    Json (*run)(Args& args);
+    std::string_view usage;
+};
+
+Json runMeld(Args& args);
+Json runHand(Args& args);
+Json runDeal(Args& args);
+
+}  // namespace tool
