@@ -2,7 +2,7 @@
 
 #include "engine/components.h"
 #include "engine/engine.h"
-#include "services/service_prefs.h"
+#include "progress/user_prefs.h"
 
 namespace rummy {
 
@@ -15,7 +15,7 @@ int HowToPlay::pageFor(const std::string& language) {
 void HowToPlay::showPageForLanguage() {
     for (auto& t : texts)
         if (eng::Node* n = t.get()) n->setActive(false);
-    if (eng::Node* n = texts[pageFor(ServicePrefs::language())].get()) n->setActive(true);
+    if (eng::Node* n = texts[pageFor(UserPrefs::Language)].get()) n->setActive(true);
 }
 
 namespace {

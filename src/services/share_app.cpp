@@ -1,7 +1,7 @@
 #include "services/share_app.h"
 
 #include "platform/share.h"
-#include "services/service_prefs.h"
+#include "progress/user_prefs.h"
 #include "services/toast.h"
 
 namespace rummy {
@@ -15,11 +15,11 @@ ShareApp::ShareApp()
 
 std::string ShareApp::textFor(const std::string& language) const {
     const std::string& chosen = language == "Hindi" ? hi : language == "Gujarati" ? gu : en;
-    return chosen + "\n" + playStoreLink();
+    return chosen + "\n" + Constants::PLAYSTORELINK();
 }
 
 void ShareApp::shareText() {
-    if (platform::shareText(subject, textFor(ServicePrefs::language())))
+    if (platform::shareText(subject, textFor(UserPrefs::Language)))
         Toast::ShowToast(kCopiedToast, Toast::POSITION::BOTTOM, Toast::LENGTH::MEDIUM);
 }
 

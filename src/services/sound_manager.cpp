@@ -4,7 +4,7 @@
 
 #include "engine/audio.h"
 #include "engine/components.h"
-#include "services/service_prefs.h"
+#include "progress/user_prefs.h"
 
 namespace rummy {
 
@@ -59,7 +59,7 @@ SoundManager::SoundManager(eng::NodeRef image, std::array<eng::SpritePtr, 2> spr
 void SoundManager::awake() {
     if (!eng::SingleInstance<SoundManager>::claim(this)) return;
     soundFiles = clips();
-    soundStatus = ServicePrefs::sound() == 1;
+    soundStatus = UserPrefs::Sound == 1;
     showIcon();
 }
 
@@ -72,7 +72,7 @@ void SoundManager::Play(int index) {
 
 void SoundManager::changeStatus() {
     soundStatus = !soundStatus;
-    ServicePrefs::setSound(soundStatus ? 1 : 0);
+    UserPrefs::Sound = soundStatus ? 1 : 0;
     showIcon();
 }
 

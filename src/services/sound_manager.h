@@ -4,26 +4,13 @@
 #include <array>
 #include <string>
 
+#include "cards/enums.h"
 #include "engine/node.h"
 #include "engine/render_list.h"
 
 namespace rummy {
 
-// The game's sound effects; the values index SoundManager::soundFiles.
-enum class Sound : int {
-    CardDeal = 0,
-    CardGroup = 1,
-    CardPull = 2,
-    CardPut = 3,
-    CardShuffleCut = 4,
-    GameWin = 5,
-    GameLoose = 6,
-    CoinCollect = 7,
-    Ding = 8,
-    MagicChestFull = 9,
-    CardFlick = 10,
-    GameDeclare = 11,
-};
+// One clip per Sound value (cards/enums.h), indexed by it.
 constexpr int kSoundCount = 12;
 
 // "CardDeal.wav" …, the files made at build time by tools/gen_sounds.

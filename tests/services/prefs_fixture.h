@@ -1,11 +1,11 @@
 #pragma once
-// A fresh, empty preference store for one test.
-#include "services/service_prefs.h"
+// A fresh, empty preference store (in memory) for one test.
+#include "engine/prefs.h"
+#include "progress/user_prefs.h"
 
 namespace rummy::testing {
 struct FreshPrefs {
-    ServicePrefs::MemoryStore store;
-    FreshPrefs() { ServicePrefs::setStore(&store); }
-    ~FreshPrefs() { ServicePrefs::setStore(nullptr); }
+    FreshPrefs() { eng::Prefs::useInMemory(); }
+    ~FreshPrefs() { eng::Prefs::useInMemory(); }
 };
 }  // namespace rummy::testing

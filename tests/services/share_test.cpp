@@ -55,12 +55,12 @@ TEST(ShareApp, SharesTheTextOfTheLanguageALineBreakAndTheLinkWithNothingAfter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("language \"") + c.language + "\"");
         ShareFixture f;
-        if (*c.language) ServicePrefs::setLanguage(c.language);
+        if (*c.language) UserPrefs::Language = c.language;
         f.share->shareText();
         const auto& last = platform::lastShare();
         ASSERT_TRUE(last.has_value());
         EXPECT_EQ(last->subject, "Marvique");
-        EXPECT_EQ(last->text, *c.text + "\n" + kDefaultPlayStoreLink);
+        EXPECT_EQ(last->text, *c.text + "\n" + Constants::PLAYSTORELINK());
     }
 }
 
@@ -82,7 +82,7 @@ TEST(ShareApp, TheLinkIsASettingAndTheDesktopCopiesToTheClipboardAndSaysSo) {
 
     // Without a video subsystem there is no clipboard: the share is still recorded.
     f.share->shareText();
-    EXPECT_EQ(platform::lastShare()->text, kEn + "\n" + kDefaultPlayStoreLink);
+    EXPECT_EQ(platform::lastShare()->text, kEn + "\n" + Constants::PLAYSTORELINK());
 }
 
 TEST(HowToPlay, ShowsThePageOfTheLanguageEachTimeItBecomesActive) {
@@ -97,7 +97,7 @@ TEST(HowToPlay, ShowsThePageOfTheLanguageEachTimeItBecomesActive) {
         Engine e;
         Node* page = buildHowToPlay(e.sceneRoot());
         page->setActive(false);
-        ServicePrefs::setLanguage(c.language);
+        UserPrefs::Language = c.language;
         page->setActive(true);
         auto* h = page->get<HowToPlay>();
         for (int i = 0; i < 3; ++i) EXPECT_EQ(h->texts[i]->activeSelf(), i == c.page) << i;

@@ -45,7 +45,7 @@ TEST(SoundManager, OnExactlyWhenTheSavedChoiceIs1) {
                                      std::optional(2), std::optional(-1)}) {
         SCOPED_TRACE(saved ? std::to_string(*saved) : "never saved");
         SoundFixture f;
-        if (saved) ServicePrefs::setSound(*saved);
+        if (saved) UserPrefs::Sound = *saved;
         f.make();
         const bool on = saved == 1;
         EXPECT_EQ(SoundManager::soundStatus, on);
@@ -55,14 +55,14 @@ TEST(SoundManager, OnExactlyWhenTheSavedChoiceIs1) {
 
 TEST(SoundManager, OffPlaysNothingAndSwitchingOnSavesAndShowsIt) {
     SoundFixture f;
-    ServicePrefs::setSound(2);  // neither 0 nor 1: off
+    UserPrefs::Sound = 2;  // neither 0 nor 1: off
     SoundManager* sm = f.make();
     for (int i = 0; i < kSoundCount; ++i) sm->Play(i);
     EXPECT_EQ(Audio::playCount(), 0);
 
     sm->changeStatus();
     EXPECT_TRUE(SoundManager::soundStatus);
-    EXPECT_EQ(ServicePrefs::sound(), 1);
+    EXPECT_EQ(UserPrefs::Sound, 1);
     EXPECT_EQ(f.icon(), f.sprites[1].get());
     sm->Play(Sound::Ding);
     EXPECT_EQ(Audio::playCount(), 1);
@@ -73,13 +73,13 @@ TEST(SoundManager, OffPlaysNothingAndSwitchingOnSavesAndShowsIt) {
 
     sm->changeStatus();
     EXPECT_FALSE(SoundManager::soundStatus);
-    EXPECT_EQ(ServicePrefs::sound(), 0);
+    EXPECT_EQ(UserPrefs::Sound, 0);
     EXPECT_EQ(f.icon(), f.sprites[0].get());
 }
 
 TEST(SoundManager, EverySoundHasItsOwnClipLoadedOnceForTheRun) {
     SoundFixture f;
-    ServicePrefs::setSound(1);
+    UserPrefs::Sound = 1;
     SoundManager* sm = f.make();
     for (int i = 0; i < kSoundCount; ++i) {
         EXPECT_GE(sm->soundFiles[i], 0) << soundFileName(Sound(i));
@@ -97,7 +97,7 @@ TEST(SoundManager, EverySoundHasItsOwnClipLoadedOnceForTheRun) {
 
 TEST(AnimationManager, AnAnimatedButtonDings) {
     SoundFixture f;
-    ServicePrefs::setSound(1);
+    UserPrefs::Sound = 1;
     SoundManager* sm = f.make();
     Node* b = f.e.sceneRoot().addChild("Play");
     b->add<Button>();
