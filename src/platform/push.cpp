@@ -37,7 +37,9 @@ eng::Subscription PushMessaging::subscribeMessageReceived(MessageHandler h) {
     return messageReceived_.subscribe(std::move(h));
 }
 
-void PushMessaging::post(PushMessage m) { inbox_.push_back(std::move(m)); }
+void PushMessaging::post(PushMessage m) {
+    inbox_.push_back(std::move(m));
+}
 
 void PushMessaging::pump() {
     if (tokenPending_) {

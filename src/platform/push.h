@@ -17,7 +17,7 @@ struct PushMessage {
 };
 
 class PushMessaging {
-public:
+  public:
     // The service of this run, made (and its token with it) on first use.
     static PushMessaging& instance();
 
@@ -35,7 +35,7 @@ public:
     // arrived (messages wait in the inbox while nobody listens).
     void pump();
 
-private:
+  private:
     PushMessaging();
     std::string token_;
     eng::Event<const PushMessaging&, const std::string&> tokenReceived_;

@@ -17,7 +17,11 @@ bool shareText(const std::string& subject, const std::string& text) {
     return true;
 }
 
-const std::optional<ShareRecord>& lastShare() { return g_last; }
-void forgetLastShare() { g_last.reset(); }
+const std::optional<ShareRecord>& lastShare() {
+    return g_last;
+}
+void forgetLastShare() {
+    g_last.reset();
+}
 
 }  // namespace rummy::platform

@@ -5,7 +5,11 @@ namespace {
 SystemToast* g_toast = nullptr;
 }
 
-SystemToast* systemToast() { return g_toast; }
-void setSystemToast(SystemToast* toast) { g_toast = toast; }
+SystemToast* systemToast() {
+    return g_toast;
+}
+void setSystemToast(SystemToast* toast) {
+    g_toast = toast;
+}
 
 }  // namespace rummy::platform

@@ -9,7 +9,7 @@
 namespace rummy::platform {
 
 class SystemToast {
-public:
+  public:
     virtual ~SystemToast() = default;
     // Runs `work` on the interface thread.
     virtual void runOnUiThread(std::function<void()> work) = 0;
@@ -18,7 +18,7 @@ public:
 };
 
 class DesktopSystemToast : public SystemToast {
-public:
+  public:
     using Shower = std::function<void(const std::string&)>;
     explicit DesktopSystemToast(Shower show) : show_(std::move(show)) {}
     void runOnUiThread(std::function<void()> work) override {
@@ -28,7 +28,7 @@ public:
         if (show_) show_(text);
     }
 
-private:
+  private:
     Shower show_;
 };
 

@@ -7,14 +7,14 @@
 namespace rummy {
 
 class AnimationManager : public eng::Behaviour {
-public:
+  public:
     // Plays Ding.
     void OnButtonClickEvent();
 
-protected:
+  protected:
     void awake() override;
 
-private:
+  private:
     eng::Subscription click_;
 };
 

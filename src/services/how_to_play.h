@@ -8,7 +8,7 @@
 namespace rummy {
 
 class HowToPlay : public eng::Behaviour {
-public:
+  public:
     // [0] English, [1] Hindi, [2] Gujarati.
     std::array<eng::NodeRef, 3> texts;
 
@@ -19,7 +19,7 @@ public:
     static int pageFor(const std::string& language);
     void showPageForLanguage();
 
-protected:
+  protected:
     void onEnable() override { showPageForLanguage(); }
 };
 

@@ -11,17 +11,17 @@
 namespace rummy {
 
 class Notif : public eng::Behaviour {
-public:
+  public:
     void OnTokenReceived(const platform::PushMessaging& sender, const std::string& token);
     void OnMessageReceived(const platform::PushMessaging& sender, const platform::PushMessage& e);
 
-protected:
+  protected:
     void start() override;
     // The desktop service calls back from the frame loop, as the SDK would from its own thread.
     void update() override { platform::PushMessaging::instance().pump(); }
     void onDestroy() override;
 
-private:
+  private:
     eng::Subscription token_, message_;
 };
 

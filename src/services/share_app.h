@@ -9,7 +9,7 @@
 namespace rummy {
 
 class ShareApp : public eng::Behaviour {
-public:
+  public:
     const std::string en;
     const std::string hi;
     const std::string gu;

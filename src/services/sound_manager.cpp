@@ -13,9 +13,9 @@ bool SoundManager::soundStatus = false;
 
 namespace {
 constexpr const char* kFiles[kSoundCount] = {
-    "CardDeal.wav",  "CardGroup.wav",   "CardPull.wav",    "CardPut.wav",
-    "CardShuffleCut.wav", "GameWin.wav", "GameLoose.wav",  "CoinCollect.wav",
-    "Ding.wav",      "MagicChestFull.wav", "CardFlick.wav", "GameDeclare.wav",
+    "CardDeal.wav",       "CardGroup.wav",      "CardPull.wav",  "CardPut.wav",
+    "CardShuffleCut.wav", "GameWin.wav",        "GameLoose.wav", "CoinCollect.wav",
+    "Ding.wav",           "MagicChestFull.wav", "CardFlick.wav", "GameDeclare.wav",
 };
 
 struct ClipCache {
@@ -42,14 +42,17 @@ const std::array<int, kSoundCount>& SoundManager::clips() {
     const eng::AudioBackend* backend = &eng::Audio::backend();
     if (g_clips.backend != backend || eng::Audio::clipCount() < g_clips.clipCount) {
         const std::string dir = soundsDir();
-        for (int i = 0; i < kSoundCount; ++i) g_clips.ids[i] = eng::Audio::loadClip(dir + "/" + kFiles[i]);
+        for (int i = 0; i < kSoundCount; ++i)
+            g_clips.ids[i] = eng::Audio::loadClip(dir + "/" + kFiles[i]);
         g_clips.backend = backend;
         g_clips.clipCount = eng::Audio::clipCount();
     }
     return g_clips.ids;
 }
 
-SoundManager::SoundManager() { soundFiles.fill(-1); }
+SoundManager::SoundManager() {
+    soundFiles.fill(-1);
+}
 
 SoundManager::SoundManager(eng::NodeRef image, std::array<eng::SpritePtr, 2> sprites)
     : volumeSprite(std::move(sprites)), volumeImage(std::move(image)) {
@@ -63,7 +66,9 @@ void SoundManager::awake() {
     showIcon();
 }
 
-void SoundManager::onDestroy() { eng::SingleInstance<SoundManager>::release(this); }
+void SoundManager::onDestroy() {
+    eng::SingleInstance<SoundManager>::release(this);
+}
 
 void SoundManager::Play(int index) {
     if (!soundStatus || index < 0 || index >= kSoundCount) return;

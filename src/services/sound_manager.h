@@ -20,7 +20,7 @@ const char* soundFileName(Sound s);
 std::string soundsDir();
 
 class SoundManager : public eng::Behaviour {
-public:
+  public:
     static SoundManager* instance;
     // Shared by the sound managers of every scene for the whole run.
     static bool soundStatus;
@@ -46,7 +46,7 @@ public:
     // the audio backend has changed, since clip ids belong to it).
     static const std::array<int, kSoundCount>& clips();
 
-protected:
+  protected:
     void awake() override;
     void onDestroy() override;
 };

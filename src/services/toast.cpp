@@ -19,7 +19,8 @@ Toast::Template g_template = buildMessage;
 
 constexpr int kFontSize = 26;
 constexpr float kHeight = 64;
-const eng::Color kBackdrop = eng::Color::bytes(28, 28, 28, 230);
+// Opaque, so the fill can run under the caps and no seam shows where they meet.
+const eng::Color kBackdrop = eng::Color::bytes(34, 34, 34);
 
 // One end of the pill: a half disc, antialiased, white (the picture's colour tints it).
 eng::SpritePtr capSprite(bool left) {
@@ -45,9 +46,8 @@ const eng::SpritePtr& cap(bool left) {
 }
 
 size_t codePoints(const std::string& s) {
-    return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<size_t>(std::count_if(
+        s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 Node* piece(Node* parent, const char* name, Vec3 pos, Vec2 size, const eng::SpritePtr& sprite) {
@@ -69,8 +69,9 @@ Node* buildMessage(Node& parent, const std::string& msg) {
     Node* panel = root->addChild("Panel");
     panel->setSize({width, kHeight});
     const float half = width / 2, capW = kHeight / 2;
+    // The fill reaches a pixel under each cap, which is drawn over it.
+    piece(panel, "Fill", {0, 0, 0}, {width - 2 * capW + 2, kHeight}, nullptr);
     piece(panel, "Left", {-half + capW / 2, 0, 0}, {capW, kHeight}, cap(true));
-    piece(panel, "Fill", {0, 0, 0}, {width - 2 * capW, kHeight}, nullptr);
     piece(panel, "Right", {half - capW / 2, 0, 0}, {capW, kHeight}, cap(false));
     Node* text = panel->addChild("Text");
     text->setSize({width - capW, kHeight});
@@ -94,14 +95,21 @@ Vec3 Toast::panelPosition(POSITION position) {
 
 float Toast::seconds(LENGTH length) {
     switch (length) {
-        case LENGTH::MEDIUM: return 2;
-        case LENGTH::SHORT: return 1;
-        default: return 3;  // LONG and anything else
+        case LENGTH::MEDIUM:
+            return 2;
+        case LENGTH::SHORT:
+            return 1;
+        default:
+            return 3;  // LONG and anything else
     }
 }
 
-void Toast::setTemplate(Template t) { g_template = std::move(t); }
-void Toast::useDefaultTemplate() { g_template = buildMessage; }
+void Toast::setTemplate(Template t) {
+    g_template = std::move(t);
+}
+void Toast::useDefaultTemplate() {
+    g_template = buildMessage;
+}
 
 void Toast::ShowToast(const std::string& msg, POSITION position, LENGTH length) {
     if (!g_template || !eng::Engine::hasCurrent()) return;

@@ -15,7 +15,7 @@
 namespace rummy {
 
 class Toast {
-public:
+  public:
     enum class POSITION : int { TOP = 0, BOTTOM = 1 };
     enum class LENGTH : int { LONG = 0, MEDIUM = 1, SHORT = 2 };
 

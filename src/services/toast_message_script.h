@@ -9,19 +9,19 @@
 namespace rummy {
 
 class ToastMessageScript : public eng::Behaviour {
-public:
+  public:
     static ToastMessageScript* instance;
     std::string toastString;
 
     // Stores the text and shows it from the interface thread.
     void showToastOnUiThread(const std::string& toastString);
 
-protected:
+  protected:
     void awake() override;
     void start() override;
     void onDestroy() override;
 
-private:
+  private:
     void showOnUiThread();
     platform::SystemToast* device_ = nullptr;  // taken at the first start
 };

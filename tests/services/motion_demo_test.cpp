@@ -1,5 +1,7 @@
 // The motion check scene runs headless: a card in flight and a toast on screen, as the scripted
 // check tests/scripts/motion_demo.txt expects.
+#include "services/motion_demo.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/script.h"
-#include "services/motion_demo.h"
 
 using namespace eng;
 
@@ -27,7 +28,9 @@ TEST(MotionDemo, ShowsAToastAndACardInFlight) {
                     return true;
                 }});
     ASSERT_TRUE(r.load(RUMMY_TEST_DIR "/scripts/motion_demo.txt")) << r.error();
-    EXPECT_EQ(r.runToEnd(e, [&] { e.step(1.f / 60); }, 2000), ScriptRunner::Status::Quit)
+    EXPECT_EQ(r.runToEnd(
+                  e, [&] { e.step(1.f / 60); }, 2000),
+              ScriptRunner::Status::Quit)
         << r.error();
     EXPECT_EQ(shots, std::vector<std::string>{"motion_demo.png"});
 }

@@ -1,15 +1,15 @@
 // The invitation: its texts to the letter, the choice by language, the link at the end, where
 // the desktop puts it; and the how-to-play page for each language.
-#include <gtest/gtest.h>
+#include "platform/share.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "engine/components.h"
 #include "engine/engine.h"
-#include "platform/share.h"
 #include "prefs_fixture.h"
 #include "services/how_to_play.h"
 #include "services/share_app.h"

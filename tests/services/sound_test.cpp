@@ -165,8 +165,8 @@ TEST(SoundFiles, TwelveShortUnclippedMonoClips) {
 TEST(SoundFiles, TheGeneratorWritesTheSameFilesEveryTime) {
     const std::filesystem::path out =
         std::filesystem::temp_directory_path() / ("gen_sounds_" + std::to_string(::getpid()));
-    const std::string cmd = std::string("'") + RUMMY_BINARY_DIR "/tools/gen_sounds/gen_sounds' '" +
-                            out.string() + "'";
+    const std::string cmd =
+        std::string("'") + RUMMY_BINARY_DIR "/tools/gen_sounds/gen_sounds' '" + out.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     for (int i = 0; i < kSoundCount; ++i) {
         const std::string name = soundFileName(Sound(i));

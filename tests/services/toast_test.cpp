@@ -1,4 +1,6 @@
 // Toasts: where they sit, how long they stay, and that they stack instead of queueing.
+#include "services/toast.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "engine/components.h"
 #include "engine/engine.h"
-#include "services/toast.h"
 
 using namespace eng;
 using rummy::Toast;
@@ -18,7 +19,9 @@ std::vector<Node*> toasts(Engine& e) {
         if (c->name() == "Message") out.push_back(c.get());
     return out;
 }
-std::string textOf(Node* toast) { return toast->child(0)->getInChildren<Label>()->text(); }
+std::string textOf(Node* toast) {
+    return toast->child(0)->getInChildren<Label>()->text();
+}
 }  // namespace
 
 TEST(Toast, TwoToastsWithinASecondAreBothShownTheLaterOnTopEachLeavingOnItsOwnTime) {
@@ -63,8 +66,8 @@ TEST(Toast, PositionsAndLengthsAsTabled) {
         {Toast::POSITION::TOP, static_cast<Toast::LENGTH>(7), {640.5f, 620, 0}, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "position " << int(c.position) << ", length "
-                                        << int(c.length));
+        SCOPED_TRACE(testing::Message()
+                     << "position " << int(c.position) << ", length " << int(c.length));
         Engine e;
         e.step(0.25f);
         Toast::ShowToast("Welcome to Rummy!", c.position, c.length);
