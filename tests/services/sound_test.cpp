@@ -86,11 +86,12 @@ TEST(SoundManager, EverySoundHasItsOwnClipLoadedOnceForTheRun) {
         for (int j = 0; j < i; ++j) EXPECT_NE(sm->soundFiles[i], sm->soundFiles[j]);
     }
     const int clips = Audio::clipCount();
+    const auto ids = sm->soundFiles;
     // The next scene's sound manager plays the same clips without loading them again.
     destroy(&sm->node());
     f.e.step(0.1f);
     SoundManager* next = f.make();
-    EXPECT_EQ(next->soundFiles, sm->soundFiles);
+    EXPECT_EQ(next->soundFiles, ids);
     EXPECT_EQ(Audio::clipCount(), clips);
     EXPECT_TRUE(SoundManager::soundStatus);
 }
