@@ -41,7 +41,9 @@ int NullAudioBackend::loadWav(const uint8_t* data, size_t size) {
     return count_++;
 }
 
-int Audio::loadClip(const std::string& path) { return addClip(g_backend->load(path)); }
+int Audio::loadClip(const std::string& path) {
+    return addClip(g_backend->load(path));
+}
 
 int Audio::loadClipFromWav(const std::vector<uint8_t>& wav) {
     return loadClipFromWav(wav.data(), wav.size());
@@ -51,7 +53,9 @@ int Audio::loadClipFromWav(const uint8_t* data, size_t size) {
     return addClip(g_backend->loadWav(data, size));
 }
 
-int Audio::clipCount() { return static_cast<int>(g_handles.size()); }
+int Audio::clipCount() {
+    return static_cast<int>(g_handles.size());
+}
 
 void Audio::play(int clip) {
     if (clip < 0 || clip >= static_cast<int>(g_handles.size())) return;
@@ -62,7 +66,9 @@ void Audio::play(int clip) {
     if (g_recentSize < kRecent) ++g_recentSize;
 }
 
-int Audio::playCount() { return g_playCount; }
+int Audio::playCount() {
+    return g_playCount;
+}
 
 std::vector<int> Audio::recentPlays() {
     std::vector<int> out;
@@ -83,12 +89,13 @@ void Audio::resetRecord() {
 
 void Audio::setBackend(AudioBackend* backend) {
     AudioBackend* next = backend ? backend : &g_null;
-    if (next == g_backend) return;
     g_backend->unloadAll();
     g_handles.clear();
     g_backend = next;
 }
 
-AudioBackend& Audio::backend() { return *g_backend; }
+AudioBackend& Audio::backend() {
+    return *g_backend;
+}
 
 }  // namespace eng

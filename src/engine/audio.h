@@ -12,7 +12,7 @@ namespace eng {
 // Turns clip data into something playable. Handles are the backend's own; the facade maps its
 // clip ids onto them.
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     // A handle >= 0, or -1 when the clip can't be loaded (the backend logs why).
     virtual int load(const std::string& path) = 0;
@@ -25,18 +25,18 @@ public:
 // Plays nothing. Loads succeed for a readable file or any non-empty memory, so headless runs
 // see the same clip ids as a device.
 class NullAudioBackend : public AudioBackend {
-public:
+  public:
     int load(const std::string& path) override;
     int loadWav(const uint8_t* data, size_t size) override;
     void play(int handle) override {}
     void unloadAll() override { count_ = 0; }
 
-private:
+  private:
     int count_ = 0;
 };
 
 class Audio {
-public:
+  public:
     static constexpr int kRecent = 32;
 
     // Clip ids are 0, 1, 2... in load order; -1 when loading failed.
@@ -55,8 +55,8 @@ public:
     static int lastPlayed();  // -1 when nothing has been played
     static void resetRecord();
 
-    // Swaps the backend (nullptr = the null backend). Clips loaded before are dropped, since
-    // their handles belong to the old backend.
+    // Installs a backend (nullptr = the null backend). Clips loaded before are dropped, also
+    // when it is the same backend again, since their handles belong to the old one.
     static void setBackend(AudioBackend* backend);
     static AudioBackend& backend();
 };

@@ -59,7 +59,9 @@ Rgba worldPixel(SDL_Surface* s, float wx, float wy) {
     int y = static_cast<int>(std::floor(SdlRenderer::kHeight - wy));
     if (x < 0 || y < 0 || x >= s->w || y >= s->h) return {-1, -1, -1, -1};
     const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-    return {p[0], p[1], p[2], p[3]};
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(*reinterpret_cast<const Uint32*>(p), s->format, &r, &g, &b, &a);
+    return {r, g, b, a};
 }
 
 // Opaque-ish pixels of the colour family inside a world box.
@@ -71,11 +73,15 @@ int countWhere(SDL_Surface* s, float x0, float y0, float x1, float y1, bool (*pr
     return n;
 }
 
-bool isRed(Rgba p) { return p.r > 200 && p.g < 60 && p.b < 60; }
-bool isLit(Rgba p) { return p.r > 128 || p.g > 128 || p.b > 128; }
+bool isRed(Rgba p) {
+    return p.r > 200 && p.g < 60 && p.b < 60;
+}
+bool isLit(Rgba p) {
+    return p.r > 128 || p.g > 128 || p.b > 128;
+}
 
 class HeadlessRender : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         r = SdlRenderer::createHeadless();
         ASSERT_TRUE(r);
@@ -99,8 +105,11 @@ TEST_F(HeadlessRender, RectLandsAtItsWorldPositionWithYUp) {
     EXPECT_THAT(px(200, 130), IsRgb(0, 0, 0));   // above it
     EXPECT_THAT(px(260, 100), IsRgb(0, 0, 0));   // right of it
     // y up: world y = 100 is 620 rows down the surface.
-    const uint8_t* row = static_cast<const uint8_t*>(r->surface()->pixels) + 620 * r->surface()->pitch;
-    EXPECT_EQ(row[200 * 4], 255);
+    const uint8_t* row =
+        static_cast<const uint8_t*>(r->surface()->pixels) + 620 * r->surface()->pitch;
+    Uint8 red, g, b;
+    SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[200], r->surface()->format, &red, &g, &b);
+    EXPECT_EQ(red, 255);
     EXPECT_EQ(countWhere(r->surface(), 100, 50, 300, 150, isRed), 100 * 50);
 }
 
@@ -215,7 +224,9 @@ TEST_F(HeadlessRender, TextIsPlacedByAlignmentAndCentredVertically) {
         int left = litColumns(340, 540), mid = litColumns(540, 740), right = litColumns(740, 940);
         SCOPED_TRACE(static_cast<int>(a));
         EXPECT_GT(a == Align::Left ? left : a == Align::Center ? mid : right, 50);
-        EXPECT_EQ(a == Align::Left ? mid + right : a == Align::Center ? left + right : left + mid,
+        EXPECT_EQ(a == Align::Left     ? mid + right
+                  : a == Align::Center ? left + right
+                                       : left + mid,
                   0);
     }
     // Vertically centred: ink above and below the middle line.
@@ -332,9 +343,9 @@ TEST(EngineRender, TheEnginesDrawListReachesThePixels) {
     e.step(1.f / 60);
     EXPECT_TRUE(isRed(worldPixel(r->surface(), 460, 300)));
     // The caption is drawn on top in white.
-    EXPECT_GT(countWhere(r->surface(), 440, 330, 840, 390,
-                         [](Rgba p) { return p.g > 200 && p.b > 200; }),
-              100);
+    EXPECT_GT(
+        countWhere(r->surface(), 440, 330, 840, 390, [](Rgba p) { return p.g > 200 && p.b > 200; }),
+        100);
     group->alpha = 0.5f;
     e.step(1.f / 60);
     EXPECT_NEAR(worldPixel(r->surface(), 460, 300).r, 128, 3);

@@ -61,9 +61,9 @@ TEST(TextRuns, SplitByScriptWithNeutralsJoiningTheirRun) {
         {"अपने फोन में Rummy खेल", {{D, "अपने फोन में "}, {L, "Rummy "}, {D, "खेल"}}},
         {"હવે તમારા ફોન પર Rummy રમત", {{G, "હવે તમારા ફોન પર "}, {L, "Rummy "}, {G, "રમત"}}},
         {"Rummy", {{L, "Rummy"}}},
-        {"(नमस्ते) 42!", {{D, "(नमस्ते) 42!"}}},      // leading neutrals join the first run
-        {"१२३ खेल", {{D, "१२३ खेल"}}},                 // Devanagari digits are Devanagari
-        {"રમો। હવે", {{G, "રમો। હવે"}}},                 // the danda serves Gujarati too
+        {"(नमस्ते) 42!", {{D, "(नमस्ते) 42!"}}},  // leading neutrals join the first run
+        {"१२३ खेल", {{D, "१२३ खेल"}}},          // Devanagari digits are Devanagari
+        {"રમો। હવે", {{G, "રમો। હવે"}}},        // the danda serves Gujarati too
         {"नमस्ते નમસ્તે", {{D, "नमस्ते "}, {G, "નમસ્તે"}}},
         {"♠ A ♥", {{L, "♠ A ♥"}}},
         {"ꣲ", {{D, "ꣲ"}}},  // Devanagari Extended
@@ -78,7 +78,7 @@ TEST(TextRuns, SplitByScriptWithNeutralsJoiningTheirRun) {
 }
 
 class Text : public ::testing::Test {
-protected:
+  protected:
     TextRenderer text;
     TextStyle style(int size = 32) {
         TextStyle s;
@@ -122,7 +122,7 @@ TEST_F(Text, CodePointsGoToAFaceThatHasThem) {
         TTF_Font* face;
     };
     const Case cases[] = {
-        {"♠♥♦♣", "", symbols},     // Noto Sans has no suit symbols
+        {"♠♥♦♣", "", symbols},      // Noto Sans has no suit symbols
         {"Rummy", "hindi", latin},  // the Devanagari face has no Latin letters
         {"Rummy", "gujarati", latin},
         {"a@b", "hindi", latin},
@@ -203,7 +203,10 @@ TEST(TextFonts, FontDirectoryOverride) {
     std::string saved = old ? old : "";
     ::setenv("RUMMY_FONT_DIR", dir.c_str(), 1);
     FontFiles f = FontFiles::fromEnvironment();
-    if (old) ::setenv("RUMMY_FONT_DIR", saved.c_str(), 1); else ::unsetenv("RUMMY_FONT_DIR");
+    if (old)
+        ::setenv("RUMMY_FONT_DIR", saved.c_str(), 1);
+    else
+        ::unsetenv("RUMMY_FONT_DIR");
 
     EXPECT_EQ(f.regular[0], (dir / "NotoSans-Regular.ttf").string());
     // Files the folder lacks still come from the system.

@@ -13,14 +13,14 @@ Vec2 logicalToWorld(float x, float y) {
 }
 
 class InputAdapter : public InputSink {
-public:
+  public:
     explicit InputAdapter(Input& in) : in_(in) {}
     void pointerDown(Vec2 p, int id) override { in_.pointerDown(p, id); }
     void pointerMove(Vec2 p, int id) override { in_.pointerMove(p, id); }
     void pointerUp(Vec2 p, int id) override { in_.pointerUp(p, id); }
     void backKey() override { in_.backKey(); }
 
-private:
+  private:
     Input& in_;
 };
 
@@ -46,9 +46,9 @@ SdlPlatform::SdlPlatform(const PlatformOptions& o) : headless_(o.headless) {
     startedVideo_ = true;
     SDL_DisableScreenSaver();  // keeps the screen awake
 
-    renderer_ = headless_ ? SdlRenderer::createHeadless()
-                          : SdlRenderer::createWindow(o.title, o.windowWidth, o.windowHeight,
-                                                      o.vsync);
+    renderer_ = headless_
+                    ? SdlRenderer::createHeadless()
+                    : SdlRenderer::createWindow(o.title, o.windowWidth, o.windowHeight, o.vsync);
     if (o.audio) {
         audio_ = std::make_unique<SdlMixerBackend>();
         if (audio_->open()) {
@@ -94,7 +94,8 @@ int SdlPlatform::claimPointer(int64_t owner) {
 
 bool SdlPlatform::handleEvent(const SDL_Event& e, InputSink& sink) {
     switch (e.type) {
-        case SDL_QUIT: return false;
+        case SDL_QUIT:
+            return false;
         case SDL_MOUSEBUTTONDOWN: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             int id = claimPointer(kMouse);
@@ -140,7 +141,8 @@ bool SdlPlatform::handleEvent(const SDL_Event& e, InputSink& sink) {
                 e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                 sink.backKey();
             break;
-        default: break;
+        default:
+            break;
     }
     return true;
 }

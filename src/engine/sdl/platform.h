@@ -24,7 +24,7 @@ struct PlatformOptions {
 
 // Where pumped input goes; Input takes it in the app, tests record it.
 class InputSink {
-public:
+  public:
     virtual ~InputSink() = default;
     virtual void pointerDown(Vec2 world, int id) = 0;
     virtual void pointerMove(Vec2 world, int id) = 0;
@@ -33,7 +33,7 @@ public:
 };
 
 class SdlPlatform {
-public:
+  public:
     static constexpr int kPointers = 4;
 
     explicit SdlPlatform(const PlatformOptions& options = {});
@@ -54,7 +54,7 @@ public:
     // One event; false for a quit request.
     bool handleEvent(const SDL_Event& e, InputSink& sink);
 
-private:
+  private:
     int claimPointer(int64_t owner);
     int findPointer(int64_t owner) const;
 

@@ -12,7 +12,7 @@
 namespace eng {
 namespace {
 
-constexpr uint64_t kSweepEvery = 120;       // frames between cache sweeps
+constexpr uint64_t kSweepEvery = 120;         // frames between cache sweeps
 constexpr uint64_t kSpriteKeepFrames = 1800;  // a sprite not drawn this long gives its texture up
 constexpr uint64_t kLabelKeepFrames = 120;
 
@@ -43,8 +43,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
                                                        int height, bool vsync) {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_Window* w = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* w =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w) {
         Log::write(std::string("render: cannot create a window: ") + SDL_GetError());
         return nullptr;
@@ -65,7 +66,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
 
 std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(FontFiles fonts) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) {
         Log::write(std::string("render: cannot create the frame surface: ") + SDL_GetError());
         return nullptr;
@@ -115,7 +117,7 @@ SdlRenderer::Stats SdlRenderer::stats() const {
     s.spriteTextures = sprites_.size();
     s.textTextures = texts_.size();
     s.textBytes = textBytes_;
-    s.textRenders = const_cast<TextRenderer&>(text_).renderCount();
+    s.textRenders = text_.renderCount();
     s.drawCalls = drawCalls_;
     return s;
 }
@@ -204,6 +206,12 @@ SDL_Texture* SdlRenderer::spriteTexture(const Sprite& s) {
     } else {
         surf = IMG_Load(s.path.c_str());
     }
+    if (surf && surf->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        // The frame's own format: the software renderer blits it without converting.
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surf);
+        surf = conv;
+    }
     SDL_Texture* tex = surf ? SDL_CreateTextureFromSurface(renderer_, surf) : nullptr;
     if (surf) SDL_FreeSurface(surf);
     if (tex) {
@@ -212,8 +220,8 @@ SDL_Texture* SdlRenderer::spriteTexture(const Sprite& s) {
     } else if (std::find(failedSprites_.begin(), failedSprites_.end(), s.id) ==
                failedSprites_.end()) {
         failedSprites_.push_back(s.id);
-        Log::write("render: sprite " + s.name + " cannot be drawn: " +
-                   (why ? why : SDL_GetError()));
+        Log::write("render: sprite " + s.name +
+                   " cannot be drawn: " + (why ? why : SDL_GetError()));
     }
     sprites_[s.id] = {tex, s.version, frame_};
     return tex;
@@ -251,7 +259,10 @@ const SdlRenderer::TextEntry* SdlRenderer::textEntry(const Label& l, int wrap) {
             e->width = surf->w;
             e->height = surf->h;
             SDL_FreeSurface(surf);
-            if (e->texture) {
+            if (!e->texture) {
+                Log::write("render: cannot make a texture for the text \"" + e->text +
+                           "\": " + SDL_GetError());
+            } else {
                 SDL_SetTextureBlendMode(e->texture, SDL_BLENDMODE_BLEND);
                 SDL_SetTextureScaleMode(e->texture, SDL_ScaleModeLinear);
                 textBytes_ += static_cast<size_t>(e->width) * e->height * 4;
@@ -275,8 +286,8 @@ void SdlRenderer::evictText() {
         if (last->lastFrame == frame_) break;  // everything left is on screen now
         for (auto& [label, slot] : labels_)
             if (slot.valid && slot.entry == last) slot.valid = false;
-        textIndex_.erase(TextKey{last->text, last->family, last->size, last->style, last->align,
-                                 last->wrap});
+        textIndex_.erase(
+            TextKey{last->text, last->family, last->size, last->style, last->align, last->wrap});
         if (last->texture) {
             SDL_DestroyTexture(last->texture);
             textBytes_ -= static_cast<size_t>(last->width) * last->height * 4;
@@ -303,8 +314,8 @@ void SdlRenderer::sweep() {
     }
 }
 
-void SdlRenderer::quad(SDL_Texture* tex, const Affine& xf, float x0, float y0, float x1,
-                       float y1, SDL_Color col) {
+void SdlRenderer::quad(SDL_Texture* tex, const Affine& xf, float x0, float y0, float x1, float y1,
+                       SDL_Color col) {
     if (tex != batchTexture_) flush();
     batchTexture_ = tex;
     // Node space is y up with the top edge at y1; texture rows run top to bottom.
@@ -329,8 +340,7 @@ void SdlRenderer::quad(SDL_Texture* tex, const Affine& xf, float x0, float y0, f
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
 }
 
-void SdlRenderer::screenQuad(SDL_Texture* tex, float x, float y, float w, float h,
-                             SDL_Color col) {
+void SdlRenderer::screenQuad(SDL_Texture* tex, float x, float y, float w, float h, SDL_Color col) {
     if (tex != batchTexture_) flush();
     batchTexture_ = tex;
     int base = static_cast<int>(vertices_.size());

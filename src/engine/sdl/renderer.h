@@ -20,7 +20,7 @@
 namespace eng {
 
 class SdlRenderer : public RenderBackend {
-public:
+  public:
     static constexpr int kWidth = 1280, kHeight = 720;
 
     // Needs SDL's video subsystem. Null (logged) when no window or renderer can be made.
@@ -28,7 +28,8 @@ public:
                                                      int width = kWidth, int height = kHeight,
                                                      bool vsync = true);
     // Needs nothing started: a software renderer drawing into a surface.
-    static std::unique_ptr<SdlRenderer> createHeadless(FontFiles fonts = FontFiles::fromEnvironment());
+    static std::unique_ptr<SdlRenderer> createHeadless(
+        FontFiles fonts = FontFiles::fromEnvironment());
     ~SdlRenderer() override;
     SdlRenderer(const SdlRenderer&) = delete;
     SdlRenderer& operator=(const SdlRenderer&) = delete;
@@ -42,7 +43,7 @@ public:
     bool headless() const { return window_ == nullptr; }
     SDL_Window* window() const { return window_; }
     SDL_Renderer* sdlRenderer() const { return renderer_; }
-    // Headless: the surface drawn into (RGBA32, the logical size).
+    // Headless: the surface drawn into (ARGB8888, the logical size).
     SDL_Surface* surface() const { return surface_; }
     TextRenderer& text() { return text_; }
     uint64_t frameCount() const { return frame_; }
@@ -59,7 +60,7 @@ public:
     };
     Stats stats() const;
 
-private:
+  private:
     SdlRenderer(SDL_Window* w, SDL_Renderer* r, SDL_Surface* s, FontFiles fonts);
 
     struct SpriteTexture {

@@ -10,7 +10,7 @@ struct Mix_Chunk;
 namespace eng {
 
 class SdlMixerBackend : public AudioBackend {
-public:
+  public:
     static constexpr int kFrequency = 44100;
     static constexpr int kChannels = 16;
 
@@ -30,7 +30,7 @@ public:
     void play(int handle) override;
     void unloadAll() override;
 
-private:
+  private:
     int keep(Mix_Chunk* chunk, const char* what);
     std::vector<Mix_Chunk*> chunks_;
     bool open_ = false;

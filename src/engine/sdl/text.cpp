@@ -91,17 +91,20 @@ Cls classify(char32_t c) {
         return letter ? Cls::Latin : Cls::Neutral;
     }
     if (c <= 0xBF || c == 0xD7 || c == 0xF7) return Cls::Neutral;  // Latin-1 signs
-    if (c >= 0x2000 && c <= 0x206F) return Cls::Neutral;            // general punctuation
-    if (c >= 0x20A0 && c <= 0x20CF) return Cls::Neutral;            // currency (₹)
+    if (c >= 0x2000 && c <= 0x206F) return Cls::Neutral;           // general punctuation
+    if (c >= 0x20A0 && c <= 0x20CF) return Cls::Neutral;           // currency (₹)
     if (c == 0x2212) return Cls::Neutral;
     return Cls::Latin;
 }
 
 Face faceOf(Script s) {
     switch (s) {
-        case Script::Devanagari: return Face::Devanagari;
-        case Script::Gujarati: return Face::Gujarati;
-        default: return Face::Latin;
+        case Script::Devanagari:
+            return Face::Devanagari;
+        case Script::Gujarati:
+            return Face::Gujarati;
+        default:
+            return Face::Latin;
     }
 }
 
@@ -120,9 +123,12 @@ bool knownFamily(std::string_view f) {
 
 const char* scriptTag(Script s) {
     switch (s) {
-        case Script::Devanagari: return "Deva";
-        case Script::Gujarati: return "Gujr";
-        default: return "Latn";
+        case Script::Devanagari:
+            return "Deva";
+        case Script::Gujarati:
+            return "Gujr";
+        default:
+            return "Latn";
     }
 }
 
@@ -136,7 +142,7 @@ void splitRuns(std::string_view text, std::vector<TextRun>& out, Script neutral)
         size_t at = i;
         Cls c = classify(decode(text, i));
         if (c == Cls::Neutral || c == Cls::Mark) continue;
-        Script s = c == Cls::Deva ? Script::Devanagari
+        Script s = c == Cls::Deva   ? Script::Devanagari
                    : c == Cls::Gujr ? Script::Gujarati
                                     : Script::Latin;
         if (!open) {
@@ -236,8 +242,7 @@ bool TextRenderer::shaping() {
     return false;
 }
 
-void TextRenderer::segment(std::string_view line, const TextStyle& st,
-                           std::vector<Segment>& out) {
+void TextRenderer::segment(std::string_view line, const TextStyle& st, std::vector<Segment>& out) {
     out.clear();
     splitRuns(line, runs_, neutralScriptOf(st.family));
     for (const TextRun& run : runs_) {
@@ -410,7 +415,7 @@ SDL_Surface* TextRenderer::render(std::string_view text, const TextStyle& st) {
         SDL_FillRect(out, nullptr, 0);
         int y = 0;
         for (const Line& l : laid) {
-            int lx = st.align == Align::Left     ? 0
+            int lx = st.align == Align::Left    ? 0
                      : st.align == Align::Right ? out->w - l.width
                                                 : (out->w - l.width) / 2;
             for (size_t p = l.first; p < l.last; ++p) {

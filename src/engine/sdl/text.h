@@ -52,7 +52,7 @@ struct TextStyle {
 };
 
 class TextRenderer {
-public:
+  public:
     explicit TextRenderer(FontFiles files = FontFiles::fromEnvironment());
     ~TextRenderer();
     TextRenderer(const TextRenderer&) = delete;
@@ -71,7 +71,7 @@ public:
     // How many texts have been rasterised (the caches above this count their misses here).
     int renderCount() const { return renders_; }
 
-private:
+  private:
     struct Segment {
         Face face;
         Script script;
