@@ -1,5 +1,6 @@
 // The sound switch and the clips: what the saved choice means, what Play does when off, what
 // the button shows, and the twelve generated files.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "../support/temp_dir.h"
 #include "engine/audio.h"
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "engine/sdl/sdl_audio.h"
 #include "prefs_fixture.h"
 #include "services/animation_manager.h"
 #include "services/sound_manager.h"
@@ -164,8 +167,8 @@ TEST(SoundFiles, TwelveShortUnclippedMonoClips) {
 }
 
 TEST(SoundFiles, TheGeneratorWritesTheSameFilesEveryTime) {
-    const std::filesystem::path out =
-        std::filesystem::temp_directory_path() / ("gen_sounds_" + std::to_string(::getpid()));
+    testsupport::TempDir tmp;
+    const std::filesystem::path out = tmp.path();
     const std::string cmd =
         std::string("'") + RUMMY_BINARY_DIR "/tools/gen_sounds/gen_sounds' '" + out.string() + "'";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
@@ -173,5 +176,14 @@ TEST(SoundFiles, TheGeneratorWritesTheSameFilesEveryTime) {
         const std::string name = soundFileName(Sound(i));
         EXPECT_EQ(bytesOf(out / name), bytesOf(soundsDir() + "/" + name)) << name;
     }
-    std::filesystem::remove_all(out);
+}
+
+TEST(SoundFiles, SdlMixerTakesEveryClip) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    SdlMixerBackend mixer;
+    ASSERT_TRUE(mixer.open()) << SDL_GetError();
+    Audio::setBackend(&mixer);
+    for (int i = 0; i < kSoundCount; ++i)
+        EXPECT_GE(SoundManager::clips()[i], 0) << soundFileName(Sound(i));
+    Audio::setBackend(nullptr);
 }
