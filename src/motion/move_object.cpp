@@ -17,8 +17,12 @@ using eng::Vec3;
 
 MoveObject* MoveObject::instance = nullptr;
 
-void MoveObject::awake() { eng::SingleInstance<MoveObject>::claim(this); }
-void MoveObject::onDestroy() { eng::SingleInstance<MoveObject>::release(this); }
+void MoveObject::awake() {
+    eng::SingleInstance<MoveObject>::claim(this);
+}
+void MoveObject::onDestroy() {
+    eng::SingleInstance<MoveObject>::release(this);
+}
 
 namespace motion {
 namespace {

@@ -21,7 +21,7 @@
 namespace rummy {
 
 class MoveObject : public eng::Behaviour {
-public:
+  public:
     // How `value` is read: a duration in seconds, or a speed in world units per second.
     enum class MoveType : int { Time = 0, Speed = 1 };
 
@@ -46,7 +46,7 @@ public:
     // `animTime` seconds; the step after the time runs out sets `to` exactly.
     eng::Routine ScaleAnimation(eng::NodeRef target, eng::Vec3 to, float animTime, float delay);
 
-protected:
+  protected:
     void awake() override;
     void onDestroy() override;
 };

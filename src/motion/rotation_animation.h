@@ -5,12 +5,12 @@
 namespace rummy {
 
 class RotationAnimation : public eng::Behaviour {
-public:
+  public:
     eng::NodeRef ClockWise;      // turned about its own forward axis (may be empty)
     eng::NodeRef AntiClockWise;  // turned the opposite way (may be empty)
     float speed = 50;            // degrees per second
 
-protected:
+  protected:
     void update() override;
 };
 

@@ -1,5 +1,7 @@
 // The motion routines: where a move lands and when, what each kind of wait means for a caller,
 // objects removed in flight, the card flip and the pick-up scaling.
+#include "motion/move_object.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,7 +11,6 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/scheduler.h"
-#include "motion/move_object.h"
 #include "motion/rotation_animation.h"
 
 using namespace eng;
@@ -109,7 +110,7 @@ TEST(MoveObject, TranslateTo2LogsEachRemainingStepOfARemovedObjectAndRunsToItsEn
     t.card->setPosition({0, 0, 0});
     const RoutineHandle h =
         t.mo->startRoutine(t.mo->TranslateTo2(t.card, {600, 0, 0}, 0.3f, Type::Time));  // 6 steps
-    t.e.step(0.05f);  // step 2
+    t.e.step(0.05f);                                                                    // step 2
     destroy(t.card);
     t.e.step(0.05f);  // step 3 still finds the card; it goes at the end of this frame
     EXPECT_EQ(log.count(kMissing), 0);
@@ -129,7 +130,10 @@ TEST(MoveObject, OtherRoutinesEndQuietlyWhenTheirObjectIsRemoved) {
          [](MoveObject* m, Node* n) {
              return m->TranslateDealerCardTo(n, {0, 0, 0}, {600, 0, 0}, 0.3f, Type::Time);
          }},
-        {"Rotation", [](MoveObject* m, Node* n) { return m->Rotation(n, {0, 180, 0}, 0.4f); }},
+        {"Rotation",
+         [](MoveObject* m, Node* n) {
+             return m->Rotation(n, {0, 180, 0}, 0.4f);
+         }},
         {"ScaleAnimation",
          [](MoveObject* m, Node* n) { return m->ScaleAnimation(n, Vec3::one() * 1.3f, 0.2f, 0); }},
     };
@@ -229,15 +233,16 @@ TEST(MoveObject, ScaleAnimationMovesLinearlyAndEndsExactlyAtTo) {
         float animTime, delay, dt;
         int framesOfDelay;
     };
-    const Case cases[] = {{0.2f, 0, 0.03f, 0}, {0.2f, 0, 1.f / 60, 0}, {0.2f, 0.1f, 0.07f, 2},
-                          {0, 0, 0.05f, 0}};
+    const Case cases[] = {
+        {0.2f, 0, 0.03f, 0}, {0.2f, 0, 1.f / 60, 0}, {0.2f, 0.1f, 0.07f, 2}, {0, 0, 0.05f, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.animTime << " s after " << c.delay << " s, frames of "
-                                        << c.dt << " s");
+        SCOPED_TRACE(testing::Message()
+                     << c.animTime << " s after " << c.delay << " s, frames of " << c.dt << " s");
         Table t;
         t.e.step(c.dt);
         const Vec3 to = Vec3::one() * 1.3f;
-        const RoutineHandle h = t.mo->startRoutine(t.mo->ScaleAnimation(t.card, to, c.animTime, c.delay));
+        const RoutineHandle h =
+            t.mo->startRoutine(t.mo->ScaleAnimation(t.card, to, c.animTime, c.delay));
         for (int i = 0; i < c.framesOfDelay; ++i) {
             EXPECT_EQ(t.card->localScale(), Vec3::one());
             t.e.step(c.dt);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 struct Result {
@@ -15,7 +16,8 @@ struct Result {
 };
 
 Result run(const std::string& args) {
-    const std::string cmd = std::string(RUMMY_BINARY_DIR) + "/rummy " + args + " 2>&1";
+    const std::string cmd =
+        (args.rfind("env ", 0) == 0 ? args : std::string(RUMMY_BINARY_DIR) + "/rummy " + args) + " 2>&1";
     Result r{-1, {}};
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
@@ -74,4 +76,25 @@ TEST(GameBinary, PreferencesSetByAScriptSurviveTheRunInTheDataFolder) {
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite"));
     r = run(dd + tempFile("get.txt", "expect-pref coin 12345\nexpect-pref UserName Ravi\n"));
     EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(GameBinary, ATapOnAnAnimatedButtonWritesSoundSamples) {
+    const auto dir = std::filesystem::temp_directory_path() / "rummy-sound";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string raw = (dir / "out.raw").string();
+    const std::string base = " --headless --scene Dev --data-dir " + dir.string() + " --script ";
+    ASSERT_EQ(run(base + tempFile("on.txt", "set-pref sound 1\n")).status, 0);
+    // SDL's disk driver writes what the mixer plays to a file instead of a device.
+    const auto r = run("env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw + " " + std::string(RUMMY_BINARY_DIR) +
+                       "/rummy" + base + tempFile("tap.txt", "tap Dev/Button\nwait 0.5\n"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    int loud = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const int16_t v = static_cast<int16_t>((uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i]));
+        if (v > 1000 || v < -1000) ++loud;
+    }
+    EXPECT_GT(loud, 1000) << "the ding was not mixed";
 }

@@ -46,8 +46,12 @@ struct Svf {
     }
 };
 
-Buffer silence(double seconds) { return Buffer(static_cast<size_t>(seconds * kRate), 0.0); }
-double timeOf(size_t i) { return static_cast<double>(i) / kRate; }
+Buffer silence(double seconds) {
+    return Buffer(static_cast<size_t>(seconds * kRate), 0.0);
+}
+double timeOf(size_t i) {
+    return static_cast<double>(i) / kRate;
+}
 
 void mixAt(Buffer& out, const Buffer& in, double at, double gain = 1) {
     const size_t off = static_cast<size_t>(at * kRate);
@@ -108,13 +112,14 @@ Buffer struck(double seconds, double freq, const std::vector<Partial>& parts) {
 
 // A held note with harmonics falling off as 1/n^tilt, attack/decay/sustain/release and a touch
 // of vibrato: brass for the fanfares, softer with a steeper tilt.
-Buffer note(double seconds, double freq, int harmonics, double tilt, double attack,
-            double release, double vibrato = 0) {
+Buffer note(double seconds, double freq, int harmonics, double tilt, double attack, double release,
+            double vibrato = 0) {
     Buffer b = silence(seconds);
     double phase = 0;
     for (size_t i = 0; i < b.size(); ++i) {
         const double t = timeOf(i);
-        const double f = freq * (1 + vibrato * std::sin(2 * kPi * 5.5 * t) * std::min(1.0, t / 0.2));
+        const double f =
+            freq * (1 + vibrato * std::sin(2 * kPi * 5.5 * t) * std::min(1.0, t / 0.2));
         phase += 2 * kPi * f / kRate;
         double v = 0;
         for (int h = 1; h <= harmonics; ++h) v += std::sin(phase * h) / std::pow(h, tilt);
@@ -126,7 +131,9 @@ Buffer note(double seconds, double freq, int harmonics, double tilt, double atta
     return b;
 }
 
-double midi(int m) { return 440.0 * std::pow(2.0, (m - 69) / 12.0); }
+double midi(int m) {
+    return 440.0 * std::pow(2.0, (m - 69) / 12.0);
+}
 
 // ---------------------------------------------------------------- the clips
 Buffer cardFlick() {
@@ -183,8 +190,12 @@ Buffer cardShuffleCut() {
 }
 
 Buffer ding() {
-    return struck(1.2, 880, {{1, 1.0, 0.55}, {2.0, 0.5, 0.35}, {2.76, 0.35, 0.22},
-                             {5.4, 0.18, 0.1}, {8.93, 0.08, 0.05}});
+    return struck(1.2, 880,
+                  {{1, 1.0, 0.55},
+                   {2.0, 0.5, 0.35},
+                   {2.76, 0.35, 0.22},
+                   {5.4, 0.18, 0.1},
+                   {8.93, 0.08, 0.05}});
 }
 
 Buffer coinCollect() {
@@ -193,7 +204,9 @@ Buffer coinCollect() {
     for (int k = 0; k < 7; ++k) {
         const double at = k * 0.065 + n.uniform(0, 0.02);
         const double f = n.uniform(2100, 3400);
-        mixAt(b, struck(0.35, f, {{1, 1.0, 0.09}, {2.41, 0.6, 0.06}, {3.98, 0.35, 0.04}, {5.7, 0.2, 0.025}}),
+        mixAt(b,
+              struck(0.35, f,
+                     {{1, 1.0, 0.09}, {2.41, 0.6, 0.06}, {3.98, 0.35, 0.04}, {5.7, 0.2, 0.025}}),
               at, n.uniform(0.6, 1.0));
     }
     return b;
@@ -202,8 +215,10 @@ Buffer coinCollect() {
 Buffer gameWin() {
     Buffer b = silence(1.6);
     const int arp[] = {72, 76, 79, 84};  // C5 E5 G5 C6: a rising major arpeggio
-    for (int k = 0; k < 4; ++k) mixAt(b, note(0.22, midi(arp[k]), 8, 1.1, 0.01, 0.05), k * 0.14, 0.6);
-    for (int m : {72, 76, 79, 84}) mixAt(b, note(0.95, midi(m), 8, 1.1, 0.02, 0.35, 0.004), 0.58, 0.35);
+    for (int k = 0; k < 4; ++k)
+        mixAt(b, note(0.22, midi(arp[k]), 8, 1.1, 0.01, 0.05), k * 0.14, 0.6);
+    for (int m : {72, 76, 79, 84})
+        mixAt(b, note(0.95, midi(m), 8, 1.1, 0.02, 0.35, 0.004), 0.58, 0.35);
     return b;
 }
 
@@ -227,15 +242,16 @@ Buffer magicChestFull() {
         mixAt(b, struck(0.6, midi(arp[k]), {{1, 1.0, 0.25}, {2.0, 0.3, 0.12}, {3.01, 0.12, 0.06}}),
               k * 0.06, 0.6);
     for (int k = 0; k < 14; ++k)  // shimmer over the top
-        mixAt(b, struck(0.2, n.uniform(4000, 7000), {{1, 1.0, 0.04}}), 0.35 + k * 0.05 + n.uniform(0, 0.03),
-              n.uniform(0.1, 0.3));
+        mixAt(b, struck(0.2, n.uniform(4000, 7000), {{1, 1.0, 0.04}}),
+              0.35 + k * 0.05 + n.uniform(0, 0.03), n.uniform(0.1, 0.3));
     return b;
 }
 
 Buffer gameDeclare() {
     Buffer b = silence(1.0);
     mixAt(b, note(0.1, midi(67), 8, 1.0, 0.008, 0.03), 0, 0.6);  // G4 pick-up
-    for (int m : {60, 64, 67, 72}) mixAt(b, note(0.85, midi(m), 9, 1.0, 0.012, 0.3, 0.003), 0.12, 0.4);
+    for (int m : {60, 64, 67, 72})
+        mixAt(b, note(0.85, midi(m), 9, 1.0, 0.012, 0.3, 0.003), 0.12, 0.4);
     return b;
 }
 
@@ -259,7 +275,8 @@ void finish(Buffer& b) {
 }
 
 void put16(std::FILE* f, uint16_t v) {
-    const unsigned char b[2] = {static_cast<unsigned char>(v & 0xff), static_cast<unsigned char>(v >> 8)};
+    const unsigned char b[2] = {static_cast<unsigned char>(v & 0xff),
+                                static_cast<unsigned char>(v >> 8)};
     std::fwrite(b, 1, 2, f);
 }
 void put32(std::FILE* f, uint32_t v) {
@@ -283,7 +300,8 @@ bool writeWav(const std::filesystem::path& path, const Buffer& b) {
     put16(f, 16);
     std::fwrite("data", 1, 4, f);
     put32(f, bytes);
-    for (double v : b) put16(f, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767))));
+    for (double v : b)
+        put16(f, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767))));
     return std::fclose(f) == 0;
 }
 
@@ -293,12 +311,18 @@ struct Clip {
 };
 // In the order of the game's Sound values (CardDeal = 0 … GameDeclare = 11).
 const Clip kClips[] = {
-    {"CardDeal.wav", cardDeal},         {"CardGroup.wav", cardGroup},
-    {"CardPull.wav", cardPull},         {"CardPut.wav", cardPut},
-    {"CardShuffleCut.wav", cardShuffleCut}, {"GameWin.wav", gameWin},
-    {"GameLoose.wav", gameLoose},       {"CoinCollect.wav", coinCollect},
-    {"Ding.wav", ding},                 {"MagicChestFull.wav", magicChestFull},
-    {"CardFlick.wav", cardFlick},       {"GameDeclare.wav", gameDeclare},
+    {"CardDeal.wav", cardDeal},
+    {"CardGroup.wav", cardGroup},
+    {"CardPull.wav", cardPull},
+    {"CardPut.wav", cardPut},
+    {"CardShuffleCut.wav", cardShuffleCut},
+    {"GameWin.wav", gameWin},
+    {"GameLoose.wav", gameLoose},
+    {"CoinCollect.wav", coinCollect},
+    {"Ding.wav", ding},
+    {"MagicChestFull.wav", magicChestFull},
+    {"CardFlick.wav", cardFlick},
+    {"GameDeclare.wav", gameDeclare},
 };
 
 }  // namespace
