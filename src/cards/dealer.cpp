@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "motion/move_object.h"
+#include "services/sound_manager.h"
 
 namespace rummy {
 
@@ -313,6 +314,7 @@ DealerTable buildDealerTable(Node& parent) {
     manager<CardSpriteHolder>(managers, "CardSpriteHolder");
     manager<CardModel>(managers, "CardModel");
     manager<MoveObject>(managers, "MoveObject");
+    manager<SoundManager>(managers, "SoundManager");
 
     Node* table = t.root = parent.addChild("Table");
     Node* felt = table->addChild("tablePicture");

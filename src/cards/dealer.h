@@ -10,7 +10,8 @@
 //   dealer->DistributeToAll();                    // once the seats are filled
 //   subscriptions to Dealer::OnCardDealt / OnJokerSelected while active (the players)
 //
-// Sound effects go through TableSound (table_sound.h), the motion through MoveObject.
+// Sound effects go through TableSound (table_sound.h) to the SoundManager, the motion through
+// MoveObject.
 #include <array>
 #include <vector>
 
@@ -136,8 +137,8 @@ struct DealerTable {
 };
 
 // Lays out a table under `parent`: the table picture, the stock with its counter, the waste
-// pile, the joker display and the managers (Dealer, Stock, Waste, MoveObject, CardModel and
-// CardSpriteHolder, each made only when the scene has none yet). Seats are left to the caller.
+// pile, the joker display and the managers (Dealer, Stock, Waste, MoveObject, SoundManager,
+// CardModel and CardSpriteHolder, each made only when the scene has none yet). Seats are left to the caller.
 DealerTable buildDealerTable(eng::Node& parent);
 
 }  // namespace rummy

@@ -1,7 +1,7 @@
 #pragma once
 // The one way the table plays a sound effect. The dealer, the piles and the hand call
-// TableSound::Play; the scene points `player` at the sound player (tests record the plays).
-// Without a player nothing is heard, which is what a table without a sound player means.
+// TableSound::Play, which goes to the scene's SoundManager; tests point `player` elsewhere to
+// record the plays.
 #include <functional>
 
 #include "cards/enums.h"
@@ -9,10 +9,9 @@
 namespace rummy {
 
 struct TableSound {
+    // When set, takes every play instead of the sound player.
     static inline std::function<void(Sound)> player;
-    static void Play(Sound s) {
-        if (player) player(s);
-    }
+    static void Play(Sound s);
 };
 
 }  // namespace rummy
