@@ -17,8 +17,6 @@ int runScript(const char* scene, const char* script, const char* marker, const s
               std::string& out) {
     std::ifstream in(std::string(RUMMY_TEST_DIR) + "/scripts/" + script);
     std::string text((std::istreambuf_iterator<char>(in)), {});
-    const std::string marker =
-        "/tmp/shots/" + std::string(scene[0] == 'C' ? "cards_demo" : "deal_demo") + ".png";
     const size_t at = text.find(marker);
     if (at == std::string::npos) return -2;
     text.replace(at, std::string(marker).size(), shot);
