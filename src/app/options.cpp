@@ -1,0 +1,70 @@
+#include "app/options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+
+namespace rummy {
+
+const char* usageText() {
+    return "usage: rummy [options]\n"
+           "  --headless        no window and silent audio; frames still render for screenshots\n"
+           "  --seed N          seed the game's random generator (repeatable runs)\n"
+           "  --data-dir DIR    keep preferences and saved files in DIR\n"
+           "  --scene NAME      start in scene NAME\n"
+           "  --speed K         run time K times faster\n"
+           "  --frames N        stop after N frames\n"
+           "  --script FILE     play a script of taps, drags, waits and checks\n"
+           "  --help            this text\n";
+}
+
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options o;
+    auto value = [&](size_t& i, const std::string& name) -> const std::string* {
+        if (i + 1 >= args.size()) {
+            error = "missing value for " + name;
+            return nullptr;
+        }
+        return &args[++i];
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--seed" || a == "--frames") {
+            const std::string* v = value(i, a);
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            errno = 0;
+            const long long n = std::strtoll(v->c_str(), &end, 10);
+            if (v->empty() || *end || errno || n < 0) {
+                error = "bad value for " + a + ": '" + *v + "'";
+                return std::nullopt;
+            }
+            if (a == "--seed") o.seed = static_cast<uint64_t>(n);
+            else o.frames = n;
+        } else if (a == "--speed") {
+            const std::string* v = value(i, a);
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            const float k = std::strtof(v->c_str(), &end);
+            if (v->empty() || *end || !std::isfinite(k) || k <= 0) {
+                error = "bad value for --speed: '" + *v + "'";
+                return std::nullopt;
+            }
+            o.speed = k;
+        } else if (a == "--data-dir" || a == "--scene" || a == "--script") {
+            const std::string* v = value(i, a);
+            if (!v) return std::nullopt;
+            (a == "--data-dir" ? o.dataDir : a == "--scene" ? o.scene : o.script) = *v;
+        } else {
+            error = "unknown option '" + a + "'";
+            return std::nullopt;
+        }
+    }
+    return o;
+}
+
+}  // namespace rummy

@@ -1,0 +1,25 @@
+#pragma once
+// Command-line options of the game binary.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rummy {
+
+struct Options {
+    bool headless = false;
+    std::optional<uint64_t> seed;
+    std::string dataDir;
+    std::string scene;
+    float speed = 1;
+    long long frames = -1;  // stop after this many frames (-1: run until quit)
+    std::string script;
+    bool help = false;
+};
+
+// Parses argv; on a bad option returns nothing and sets `error` to one line naming it.
+std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
+const char* usageText();
+
+}  // namespace rummy

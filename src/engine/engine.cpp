@@ -1,0 +1,320 @@
+#include "engine/engine.h"
+
+#include <algorithm>
+
+#include "engine/components.h"
+#include "engine/log.h"
+#include "engine/scheduler.h"
+
+namespace eng {
+namespace {
+Engine* g_current = nullptr;
+}
+
+// ---------------------------------------------------------------- Time
+float Time::deltaTime() { return Engine::current().dt_; }
+float Time::unscaledDeltaTime() { return Engine::current().unscaledDt_; }
+double Time::time() { return Engine::current().gameTime_; }
+double Time::realtimeSinceStartup() { return Engine::current().realTime_; }
+float Time::timeScale() { return Engine::current().timeScale_; }
+void Time::setTimeScale(float s) { Engine::current().timeScale_ = s < 0 ? 0 : s; }
+uint64_t Time::frameCount() { return Engine::current().frame_; }
+
+// ---------------------------------------------------------------- Engine
+Engine::Engine() : previous_(g_current), scheduler_(std::make_unique<Scheduler>()) {
+    g_current = this;
+    world_ = std::make_unique<Node>("World");
+    sceneRoot_ = world_->addChild("Scene");
+    persistentRoot_ = world_->addChild("DontDestroyOnLoad");
+    drawList_.reserve(1024);
+    registry_.reserve(1024);
+}
+
+Engine::~Engine() {
+    g_current = this;  // game code running in onDestroy() still finds this engine
+    destroyNow(sceneRoot_);
+    destroyNow(persistentRoot_);
+    scheduler_->stopAll();
+    world_.reset();
+    scheduler_.reset();
+    g_current = previous_;
+}
+
+Engine& Engine::current() { return *g_current; }
+bool Engine::hasCurrent() { return g_current != nullptr; }
+
+size_t Engine::behaviourCount() const { return registryLive_; }
+
+void Engine::registerBehaviour(Behaviour* b) {
+    b->registryIndex_ = static_cast<int>(registry_.size());
+    registry_.push_back(b);
+    ++registryLive_;
+}
+
+void Engine::unregisterBehaviour(Behaviour* b) {
+    if (b->registryIndex_ >= 0 && b->registryIndex_ < static_cast<int>(registry_.size()) &&
+        registry_[b->registryIndex_] == b) {
+        registry_[b->registryIndex_] = nullptr;  // compacted after the frame
+        --registryLive_;
+    }
+    b->registryIndex_ = -1;
+}
+
+void Engine::step(float realDt) {
+    const float dt = realDt * speed_;
+    ++frame_;
+    unscaledDt_ = dt;
+    dt_ = dt * timeScale_;
+    gameTime_ += dt_;
+    realTime_ += dt;
+
+    input_.process(*this);
+    runStarts();
+    runUpdates();
+    scheduler_->runWaits(frame_, gameTime_, realTime_);
+    runLayout();
+    if (backend_) {
+        buildDrawList(drawList_);
+        backend_->render(drawList_, clearColor);
+    }
+    scheduler_->runEndOfFrame();
+    flushDestroy();
+}
+
+void Engine::runStarts() {
+    // Behaviours created by a start() are started in the same pass.
+    for (size_t i = 0; i < registry_.size(); ++i) {
+        Behaviour* b = registry_[i];
+        if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->start();
+    }
+}
+
+void Engine::runUpdates() {
+    const size_t n = registry_.size();  // behaviours added during updates wait for their start()
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = registry_[i];
+        if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
+        b->update();
+    }
+}
+
+void Engine::runLayout() {
+    for (size_t i = 0; i < registry_.size(); ++i) {
+        Behaviour* b = registry_[i];
+        if (b && b->kind() == Behaviour::Kind::Layout && b->isActiveAndEnabled())
+            static_cast<HorizontalLayout*>(b)->rebuild();
+    }
+}
+
+void Engine::destroy(Node* n, float delay) {
+    if (!n || n == world_.get() || n == sceneRoot_ || n == persistentRoot_) return;
+    if (delay > 0) {
+        delayed_.push_back({NodeRef(n), gameTime_ + delay});
+        return;
+    }
+    if (n->pendingDestroy_) return;
+    n->pendingDestroy_ = true;
+    destroyQueue_.push_back(n);
+}
+
+void Engine::destroyNow(Node* n) {
+    std::vector<Node*> nodes;
+    n->collectForDestroy(nodes);  // children first
+    const bool isRoot = n == sceneRoot_ || n == persistentRoot_ || n == world_.get();
+    std::vector<NodeRef> refs(nodes.begin(), nodes.end());
+    for (auto& r : refs) {
+        Node* node = r.get();
+        if (!node) continue;
+        for (size_t i = 0; i < node->behaviours_.size(); ++i) {
+            Behaviour* b = node->behaviours_[i].get();
+            if (b->destroyed_) continue;
+            if (b->enabledState_) {
+                b->enabledState_ = false;
+                b->onDisable();
+            }
+            b->destroyed_ = true;
+            scheduler_->stopOwner(b);
+            b->onDestroy();
+            unregisterBehaviour(b);
+        }
+        input_.forget(node);
+    }
+    if (isRoot) {
+        n->children_.clear();
+        return;
+    }
+    if (Node* p = n->parent_) {
+        auto& sib = p->children_;
+        auto it = std::find_if(sib.begin(), sib.end(), [n](auto& c) { return c.get() == n; });
+        if (it != sib.end()) sib.erase(it);
+    }
+}
+
+void Engine::flushDestroy() {
+    if (!delayed_.empty()) {
+        for (size_t i = 0; i < delayed_.size();) {
+            if (!delayed_[i].node) {
+                delayed_.erase(delayed_.begin() + i);
+            } else if (gameTime_ >= delayed_[i].at) {
+                Node* n = delayed_[i].node.get();
+                delayed_.erase(delayed_.begin() + i);
+                destroy(n);
+            } else {
+                ++i;
+            }
+        }
+    }
+    // onDestroy() may destroy more: keep going until the queue is empty.
+    while (!destroyQueue_.empty()) {
+        destroyScratch_.swap(destroyQueue_);
+        std::vector<NodeRef> refs(destroyScratch_.begin(), destroyScratch_.end());
+        destroyScratch_.clear();
+        for (auto& r : refs)
+            if (Node* n = r.get()) destroyNow(n);
+    }
+    if (scenePending_) {
+        scenePending_ = false;
+        doSceneLoad(pendingScene_);
+    }
+    if (registryLive_ != registry_.size()) {
+        registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
+        for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = static_cast<int>(i);
+    }
+}
+
+// ---------------------------------------------------------------- scenes
+void Engine::registerScene(const std::string& name, SceneBuilder build) { scenes_[name] = std::move(build); }
+
+void Engine::loadScene(const std::string& name) {
+    if (!hasScene(name)) {
+        Log::write("Scene not found: " + name);
+        return;
+    }
+    pendingScene_ = name;
+    scenePending_ = true;
+}
+
+void Engine::loadSceneNow(const std::string& name) {
+    if (!hasScene(name)) {
+        Log::write("Scene not found: " + name);
+        return;
+    }
+    doSceneLoad(name);
+}
+
+void Engine::doSceneLoad(const std::string& name) {
+    destroyNow(sceneRoot_);
+    // Delayed destruction of the old scene's objects goes with them.
+    delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(), [](auto& d) { return !d.node; }),
+                   delayed_.end());
+    sceneName_ = name;
+    scenes_[name](*sceneRoot_);
+    sceneLoaded.raise(name);
+}
+
+void Engine::dontDestroyOnLoad(Node* n) {
+    if (!n || n->isChildOf(persistentRoot_)) return;
+    // Like the engines we know, it applies to the root object that holds `n`.
+    Node* root = n;
+    while (root->parent_ && root->parent_ != sceneRoot_) root = root->parent_;
+    if (root->parent_ == sceneRoot_) root->setParent(persistentRoot_, true);
+}
+
+Node* Engine::findPath(std::string_view path) const {
+    if (Node* n = sceneRoot_->find(path)) return n;
+    return persistentRoot_->find(path);
+}
+
+namespace {
+void collectTag(Node* n, std::string_view tag, std::vector<Node*>& out, bool firstOnly) {
+    for (auto& c : n->children()) {
+        if (!c->activeSelf() || c->pendingDestroy()) continue;
+        if (c->tag() == tag) {
+            out.push_back(c.get());
+            if (firstOnly) return;
+        }
+        collectTag(c.get(), tag, out, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+}  // namespace
+
+Node* Engine::findWithTag(std::string_view tag) const {
+    std::vector<Node*> out;
+    collectTag(world_.get(), tag, out, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+std::vector<Node*> Engine::findAllWithTag(std::string_view tag) const {
+    std::vector<Node*> out;
+    collectTag(world_.get(), tag, out, false);
+    return out;
+}
+
+// ---------------------------------------------------------------- draw list
+namespace {
+void emit(const Node& n, const Affine& parentM, float alpha, bool interactable, DrawList& out) {
+    if (!n.activeSelf() || n.pendingDestroy()) return;
+    const Affine m = parentM * n.localMatrix();
+    for (auto& up : n.behaviours()) {
+        const Behaviour* b = up.get();
+        if (b->kind() == Behaviour::Kind::CanvasGroup && b->enabled()) {
+            auto* g = static_cast<const CanvasGroup*>(b);
+            alpha *= g->alpha;
+            interactable = interactable && g->interactable;
+        } else if (b->kind() == Behaviour::Kind::Button) {
+            interactable = interactable && static_cast<const Button*>(b)->interactable;
+        }
+    }
+    if (alpha > 0) {
+        for (auto& up : n.behaviours()) {
+            const Behaviour* b = up.get();
+            if (!b->enabled()) continue;
+            if (b->kind() == Behaviour::Kind::Picture) {
+                auto* p = static_cast<const Picture*>(b);
+                DrawCommand c;
+                c.kind = p->sprite ? DrawCommand::Kind::Sprite : DrawCommand::Kind::Rect;
+                c.xf = m;
+                c.size = n.size();
+                if (p->preserveAspect && p->sprite && p->sprite->width > 0 && p->sprite->height > 0) {
+                    const float sa = float(p->sprite->width) / p->sprite->height;
+                    const float na = c.size.x / c.size.y;
+                    if (sa > na) c.size.y = c.size.x / sa;
+                    else c.size.x = c.size.y * sa;
+                }
+                c.color = p->color;
+                c.color.a *= alpha;
+                if (!interactable && n.get<Button>()) {
+                    // The engine's usual look of a button that cannot be pressed.
+                    c.color = {c.color.r * 0.78f, c.color.g * 0.78f, c.color.b * 0.78f, c.color.a * 0.5f};
+                }
+                c.sprite = p->sprite.get();
+                out.push_back(c);
+            } else if (b->kind() == Behaviour::Kind::Label) {
+                auto* l = static_cast<const Label*>(b);
+                if (l->text().empty()) continue;
+                DrawCommand c;
+                c.kind = DrawCommand::Kind::Text;
+                c.xf = m;
+                c.size = n.size();
+                c.color = l->color;
+                c.color.a *= alpha;
+                c.label = l;
+                out.push_back(c);
+            }
+        }
+    }
+    for (auto& ch : n.children()) emit(*ch, m, alpha, interactable, out);
+}
+}  // namespace
+
+void Engine::buildDrawList(DrawList& out) {
+    out.clear();
+    const Affine id;
+    emit(*sceneRoot_, id, 1, true, out);
+    emit(*persistentRoot_, id, 1, true, out);
+}
+
+}  // namespace eng

@@ -1,0 +1,139 @@
+#pragma once
+// The frame loop. Once per step(dt):
+//   1. time advances (game time by dt × timeScale, real time by dt)
+//   2. input events → taps, drags, drops, the back key
+//   3. start() of behaviours that have not started
+//   4. update() of every active behaviour
+//   5. routines waiting on game time, real time, a condition, the next frame or another routine
+//   6. layout
+//   7. render (when a backend is attached)
+//   8. routines waiting for the end of the frame
+//   9. deferred destruction, delayed destruction that is due, and a pending scene load
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/event.h"
+#include "engine/input.h"
+#include "engine/node.h"
+#include "engine/render_list.h"
+#include "engine/routine.h"
+
+namespace eng {
+
+class Scheduler;
+
+// Game time and real time of the current engine.
+struct Time {
+    static float deltaTime();          // scaled
+    static float unscaledDeltaTime();
+    static double time();              // game time since start
+    static double realtimeSinceStartup();
+    static float timeScale();
+    static void setTimeScale(float s);
+    static uint64_t frameCount();
+};
+
+class Engine {
+public:
+    static constexpr float kWidth = 1280, kHeight = 720;
+
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine the game code talks to (the most recently created one still alive).
+    static Engine& current();
+    static bool hasCurrent();
+
+    // Advances one frame of `dt` seconds (real time; multiplied by speed()).
+    void step(float dt);
+    uint64_t frame() const { return frame_; }
+    void setSpeed(float k) { speed_ = k; }
+    float speed() const { return speed_; }
+
+    // --- scenes
+    using SceneBuilder = std::function<void(Node& root)>;
+    void registerScene(const std::string& name, SceneBuilder build);
+    bool hasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+    // Replaces the current scene after this frame. Unknown names are logged and ignored.
+    void loadScene(const std::string& name);
+    // Builds a scene right now (start-up and tests).
+    void loadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    Event<const std::string&> sceneLoaded;
+    Node& sceneRoot() { return *sceneRoot_; }
+    Node& persistentRoot() { return *persistentRoot_; }
+    // Moves a root-level object of the scene under the persistent root so it survives loads.
+    void dontDestroyOnLoad(Node* n);
+    // Objects by path "Root/Child/..." from a scene root (scene first, then persistent).
+    Node* findPath(std::string_view path) const;
+    Node* findWithTag(std::string_view tag) const;
+    std::vector<Node*> findAllWithTag(std::string_view tag) const;
+
+    // --- destruction
+    void destroy(Node* n, float delay = 0);
+
+    // --- input
+    Input& input() { return input_; }
+
+    // --- rendering
+    void setRenderBackend(RenderBackend* b) { backend_ = b; }
+    RenderBackend* renderBackend() const { return backend_; }
+    Color clearColor{0.05f, 0.2f, 0.12f, 1};
+    // Fills `out` with the frame's draw list (what render() draws).
+    void buildDrawList(DrawList& out);
+
+    // --- quitting (a request the app's loop honours)
+    void requestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    Scheduler& scheduler() { return *scheduler_; }
+    size_t behaviourCount() const;
+
+    // Called by Node/Behaviour.
+    void registerBehaviour(Behaviour* b);
+    void unregisterBehaviour(Behaviour* b);
+
+private:
+    friend struct Time;
+    void runStarts();
+    void runUpdates();
+    void runLayout();
+    void flushDestroy();
+    void destroyNow(Node* n);
+    void doSceneLoad(const std::string& name);
+
+    Engine* previous_ = nullptr;
+    std::unique_ptr<Scheduler> scheduler_;
+    std::unique_ptr<Node> world_;  // holds the scene root and the persistent root
+    Node* sceneRoot_ = nullptr;
+    Node* persistentRoot_ = nullptr;
+    std::map<std::string, SceneBuilder> scenes_;
+    std::string sceneName_, pendingScene_;
+    bool scenePending_ = false;
+
+    std::vector<Behaviour*> registry_;
+    size_t registryLive_ = 0;
+    std::vector<Node*> destroyQueue_, destroyScratch_;
+    struct Delayed {
+        NodeRef node;
+        double at;
+    };
+    std::vector<Delayed> delayed_;
+
+    Input input_;
+    RenderBackend* backend_ = nullptr;
+    DrawList drawList_;
+
+    uint64_t frame_ = 0;
+    double gameTime_ = 0, realTime_ = 0;
+    float dt_ = 0, unscaledDt_ = 0, timeScale_ = 1, speed_ = 1;
+    bool quitRequested_ = false;
+};
+
+}  // namespace eng

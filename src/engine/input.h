@@ -1,0 +1,73 @@
+#pragma once
+// Pointer input (mouse and touch share one path) and the back key. Events are queued by the
+// platform or a script and dispatched at the start of the next frame.
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+class Engine;
+class Node;
+
+struct PointerEvent {
+    int pointerId = 0;
+    Vec2 position;       // world (logical screen) coordinates, y up
+    Vec2 pressPosition;  // where the pointer went down
+    Vec2 delta;          // movement since the previous event
+    Node* pointerPress = nullptr;  // the object that took the press
+    Node* pointerDrag = nullptr;   // the object being dragged
+    Node* hit = nullptr;           // the topmost raycast target under the pointer
+};
+
+class Input {
+public:
+    void pointerDown(Vec2 p, int id = 0) { queue_.push_back({Kind::Down, p, id}); }
+    void pointerMove(Vec2 p, int id = 0) { queue_.push_back({Kind::Move, p, id}); }
+    void pointerUp(Vec2 p, int id = 0) { queue_.push_back({Kind::Up, p, id}); }
+    void backKey() { queue_.push_back({Kind::Back, {}, 0}); }
+
+    // True in the frame in which the back key went down.
+    bool backPressed() const { return backThisFrame_; }
+    bool dragging() const;
+    // Pointer travel before a press on a draggable object becomes a drag.
+    float dragThreshold = 8;
+
+    // The topmost object under `p` that is a raycast target, honouring inactive objects and
+    // fading groups that let input through. `ignore` (and everything below it) is skipped.
+    static Node* raycast(Engine& e, Vec2 p, const Node* ignore = nullptr);
+    // True when `n` and every fading group above it are interactable.
+    static bool interactableInHierarchy(const Node* n);
+
+    void process(Engine& e);  // called by the engine once per frame
+    void clear();
+
+private:
+    enum class Kind { Down, Move, Up, Back };
+    struct Queued {
+        Kind kind;
+        Vec2 p;
+        int id;
+    };
+    struct Pointer {
+        bool down = false;
+        bool dragging = false;
+        Vec2 pressPos, lastPos;
+        Node* press = nullptr;   // click receiver (weakly checked each event)
+        Node* drag = nullptr;    // drag receiver
+        Node* pressHit = nullptr;
+    };
+    static constexpr int kPointers = 4;
+    void onDown(Engine& e, Pointer& ptr, int id, Vec2 p);
+    void onMove(Engine& e, Pointer& ptr, int id, Vec2 p);
+    void onUp(Engine& e, Pointer& ptr, int id, Vec2 p);
+    std::vector<Queued> queue_, work_;
+    Pointer pointers_[kPointers];
+    bool backThisFrame_ = false;
+
+public:
+    // Objects are destroyed only at the end of a frame; the engine tells input when one goes.
+    void forget(const Node* n);
+};
+
+}  // namespace eng

@@ -1,0 +1,237 @@
+#pragma once
+// Screen objects. A Node has a name, a tag, an active flag, a parent and ordered children
+// (the sibling index is the drawing order: later siblings are drawn on top), a local
+// position/rotation/scale and a size (its rectangle, centred on its position). Behaviours
+// attached to a node give it its parts and its logic.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math.h"
+#include "engine/routine.h"
+
+namespace eng {
+
+class Node;
+class Engine;
+struct PointerEvent;
+
+// A part of a screen object, with the lifecycle hooks called by the engine:
+//   awake()      when it is added to its node
+//   onEnable()   when it becomes active and enabled (right after awake() if it already is)
+//   start()      once, before its first update()
+//   update()     every frame while active and enabled
+//   onDisable()  when it stops being active and enabled (also before onDestroy())
+//   onDestroy()  when it is destroyed (its node destroyed or the scene left)
+class Behaviour {
+public:
+    virtual ~Behaviour();
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
+
+    Node& node() const { return *node_; }
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    // Starts a routine owned by this behaviour; it runs at once up to its first wait.
+    RoutineHandle startRoutine(Routine r);
+    void stopRoutine(RoutineHandle h);
+    void stopAllRoutines();
+
+    // Named message (the engine's "send message by name"); return true when handled.
+    virtual bool onMessage(std::string_view name) { return false; }
+
+    // Pointer hooks. Declare interest through the wants*() queries so hit tests know who
+    // takes taps, drags and drops.
+    virtual bool wantsClick() const { return false; }
+    virtual bool wantsDrag() const { return false; }
+    virtual bool wantsDrop() const { return false; }
+    virtual void onPointerDown(const PointerEvent&) {}
+    virtual void onPointerUp(const PointerEvent&) {}
+    virtual void onPointerClick(const PointerEvent&) {}
+    virtual void onBeginDrag(const PointerEvent&) {}
+    virtual void onDrag(const PointerEvent&) {}
+    virtual void onEndDrag(const PointerEvent&) {}
+    virtual void onDrop(const PointerEvent&) {}
+
+    // Built-in parts the engine looks at every frame, tagged to avoid casts on the hot path.
+    enum class Kind : uint8_t { Script, Picture, Label, CanvasGroup, Button, Layout };
+    Kind kind() const { return kind_; }
+
+protected:
+    Behaviour() = default;
+    explicit Behaviour(Kind k) : kind_(k) {}
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+private:
+    friend class Node;
+    friend class Engine;
+    Node* node_ = nullptr;
+    bool enabled_ = true;
+    bool started_ = false;
+    bool enabledState_ = false;  // whether onEnable() has run without a matching onDisable()
+    bool destroyed_ = false;
+    Kind kind_ = Kind::Script;
+    int registryIndex_ = -1;
+};
+
+// A weak reference to a node: empty once the node has been destroyed.
+class NodeRef {
+public:
+    NodeRef() = default;
+    NodeRef(Node* n);  // NOLINT: implicit on purpose
+    Node* get() const { return cell_ ? *cell_ : nullptr; }
+    Node* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const NodeRef& o) const { return get() == o.get(); }
+
+private:
+    std::shared_ptr<Node*> cell_;
+};
+
+class Node {
+public:
+    explicit Node(std::string name = "Node");
+    ~Node();
+    Node(const Node&) = delete;
+    Node& operator=(const Node&) = delete;
+
+    // --- identity
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string t) { tag_ = std::move(t); }
+
+    // --- activity
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void setActive(bool on);
+
+    // --- hierarchy
+    Node* parent() const { return parent_; }
+    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    Node* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
+    Node* addChild(std::string name);
+    // Moves this node under `p` (at the end). keepWorld keeps its world position.
+    void setParent(Node* p, bool keepWorld = false);
+    int siblingIndex() const;
+    void setSiblingIndex(int i);
+    void setAsLastSibling() { setSiblingIndex(static_cast<int>(parent_ ? parent_->childCount() : 0) - 1); }
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    // Direct child by name, or a path "a/b/c" below this node.
+    Node* find(std::string_view path) const;
+    bool isChildOf(const Node* ancestor) const;
+    void forEachDescendant(const std::function<void(Node&)>& fn);
+
+    // --- transform (local)
+    Vec3 localPosition() const { return pos_; }
+    void setLocalPosition(Vec3 p) { pos_ = p; }
+    Quat localRotation() const { return rot_; }
+    void setLocalRotation(Quat q) { rot_ = q; }
+    Vec3 localEuler() const { return rot_.eulerAngles(); }
+    void setLocalEuler(Vec3 e) { rot_ = Quat::euler(e); }
+    Vec3 localScale() const { return scale_; }
+    void setLocalScale(Vec3 s) { scale_ = s; }
+    void setLocalScale(float s) { scale_ = {s, s, s}; }
+    Vec2 size() const { return size_; }
+    void setSize(Vec2 s) { size_ = s; }
+
+    // --- transform (world)
+    Affine localMatrix() const { return Affine::trs(pos_, rot_, scale_); }
+    Affine worldMatrix() const;
+    Vec3 position() const;
+    void setPosition(Vec3 world);
+    Quat rotation() const;
+    void setRotation(Quat world);
+    // Turns the node by Euler angles about its own axes.
+    void rotate(Vec3 eulerDeg) { rot_ = rot_ * Quat::euler(eulerDeg); }
+    // True when the world point lies inside this node's rectangle.
+    bool containsWorldPoint(Vec2 p) const;
+
+    // --- behaviours
+    template <class T, class... A>
+    T* add(A&&... args) {
+        auto b = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = b.get();
+        attach(std::move(b));
+        return raw;
+    }
+    template <class T>
+    T* get() const {
+        for (auto& b : behaviours_)
+            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* getInChildren(bool includeInactive = false) const {
+        if (auto* t = get<T>()) return t;
+        for (auto& c : children_) {
+            if (!includeInactive && !c->activeSelf()) continue;
+            if (auto* t = c->getInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    T* getInParent() const {
+        for (const Node* n = this; n; n = n->parent_)
+            if (auto* t = n->get<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    // Sends a named message to every behaviour of this node and, if `deep`, of all below it.
+    void sendMessage(std::string_view name, bool deep = false);
+
+    bool pendingDestroy() const { return pendingDestroy_; }
+    NodeRef ref() { return NodeRef(this); }
+
+private:
+    friend class Engine;
+    friend class NodeRef;
+    void attach(std::unique_ptr<Behaviour> b);
+    void propagateActive(bool wasActive);
+    void collectForDestroy(std::vector<Node*>& out);
+
+    std::string name_, tag_;
+    bool active_ = true;
+    bool pendingDestroy_ = false;
+    Node* parent_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    Vec3 pos_{};
+    Quat rot_{};
+    Vec3 scale_{1, 1, 1};
+    Vec2 size_{100, 100};
+    std::shared_ptr<Node*> cell_;  // shared with NodeRefs; cleared when the node goes
+};
+
+// Destroys the node (and everything below it) at the end of the frame, or after `delay`
+// seconds of game time. Safe to call from the node's own routines and handlers.
+void destroy(Node* n, float delay = 0);
+
+// Keeps a single instance of T reachable as T::instance; a second instance destroys its own
+// object. Call claim() from awake() and release() from onDestroy().
+template <class T>
+struct SingleInstance {
+    static bool claim(T* self) {
+        if (T::instance && T::instance != self) {
+            destroy(&self->node());
+            return false;
+        }
+        T::instance = self;
+        return true;
+    }
+    static void release(T* self) {
+        if (T::instance == self) T::instance = nullptr;
+    }
+};
+
+}  // namespace eng

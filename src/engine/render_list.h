@@ -1,0 +1,52 @@
+#pragma once
+// What the engine hands to a renderer each frame: a flat list of quads in drawing order.
+// The engine knows nothing of the graphics library; a backend turns the list into pixels.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+class Label;
+
+// A picture. Pixels may be given (RGBA, 4 bytes a pixel, rows top to bottom) or loaded by the
+// backend from `path`. The backend caches one texture per sprite id and version.
+struct Sprite {
+    std::string name;
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::string path;
+    uint64_t id = nextId();
+    uint32_t version = 0;
+
+    static std::shared_ptr<Sprite> fromPixels(std::string name, int w, int h, std::vector<uint8_t> rgba);
+    static std::shared_ptr<Sprite> fromFile(std::string name, std::string path, int w = 0, int h = 0);
+
+private:
+    static uint64_t nextId();
+};
+using SpritePtr = std::shared_ptr<Sprite>;
+
+struct DrawCommand {
+    enum class Kind : uint8_t { Rect, Sprite, Text };
+    Kind kind = Kind::Rect;
+    Affine xf;        // node space (centred, y up) to world space (logical screen, y up)
+    Vec2 size;        // the node's rectangle
+    Color color;      // tint, with the opacity of fading groups applied
+    const Sprite* sprite = nullptr;
+    const Label* label = nullptr;
+};
+using DrawList = std::vector<DrawCommand>;
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void render(const DrawList& list, Color clear) = 0;
+    // Writes the last rendered frame to a PNG file; false on failure.
+    virtual bool saveScreenshot(const std::string& path) = 0;
+};
+
+}  // namespace eng

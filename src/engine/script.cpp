@@ -1,0 +1,282 @@
+#include "engine/script.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/components.h"
+#include "engine/engine.h"
+
+namespace eng {
+namespace {
+
+// Splits a line into words; a double-quoted word may hold spaces (and \" and \\).
+bool tokenize(const std::string& line, std::vector<std::string>& out, std::string& err) {
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i >= line.size()) break;
+        std::string w;
+        if (line[i] == '"') {
+            ++i;
+            bool closed = false;
+            while (i < line.size()) {
+                char c = line[i++];
+                if (c == '\\' && i < line.size()) {
+                    w += line[i++];
+                } else if (c == '"') {
+                    closed = true;
+                    break;
+                } else {
+                    w += c;
+                }
+            }
+            if (!closed) {
+                err = "unterminated quote";
+                return false;
+            }
+        } else {
+            while (i < line.size() && line[i] != ' ' && line[i] != '\t') w += line[i++];
+        }
+        out.push_back(std::move(w));
+    }
+    return true;
+}
+
+bool toFloat(const std::string& s, float& v) {
+    char* end = nullptr;
+    v = std::strtof(s.c_str(), &end);
+    return end && *end == 0 && !s.empty() && std::isfinite(v);
+}
+
+constexpr double kDefaultTimeout = 10;
+constexpr int kDragFrames = 12;
+
+const Label* findLabel(const Node* n) {
+    if (!n) return nullptr;
+    if (auto* l = n->get<Label>()) return l;
+    return n->getInChildren<Label>(true);
+}
+
+double engineSeconds(Engine& e) { return Time::realtimeSinceStartup(); }
+
+}  // namespace
+
+bool ScriptRunner::load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in) {
+        error_ = path + ": cannot open script";
+        return false;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), path);
+}
+
+bool ScriptRunner::parse(const std::string& text, const std::string& name) {
+    name_ = name;
+    commands_.clear();
+    pc_ = 0;
+    std::istringstream in(text);
+    std::string line;
+    int no = 0;
+    while (std::getline(in, line)) {
+        ++no;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos || line[first] == '#') continue;
+        Command c;
+        c.line = no;
+        c.text = line.substr(first);
+        std::string err;
+        if (!tokenize(line, c.args, err)) {
+            error_ = name + ":" + std::to_string(no) + ": " + c.text + ": " + err;
+            return false;
+        }
+        const std::string& op = c.args[0];
+        const size_t n = c.args.size() - 1;
+        float f;
+        bool ok = true;
+        if (op == "tap") ok = n == 1;
+        else if (op == "drag") ok = n == 2 || (n == 3 && toFloat(c.args[2], f) && toFloat(c.args[3], f));
+        else if (op == "key") ok = n == 1 && c.args[1] == "back";
+        else if (op == "wait") ok = n == 1 && toFloat(c.args[1], f) && f >= 0;
+        else if (op == "wait-until")
+            ok = (n == 2 || (n == 3 && toFloat(c.args[3], f))) && (c.args[2] == "shown" || c.args[2] == "hidden");
+        else if (op == "expect-text" || op == "expect-pref" || op == "set-pref") ok = n == 2;
+        else if (op == "screenshot") ok = n == 1;
+        else if (op == "quit") ok = n == 0;
+        else {
+            error_ = name + ":" + std::to_string(no) + ": " + c.text + ": unknown command '" + op + "'";
+            return false;
+        }
+        if (!ok) {
+            error_ = name + ":" + std::to_string(no) + ": " + c.text + ": wrong arguments for '" + op + "'";
+            return false;
+        }
+        commands_.push_back(std::move(c));
+    }
+    return true;
+}
+
+Vec2 ScriptRunner::screenPoint(const Node& n) {
+    const Vec3 p = n.position();
+    return {p.x, p.y};
+}
+
+bool ScriptRunner::isShown(const Node* n) {
+    if (!n || !n->activeInHierarchy() || n->pendingDestroy()) return false;
+    for (const Node* p = n; p; p = p->parent())
+        if (auto* g = p->get<CanvasGroup>(); g && g->enabled() && g->alpha <= 0) return false;
+    return true;
+}
+
+bool ScriptRunner::fail(const Command& c, const std::string& expected, const std::string& found) {
+    error_ = name_ + ":" + std::to_string(c.line) + ": " + c.text + ": expected " + expected + ", found " + found;
+    return false;
+}
+
+ScriptRunner::Status ScriptRunner::tick(Engine& e) {
+    // Commands that need no frame run back to back; the first that needs frames stops the tick.
+    while (pc_ < commands_.size()) {
+        Status s = step(e, commands_[pc_]);
+        if (s == Status::Failed || s == Status::Quit) return s;
+        if (busy_) return Status::Running;
+        ++pc_;
+        phase_ = 0;
+    }
+    return Status::Done;
+}
+
+ScriptRunner::Status ScriptRunner::step(Engine& e, const Command& c) {
+    const std::string& op = c.args[0];
+    Input& in = e.input();
+    if (op == "tap") {
+        if (phase_ == 0) {
+            Node* n = e.findPath(c.args[1]);
+            if (!isShown(n)) return fail(c, "'" + c.args[1] + "' shown", n ? "it hidden" : "no such object"), Status::Failed;
+            const Vec2 p = screenPoint(*n);
+            in.pointerDown(p);
+            in.pointerUp(p);
+            busy_ = true;
+            phase_ = 1;
+            return Status::Running;
+        }
+        busy_ = false;  // the tap went through in the frame just stepped
+        return Status::Running;
+    }
+    if (op == "drag") {
+        if (phase_ == 0) {
+            Node* n = e.findPath(c.args[1]);
+            if (!isShown(n)) return fail(c, "'" + c.args[1] + "' shown", n ? "it hidden" : "no such object"), Status::Failed;
+            from_ = screenPoint(*n);
+            if (c.args.size() == 4) {
+                float x, y;
+                toFloat(c.args[2], x);
+                toFloat(c.args[3], y);
+                to_ = {x, y};
+            } else {
+                Node* t = e.findPath(c.args[2]);
+                if (!isShown(t)) return fail(c, "'" + c.args[2] + "' shown", t ? "it hidden" : "no such object"), Status::Failed;
+                to_ = screenPoint(*t);
+            }
+            in.pointerDown(from_);
+            busy_ = true;
+            phase_ = 1;
+            return Status::Running;
+        }
+        if (phase_ <= kDragFrames) {
+            const float t = float(phase_) / kDragFrames;
+            in.pointerMove(from_ + (to_ - from_) * t);
+            if (phase_ == kDragFrames) in.pointerUp(to_);
+            ++phase_;
+            return Status::Running;
+        }
+        busy_ = false;
+        return Status::Running;
+    }
+    if (op == "key") {
+        if (phase_ == 0) {
+            in.backKey();
+            busy_ = true;
+            phase_ = 1;
+            return Status::Running;
+        }
+        busy_ = false;
+        return Status::Running;
+    }
+    if (op == "wait") {
+        float secs;
+        toFloat(c.args[1], secs);
+        if (phase_ == 0) {
+            waitStart_ = engineSeconds(e);
+            phase_ = 1;
+        }
+        busy_ = engineSeconds(e) - waitStart_ < secs - 1e-6;
+        return Status::Running;
+    }
+    if (op == "wait-until") {
+        float timeout = kDefaultTimeout;
+        if (c.args.size() == 4) toFloat(c.args[3], timeout);
+        if (phase_ == 0) {
+            waitStart_ = engineSeconds(e);
+            phase_ = 1;
+        }
+        Node* n = e.findPath(c.args[1]);
+        const bool want = c.args[2] == "shown";
+        if (isShown(n) == want) {
+            busy_ = false;
+            return Status::Running;
+        }
+        if (engineSeconds(e) - waitStart_ >= timeout) {
+            busy_ = false;
+            fail(c, "'" + c.args[1] + "' " + c.args[2] + " within " + c.args.back() + " s",
+                 n ? (want ? "it hidden" : "it shown") : "no such object");
+            return Status::Failed;
+        }
+        busy_ = true;
+        return Status::Running;
+    }
+    if (op == "expect-text") {
+        Node* n = e.findPath(c.args[1]);
+        const Label* l = findLabel(n);
+        if (!l) return fail(c, "a text at '" + c.args[1] + "'", n ? "an object without text" : "no such object"), Status::Failed;
+        if (l->text() != c.args[2]) return fail(c, "\"" + c.args[2] + "\"", "\"" + l->text() + "\""), Status::Failed;
+        return Status::Running;
+    }
+    if (op == "expect-pref") {
+        if (!hooks_.getPref) return fail(c, "a preference store", "none"), Status::Failed;
+        auto v = hooks_.getPref(c.args[1]);
+        const std::string found = v ? *v : "(not set)";
+        bool same = v && *v == c.args[2];
+        float a, b;
+        if (!same && v && toFloat(*v, a) && toFloat(c.args[2], b)) same = std::fabs(a - b) < 1e-4f;
+        if (!same) return fail(c, c.args[1] + " = " + c.args[2], found), Status::Failed;
+        return Status::Running;
+    }
+    if (op == "set-pref") {
+        if (!hooks_.setPref) return fail(c, "a preference store", "none"), Status::Failed;
+        hooks_.setPref(c.args[1], c.args[2]);
+        return Status::Running;
+    }
+    if (op == "screenshot") {
+        if (!hooks_.screenshot) return fail(c, "a renderer", "none"), Status::Failed;
+        if (!hooks_.screenshot(c.args[1])) return fail(c, "'" + c.args[1] + "' written", "an error"), Status::Failed;
+        return Status::Running;
+    }
+    if (op == "quit") return Status::Quit;
+    return Status::Running;
+}
+
+ScriptRunner::Status ScriptRunner::runToEnd(Engine& e, const std::function<void()>& frame, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        Status s = tick(e);
+        if (s != Status::Running) return s;
+        frame();
+    }
+    error_ = name_ + ": ran past " + std::to_string(maxFrames) + " frames";
+    return Status::Failed;
+}
+
+}  // namespace eng

@@ -1,0 +1,79 @@
+#pragma once
+// A small text language that plays the game the way a person would, one command a line:
+//
+//   tap PATH                     press and release on the object's centre
+//   drag PATH PATH | drag PATH X Y
+//   key back
+//   wait SECONDS                 engine seconds (game time, or real time while paused)
+//   wait-until PATH shown|hidden [TIMEOUT]
+//   expect-text PATH "TEXT"
+//   expect-pref KEY VALUE
+//   set-pref KEY VALUE
+//   screenshot FILE
+//   quit
+//   # comment
+//
+// PATH names objects by their names joined with '/' from a scene root. A failing step stops the
+// run with one line: where it was, what was expected and what was found.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math.h"
+
+namespace eng {
+
+class Engine;
+class Node;
+
+class ScriptRunner {
+public:
+    struct Hooks {
+        std::function<std::optional<std::string>(const std::string& key)> getPref;
+        std::function<void(const std::string& key, const std::string& value)> setPref;
+        std::function<bool(const std::string& file)> screenshot;
+    };
+
+    // Parses a script; false with error() set on a syntax error.
+    bool parse(const std::string& text, const std::string& name = "script");
+    bool load(const std::string& path);
+    void setHooks(Hooks h) { hooks_ = std::move(h); }
+
+    enum class Status { Running, Done, Failed, Quit };
+    // Call once before each engine step: performs the commands that need no frame, queues input,
+    // and tells whether the run goes on.
+    Status tick(Engine& e);
+    // Runs the script to its end, stepping `frame` (which must step the engine) as needed.
+    Status runToEnd(Engine& e, const std::function<void()>& frame, int maxFrames = 1 << 24);
+
+    const std::string& error() const { return error_; }
+    size_t commandCount() const { return commands_.size(); }
+
+    // The centre of an object on screen, in world coordinates.
+    static Vec2 screenPoint(const Node& n);
+    // Shown: exists, active in the hierarchy and not faded out entirely.
+    static bool isShown(const Node* n);
+
+private:
+    struct Command {
+        int line = 0;
+        std::string text;
+        std::vector<std::string> args;
+    };
+    bool fail(const Command& c, const std::string& expected, const std::string& found);
+    Status step(Engine& e, const Command& c);
+
+    std::string name_;
+    std::vector<Command> commands_;
+    size_t pc_ = 0;
+    Hooks hooks_;
+    std::string error_;
+    // State of the command in progress.
+    bool busy_ = false;
+    int phase_ = 0;
+    double waitStart_ = 0;
+    Vec2 from_, to_;
+};
+
+}  // namespace eng

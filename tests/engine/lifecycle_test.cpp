@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/components.h"
+#include "engine/engine.h"
+
+using namespace eng;
+
+namespace {
+constexpr float kDt = 1.f / 60;
+
+struct Hooks : Behaviour {
+    std::vector<std::string>* log;
+    std::string id;
+    Hooks(std::vector<std::string>* l, std::string i) : log(l), id(std::move(i)) {}
+    void awake() override { log->push_back(id + ":awake"); }
+    void onEnable() override { log->push_back(id + ":enable"); }
+    void start() override { log->push_back(id + ":start"); }
+    void update() override { log->push_back(id + ":update"); }
+    void onDisable() override { log->push_back(id + ":disable"); }
+    void onDestroy() override { log->push_back(id + ":destroy"); }
+};
+
+struct Manager : Behaviour {
+    static inline Manager* instance = nullptr;
+    void awake() override { SingleInstance<Manager>::claim(this); }
+    void onDestroy() override { SingleInstance<Manager>::release(this); }
+};
+}  // namespace
+
+TEST(Lifecycle, HooksRunInOrder) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still logs
+    Engine e;
+    Node* n = e.sceneRoot().addChild("A");
+    n->add<Hooks>(&log, "a");
+    EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "a:enable"}));
+    e.step(kDt);
+    e.step(kDt);
+    n->setActive(false);
+    e.step(kDt);  // no update while inactive
+    n->setActive(true);
+    destroy(n);
+    e.step(kDt);  // still updated in the frame it was destroyed
+    EXPECT_EQ(log, (std::vector<std::string>{"a:awake", "a:enable", "a:start", "a:update", "a:update",
+                                             "a:disable", "a:enable", "a:update", "a:disable",
+                                             "a:destroy"}));
+}
+
+TEST(Lifecycle, InactiveParentKeepsChildrenAsleepUntilActivated) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still logs
+    Engine e;
+    Node* p = e.sceneRoot().addChild("P");
+    p->setActive(false);
+    Node* c = p->addChild("C");
+    c->add<Hooks>(&log, "c");
+    EXPECT_EQ(log, (std::vector<std::string>{"c:awake"}));
+    e.step(kDt);
+    EXPECT_EQ(log.size(), 1u);
+    p->setActive(true);
+    e.step(kDt);
+    EXPECT_EQ(log, (std::vector<std::string>{"c:awake", "c:enable", "c:start", "c:update"}));
+    EXPECT_FALSE(c->activeInHierarchy() == false);
+}
+
+TEST(Lifecycle, SecondSingleInstanceDestroysItsOwnObject) {
+    Engine e;
+    Node* a = e.sceneRoot().addChild("A");
+    auto* first = a->add<Manager>();
+    Node* b = e.sceneRoot().addChild("B");
+    b->add<Manager>();
+    e.step(kDt);
+    EXPECT_EQ(Manager::instance, first);
+    EXPECT_EQ(e.sceneRoot().childCount(), 1u);
+    destroy(a);
+    e.step(kDt);
+    EXPECT_EQ(Manager::instance, nullptr);
+}
+
+TEST(Lifecycle, DelayedDestructionAndSelfDestructionFromAHandler) {
+    Engine e;
+    Node* n = e.sceneRoot().addChild("Toast");
+    NodeRef ref = n;
+    destroy(n, 0.5f);
+    for (int i = 0; i < 29; ++i) e.step(kDt);
+    EXPECT_TRUE(ref);
+    e.step(kDt);
+    e.step(kDt);
+    EXPECT_FALSE(ref);
+
+    Node* b = e.sceneRoot().addChild("Btn");
+    auto* btn = b->add<Button>();
+    NodeRef bref = b;
+    auto sub = btn->onClick.subscribe([b] { destroy(b); });
+    btn->click();
+    EXPECT_TRUE(bref);  // still there until the frame ends
+    e.step(kDt);
+    EXPECT_FALSE(bref);
+}
+
+TEST(Lifecycle, EventsCallASnapshotOfTheirHandlers) {
+    Event<int> ev;
+    std::vector<int> seen;
+    Subscription second, late;
+    Subscription first = ev.subscribe([&](int v) {
+        seen.push_back(v);
+        second.reset();  // removed during the raise: not called
+        if (!late) late = ev.subscribe([&](int x) { seen.push_back(100 + x); });  // added: not called now
+    });
+    second = ev.subscribe([&](int v) { seen.push_back(-v); });
+    ev.raise(1);
+    EXPECT_EQ(seen, (std::vector<int>{1}));
+    seen.clear();
+    ev.raise(2);
+    EXPECT_EQ(seen, (std::vector<int>{2, 102}));
+}
+
+TEST(Scenes, LoadingReplacesTheSceneAfterTheFrameAndKeepsSurvivors) {
+    std::vector<std::string> log;  // outlives the engine, whose teardown still logs
+    Engine e;
+    e.registerScene("A", [&](Node& root) { root.addChild("a")->add<Hooks>(&log, "a"); });
+    e.registerScene("B", [&](Node& root) { root.addChild("b"); });
+    std::vector<std::string> loaded;
+    auto sub = e.sceneLoaded.subscribe([&](const std::string& s) { loaded.push_back(s); });
+    e.loadSceneNow("A");
+    Node* keeper = e.sceneRoot().addChild("Keeper");
+    keeper->addChild("Overlay");
+    e.dontDestroyOnLoad(keeper);
+    e.step(kDt);
+    e.loadScene("B");
+    EXPECT_NE(e.findPath("a"), nullptr);
+    e.step(kDt);
+    EXPECT_EQ(e.findPath("a"), nullptr);
+    EXPECT_NE(e.findPath("b"), nullptr);
+    EXPECT_NE(e.findPath("Keeper/Overlay"), nullptr);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(log.back(), "a:destroy");
+}

@@ -1,0 +1,118 @@
+#include "engine/script.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/components.h"
+#include "engine/engine.h"
+
+using namespace eng;
+
+namespace {
+struct Counter : Behaviour {
+    int taps = 0;
+    Label* label = nullptr;
+    Subscription sub;
+    void awake() override {
+        Node* b = node().find("Button");
+        sub = b->get<Button>()->onClick.subscribe([this] {
+            label->setText("Taps: " + std::to_string(++taps));
+            if (taps == 2) node().find("Panel")->setActive(false);
+        });
+    }
+};
+
+void buildScene(Node& root) {
+    Node* ui = root.addChild("UI");
+    Node* b = ui->addChild("Button");
+    b->setLocalPosition({640, 360, 0});
+    b->setSize({200, 80});
+    b->add<Picture>();
+    b->add<Button>();
+    Node* text = ui->addChild("Count");
+    auto* l = text->add<Label>();
+    l->setText("Taps: 0");
+    ui->addChild("Panel")->setSize({10, 10});
+    ui->add<Counter>()->label = l;
+
+    Node* zone = ui->addChild("Zone");
+    zone->setLocalPosition({1000, 200, 0});
+    zone->setSize({200, 200});
+    zone->add<Picture>();
+    auto* dz = zone->add<DropZone>();
+    Node* card = ui->addChild("Card");
+    card->setLocalPosition({200, 200, 0});
+    card->setSize({80, 120});
+    card->add<Picture>();
+    card->add<Draggable>();
+    auto* status = zone->addChild("Status")->add<Label>();
+    static Subscription s;
+    s = dz->onDropped.subscribe([status](Node* n) { status->setText("Got " + n->name()); });
+}
+
+struct Fixture {
+    Engine e;
+    std::map<std::string, std::string> prefs;
+    ScriptRunner r;
+    Fixture() {
+        e.registerScene("Test", buildScene);
+        e.loadSceneNow("Test");
+        r.setHooks({[this](const std::string& k) -> std::optional<std::string> {
+                        auto it = prefs.find(k);
+                        if (it == prefs.end()) return std::nullopt;
+                        return it->second;
+                    },
+                    [this](const std::string& k, const std::string& v) { prefs[k] = v; }, nullptr});
+    }
+    ScriptRunner::Status run(const std::string& text) {
+        EXPECT_TRUE(r.parse(text)) << r.error();
+        return r.runToEnd(e, [this] { e.step(1.f / 60); }, 10000);
+    }
+};
+}  // namespace
+
+TEST(Script, TapsDragsWaitsAndExpectations) {
+    Fixture f;
+    auto s = f.run(R"(# a comment
+tap UI/Button
+expect-text UI/Count "Taps: 1"
+wait 0.5
+tap UI/Button
+wait-until UI/Panel hidden 1
+drag UI/Card UI/Zone
+expect-text UI/Zone/Status "Got Card"
+set-pref coin 500
+expect-pref coin 500
+)");
+    EXPECT_EQ(s, ScriptRunner::Status::Done) << f.r.error();
+    EXPECT_GE(Time::realtimeSinceStartup(), 0.5);
+}
+
+TEST(Script, AFailingStepSaysWhereWhatWasExpectedAndWhatWasFound) {
+    struct Case {
+        const char* script;
+        const char* message;
+    } cases[] = {
+        {"tap UI/Button\nexpect-text UI/Count \"Taps: 5\"", "script:2: expect-text UI/Count \"Taps: 5\": expected \"Taps: 5\", found \"Taps: 1\""},
+        {"tap UI/Nope", "script:1: tap UI/Nope: expected 'UI/Nope' shown, found no such object"},
+        {"wait-until UI/Panel hidden 0.2", "script:1: wait-until UI/Panel hidden 0.2: expected 'UI/Panel' hidden within 0.2 s, found it shown"},
+        {"expect-pref coin 1", "script:1: expect-pref coin 1: expected coin = 1, found (not set)"},
+        {"screenshot a.png", "script:1: screenshot a.png: expected a renderer, found none"},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        EXPECT_EQ(f.run(c.script), ScriptRunner::Status::Failed) << c.script;
+        EXPECT_EQ(f.r.error(), c.message);
+    }
+}
+
+TEST(Script, SyntaxErrorsAreFoundBeforeTheRun) {
+    ScriptRunner r;
+    EXPECT_FALSE(r.parse("tap\n"));
+    EXPECT_EQ(r.error(), "script:1: tap: wrong arguments for 'tap'");
+    EXPECT_FALSE(r.parse("# ok\nfly away\n"));
+    EXPECT_EQ(r.error(), "script:2: fly away: unknown command 'fly'");
+    EXPECT_FALSE(r.parse("expect-text A \"open"));
+    EXPECT_TRUE(r.parse("quit\n"));
+}
