@@ -6,43 +6,64 @@ namespace rummy {
 
 std::string getSuit(int suit) {
     switch (suit) {
-        case kClub: return "Club";
-        case kDiamond: return "Diamond";
-        case kHeart: return "Heart";
-        case kSpade: return "Spade";
-        default: return std::to_string(suit);
+        case kClub:
+            return "Club";
+        case kDiamond:
+            return "Diamond";
+        case kHeart:
+            return "Heart";
+        case kSpade:
+            return "Spade";
+        default:
+            return std::to_string(suit);
     }
 }
 
 std::string getRank(int rank) {
     switch (rank) {
-        case 0: return "Joker";
-        case kJack: return "Jack";
-        case kQueen: return "Queen";
-        case kKing: return "King";
-        case kAce: return "Ace";
-        case 15: return "<color=red>NC</color>";
-        default: return std::to_string(rank);
+        case 0:
+            return "Joker";
+        case kJack:
+            return "Jack";
+        case kQueen:
+            return "Queen";
+        case kKing:
+            return "King";
+        case kAce:
+            return "Ace";
+        case 15:
+            return "<color=red>NC</color>";
+        default:
+            return std::to_string(rank);
     }
 }
 
 std::string_view meldName(Meld m) {
     switch (m) {
-        case Meld::None: return "None";
-        case Meld::PrimeRun: return "PrimeRun";
-        case Meld::SecondRun: return "SecondRun";
-        case Meld::Set: return "Set";
-        case Meld::DeadWood: return "DeadWood";
-        case Meld::InitSeq: return "InitSeq";
+        case Meld::None:
+            return "None";
+        case Meld::PrimeRun:
+            return "PrimeRun";
+        case Meld::SecondRun:
+            return "SecondRun";
+        case Meld::Set:
+            return "Set";
+        case Meld::DeadWood:
+            return "DeadWood";
+        case Meld::InitSeq:
+            return "InitSeq";
     }
     return "";
 }
 
 std::string_view languageName(Language l) {
     switch (l) {
-        case Language::English: return "English";
-        case Language::Hindi: return "Hindi";
-        case Language::Gujarati: return "Gujarati";
+        case Language::English:
+            return "English";
+        case Language::Hindi:
+            return "Hindi";
+        case Language::Gujarati:
+            return "Gujarati";
     }
     return "";
 }

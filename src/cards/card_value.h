@@ -12,7 +12,7 @@ enum SuitCode : int { kJokerSuit = 0, kClub = 1, kDiamond = 2, kHeart = 3, kSpad
 enum RankCode : int { kJokerRank = 0, kJack = 11, kQueen = 12, kKing = 13, kAce = 14 };
 
 class CardValue {
-public:
+  public:
     int suit = 0;
     int rank = 0;
 
@@ -46,7 +46,7 @@ public:
     // A wild joker: an ordinary card marked as joker (shows its own face with the badge).
     bool isWildJoker() const { return _isJoker && suit != kJokerSuit; }
 
-private:
+  private:
     bool _isJoker = false;
 };
 
@@ -61,12 +61,18 @@ std::string getRank(int rank);
 // spades 39..51, the joker face 52; -1 (no picture) for a suit outside 0..4.
 constexpr int cardFaceIndex(int suit, int rank) {
     switch (suit) {
-        case kJokerSuit: return 52;
-        case kClub: return rank - 2;
-        case kDiamond: return rank + 11;
-        case kHeart: return rank + 24;
-        case kSpade: return rank + 37;
-        default: return -1;
+        case kJokerSuit:
+            return 52;
+        case kClub:
+            return rank - 2;
+        case kDiamond:
+            return rank + 11;
+        case kHeart:
+            return rank + 24;
+        case kSpade:
+            return rank + 37;
+        default:
+            return -1;
     }
 }
 

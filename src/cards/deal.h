@@ -13,7 +13,7 @@
 
 namespace rummy {
 
-inline constexpr int kDeckCount = 2;     // packs per game: four seats need more than one
+inline constexpr int kDeckCount = 2;  // packs per game: four seats need more than one
 inline constexpr int kCardsPerHand = 13;
 inline constexpr int kMaxSeats = 4;
 

@@ -6,7 +6,9 @@
 
 namespace rummy {
 
-Deck::Deck(int deckCount) { createDeck(deckCount); }
+Deck::Deck(int deckCount) {
+    createDeck(deckCount);
+}
 
 Deck Deck::fromOrder(std::span<const CardValue> order) {
     Deck d;

@@ -17,7 +17,7 @@
 namespace rummy {
 
 class Deck {
-public:
+  public:
     // Cards in one pack: 52 ordinary cards and 2 printed jokers.
     static constexpr int kPackSize = 54;
 
@@ -61,7 +61,7 @@ public:
     // listens here.
     std::function<void(int)> onCountChanged;
 
-private:
+  private:
     void notifyCount();
 
     std::deque<CardValue> storage_;

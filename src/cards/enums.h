@@ -31,7 +31,9 @@ enum class ThemeItem : int { CardFace = 1, CardBack = 2, Background = 3, Table =
 enum class Language : int { English = 0, Hindi = 1, Gujarati = 2 };
 
 // A group counts as a meld unless it is unclassified or dead wood.
-constexpr bool isMeld(Meld m) { return m != Meld::None && m != Meld::DeadWood; }
+constexpr bool isMeld(Meld m) {
+    return m != Meld::None && m != Meld::DeadWood;
+}
 
 // "None", "PrimeRun", ... ; "" for a value outside the enumeration.
 std::string_view meldName(Meld m);

@@ -8,8 +8,20 @@ namespace rummy {
 
 template <class T, int N>
 class FixedList {
-public:
+  public:
     static constexpr int kCapacity = N;
+
+    // The room is left uninitialised and only [0, size) is ever read or copied: these lists
+    // are made on every classification.
+    FixedList() {}
+    FixedList(const FixedList& o) { *this = o; }
+    FixedList& operator=(const FixedList& o) {
+        if (this == &o) return *this;
+        size_ = o.size_;
+        overflowed_ = o.overflowed_;
+        for (int i = 0; i < size_; ++i) items_[i] = o.items_[i];
+        return *this;
+    }
 
     bool push_back(const T& v) {
         if (size_ >= N) {
@@ -53,8 +65,8 @@ public:
     std::span<T> span() { return {items_.data(), static_cast<size_t>(size_)}; }
     std::span<const T> span() const { return {items_.data(), static_cast<size_t>(size_)}; }
 
-private:
-    std::array<T, N> items_{};
+  private:
+    std::array<T, N> items_;
     int size_ = 0;
     bool overflowed_ = false;
 };

@@ -31,10 +31,10 @@ inline constexpr Rgba kIndicatorGreen{0, 255, 0, 255};
 inline constexpr Rgba kIndicatorYellow{255, 255, 0, 255};
 
 struct RequiredMelding {
-    bool pure = false;    // at least one PrimeRun
-    int runs = 0;         // PrimeRun and SecondRun groups
-    bool second = false;  // runs >= 2
-    bool required = false;  // pure and second: sets never count
+    bool pure = false;                        // at least one PrimeRun
+    int runs = 0;                             // PrimeRun and SecondRun groups
+    bool second = false;                      // runs >= 2
+    bool required = false;                    // pure and second: sets never count
     Rgba pureIndicator = kIndicatorYellow;    // pureRunCheckbox
     Rgba secondIndicator = kIndicatorYellow;  // seconRunCheckbox
 };
@@ -60,11 +60,12 @@ struct HandPoints {
 // With the required melding only the non-meld groups and the loose cards count, otherwise
 // every card; the total is capped at 80. Writes "You Can Declare Game Now" when the player may
 // declare.
-HandPoints CalculatePoints(std::span<const HandGroup> groups, CardSpan loose,
-                           const HandTurn& turn);
+HandPoints CalculatePoints(std::span<const HandGroup> groups, CardSpan loose, const HandTurn& turn);
 
 // A card in a meld group; `group` is the card's group, nullptr for a loose card.
-inline bool isPartOfMeld(const HandGroup* group) { return group && group->isMeld(); }
+inline bool isPartOfMeld(const HandGroup* group) {
+    return group && group->isMeld();
+}
 
 // The card given up at declaration: the one natural card outside the melds, if there is
 // exactly one. `group` is its index in `groups` (-1 for a loose card), `index` its position

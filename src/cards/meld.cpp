@@ -111,14 +111,18 @@ bool CanBeRun(CardSpan g, GroupRules rules, DisplayOrder* display) {
         }
     }
     if (naturals.empty()) return true;
+    // Without a joker every outcome below is false: a run of naturals alone was already
+    // judged by IsPureRun. (With one, the sequence holds at least n entries and the naturals
+    // fill at most n - jokers of them, so there is always a gap.)
+    if (jokerAt.empty()) return false;
 
     const CardValue* low = GetMinCard(naturals.span());
     const CardValue* high = GetMaxCard(naturals.span());
     const SeqList seq = GetSeqFrom(*low, *high, naturals.span(), n);
     if (seq.empty()) return false;
 
-    FixedList<int, kMaxGroupCards> missing;       // sequence positions no natural fills
-    FixedList<int, kMaxGroupCards> fillerOf;      // per entry: index of the natural filling it
+    FixedList<int, kMaxGroupCards> missing;   // sequence positions no natural fills
+    FixedList<int, kMaxGroupCards> fillerOf;  // per entry: index of the natural filling it
     bool aceFirst = false;
     for (int k = 0; k < seq.size(); ++k) {
         int found = 0, filler = -1;
@@ -128,24 +132,22 @@ bool CanBeRun(CardSpan g, GroupRules rules, DisplayOrder* display) {
                 filler = naturalAt[i];
             }
         fillerOf.push_back(filler);
-        if (found == 0)
-            missing.push_back(k);
-        else if (found >= 2)
-            return false;  // a twin cannot sit in a run
+        if (found >= 2) return false;  // a twin cannot sit in a run
+        // More gaps than jokers can only end false, and a false result shows nothing.
+        if (found == 0 && (!missing.push_back(k) || missing.size() > jokerAt.size())) return false;
         if (k == 0 && seq[k].rank == kAce &&
             (rules == GroupRules::Hand || naturals.front()->rank <= 9))
             aceFirst = true;
     }
-    // A group with jokers always leaves a gap (the sequence holds at least n entries), so a
-    // run of naturals alone was already judged by IsPureRun.
-    if (jokerAt.empty() || missing.size() > jokerAt.size()) return false;
 
     if (rules == GroupRules::Hand) eng::Log::write("It Can Be Sequence With joker");
-    if (display) {
-        // Here every entry is filled exactly once (n entries: the naturals and one joker per
-        // gap). Joker j stands at the position of gap j, each natural at the position of the
-        // entry it fills, so the run reads in order. A bot's ace-high run keeps its ace last:
-        // there the naturals fill the other positions in sort order.
+    // Normally the sequence then holds exactly n entries, each filled once. Only a group of a
+    // dozen jokers could list its ace twice; such a group keeps its sorted display.
+    if (display && seq.size() == n) {
+        // Every entry is filled once: by a natural, or by a joker in a gap. Joker j stands at the
+        // position of gap j, each natural at the position of the entry it fills, so the run reads
+        // in order. A bot's ace-high run keeps its ace last: there the naturals fill the other
+        // positions in sort order.
         const bool sortedNaturals = seq.front().rank == kAce && !aceFirst;
         int nextJoker = 0, nextNatural = 0;
         for (int k = 0; k < seq.size() && k < display->count; ++k) {

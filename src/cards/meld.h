@@ -30,8 +30,8 @@ struct Rgba {
     std::uint8_t r = 255, g = 255, b = 255, a = 255;
     friend bool operator==(const Rgba&, const Rgba&) = default;
 };
-inline constexpr Rgba kStripePrimeRun{0, 255, 0, 255};   // opaque green
-inline constexpr Rgba kStripeMeld{0, 255, 0, 180};       // SecondRun and Set: translucent green
+inline constexpr Rgba kStripePrimeRun{0, 255, 0, 255};      // opaque green
+inline constexpr Rgba kStripeMeld{0, 255, 0, 180};          // SecondRun and Set: translucent green
 inline constexpr Rgba kStripeDeadWood{255, 255, 255, 255};  // white
 // Stripe colour of a classification; None keeps white like dead wood.
 constexpr Rgba stripeColour(Meld m) {
@@ -44,7 +44,7 @@ constexpr Rgba stripeColour(Meld m) {
 // "set sibling index" rule: the card is taken out and put back at the position, the cards in
 // between shift by one.
 struct DisplayOrder {
-    std::uint8_t slot[kMaxGroupCards] = {};
+    std::uint8_t slot[kMaxGroupCards];  // only [0, count) is ever read
     int count = 0;
 
     // Index (into the sorted group) of the card shown at display position `pos`; positions
@@ -88,14 +88,16 @@ bool IsRunWithAce(CardSpan group, DisplayOrder* display = nullptr);
 // only). On success the run is shown in its order: each joker in its gap, an ace-led run with
 // its ace first (Bot: only when the first natural is 9 or lower, else the ace stays last and
 // the other naturals keep their sort order). The display is left alone on failure.
-bool CanBeRun(CardSpan group, GroupRules rules = GroupRules::Hand,
-              DisplayOrder* display = nullptr);
+bool CanBeRun(CardSpan group, GroupRules rules = GroupRules::Hand, DisplayOrder* display = nullptr);
 // 3+ cards of one rank, no two equal (jokers count by their own value).
 bool IsSet(CardSpan group);
 // 3+ cards: one natural plus jokers, jokers only, or naturals of one rank without twins plus
 // at least one joker.
 bool canBeSet(CardSpan group);
-inline bool CanBeSet(CardSpan group) { return canBeSet(group); }  // the bots' spelling
+// The bots' spelling of the same rule.
+inline bool CanBeSet(CardSpan group) {
+    return canBeSet(group);
+}
 
 // --- Queries ---------------------------------------------------------------------------------
 

@@ -5,15 +5,22 @@
 namespace rummy {
 namespace {
 
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
+char upper(char c) {
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
 
 int suitOf(char c) {
     switch (upper(c)) {
-        case 'C': return kClub;
-        case 'D': return kDiamond;
-        case 'H': return kHeart;
-        case 'S': return kSpade;
-        default: return -1;
+        case 'C':
+            return kClub;
+        case 'D':
+            return kDiamond;
+        case 'H':
+            return kHeart;
+        case 'S':
+            return kSpade;
+        default:
+            return -1;
     }
 }
 
@@ -27,12 +34,18 @@ std::optional<int> parseRank(std::string_view w) {
     const char c = upper(w[0]);
     if (c >= '2' && c <= '9') return c - '0';
     switch (c) {
-        case 'T': return 10;
-        case 'J': return kJack;
-        case 'Q': return kQueen;
-        case 'K': return kKing;
-        case 'A': return kAce;
-        default: return std::nullopt;
+        case 'T':
+            return 10;
+        case 'J':
+            return kJack;
+        case 'Q':
+            return kQueen;
+        case 'K':
+            return kKing;
+        case 'A':
+            return kAce;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -60,12 +73,24 @@ std::string cardText(const CardValue& cv) {
     if (cv.suit == kJokerSuit) return "JK";
     std::string s;
     switch (cv.rank) {
-        case 10: s = "10"; break;
-        case kJack: s = "J"; break;
-        case kQueen: s = "Q"; break;
-        case kKing: s = "K"; break;
-        case kAce: s = "A"; break;
-        default: s = std::to_string(cv.rank); break;
+        case 10:
+            s = "10";
+            break;
+        case kJack:
+            s = "J";
+            break;
+        case kQueen:
+            s = "Q";
+            break;
+        case kKing:
+            s = "K";
+            break;
+        case kAce:
+            s = "A";
+            break;
+        default:
+            s = std::to_string(cv.rank);
+            break;
     }
     s += (cv.suit >= kClub && cv.suit <= kSpade) ? kSuitLetters[cv.suit] : '?';
     if (cv.isJoker()) s += '*';

@@ -23,7 +23,7 @@ std::optional<int> parseRank(std::string_view word);
 
 // Thrown by CardPool::parse; `word` is the word that is not a card.
 class NotationError : public std::runtime_error {
-public:
+  public:
     explicit NotationError(std::string badWord)
         : std::runtime_error("unknown card '" + badWord + "'"), word(std::move(badWord)) {}
     std::string word;
@@ -32,13 +32,13 @@ public:
 // Owns card values made from text, at stable addresses, so tests and tools can hand out
 // CardValue* the way a Deck does.
 class CardPool {
-public:
+  public:
     // Cards of a whitespace-separated list, in order. Every card of rank `wildRank` (0: none)
     // is marked as a wild joker. Throws NotationError naming the first bad word.
     std::vector<CardValue*> parse(std::string_view text, int wildRank = 0);
     CardValue* add(const CardValue& cv) { return &values_.emplace_back(cv); }
 
-private:
+  private:
     std::deque<CardValue> values_;
 };
 

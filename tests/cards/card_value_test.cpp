@@ -1,6 +1,7 @@
+#include "cards/card_value.h"
+
 #include <gtest/gtest.h>
 
-#include "cards/card_value.h"
 #include "cards/economy.h"
 #include "cards/enums.h"
 #include "cards/notation.h"
@@ -12,18 +13,21 @@ namespace {
 // These numbers are stored in preferences and index clip and picture lists.
 static_assert(static_cast<int>(Meld::InitSeq) == 5 && static_cast<int>(Meld::DeadWood) == 4);
 static_assert(static_cast<int>(Sound::GameDeclare) == 11 && static_cast<int>(Sound::Ding) == 8);
-static_assert(static_cast<int>(ThemeItem::CardFace) == 1 && static_cast<int>(ThemeItem::Table) == 4);
+static_assert(static_cast<int>(ThemeItem::CardFace) == 1 &&
+              static_cast<int>(ThemeItem::Table) == 4);
 static_assert(static_cast<int>(Language::Gujarati) == 2);
 static_assert(EconomyConstants::INIT_CHIPS == 10000 && EconomyConstants::AD_REWARD == 500);
 
-CardValue card(const char* text) { return *parseCard(text); }
+CardValue card(const char* text) {
+    return *parseCard(text);
+}
 
 TEST(CardValue, PointsFollowRankAndJokerFlag) {
     struct Case {
         const char* card;
         int points;
-    } cases[] = {{"7H", 7}, {"2C", 2}, {"9D", 9}, {"10S", 10}, {"JC", 10},
-                 {"QD", 10}, {"KH", 10}, {"AS", 10}, {"JK", 0},  {"5S*", 0}};
+    } cases[] = {{"7H", 7},  {"2C", 2},  {"9D", 9},  {"10S", 10}, {"JC", 10},
+                 {"QD", 10}, {"KH", 10}, {"AS", 10}, {"JK", 0},   {"5S*", 0}};
     for (const auto& c : cases) EXPECT_EQ(card(c.card).GetPoints(), c.points) << c.card;
     // A blank value (suit 0) is worth nothing even without the joker flag.
     EXPECT_EQ(CardValue().GetPoints(), 0);
@@ -85,10 +89,10 @@ TEST(Notation, ParsesAndPrintsEveryForm) {
         bool joker;
         const char* out;
     } cases[] = {
-        {"4S", kSpade, 4, false, "4S"},   {"10H", kHeart, 10, false, "10H"},
+        {"4S", kSpade, 4, false, "4S"},     {"10H", kHeart, 10, false, "10H"},
         {"TD", kDiamond, 10, false, "10D"}, {"jc", kClub, 11, false, "JC"},
-        {"AH", kHeart, 14, false, "AH"},  {"JK", 0, 0, true, "JK"},
-        {"5S*", kSpade, 5, true, "5S*"},  {"KD", kDiamond, 13, false, "KD"},
+        {"AH", kHeart, 14, false, "AH"},    {"JK", 0, 0, true, "JK"},
+        {"5S*", kSpade, 5, true, "5S*"},    {"KD", kDiamond, 13, false, "KD"},
     };
     for (const auto& c : cases) {
         const auto v = parseCard(c.in);

@@ -1,3 +1,5 @@
+#include "cards/deck.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -5,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "cards/deck.h"
 #include "engine/random.h"
 
 namespace rummy {

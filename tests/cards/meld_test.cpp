@@ -1,7 +1,8 @@
+#include "cards/meld.h"
+
 #include <gtest/gtest.h>
 
 #include "card_test_util.h"
-#include "cards/meld.h"
 #include "engine/log.h"
 
 namespace rummy {
@@ -147,14 +148,14 @@ TEST(MeldQueries, ExpectedSequence) {
         int groupSize;
         const char* seq;
     } cases[] = {
-        {"2C AC", 3, "AC 2C 3C"},           // ace low
+        {"2C AC", 3, "AC 2C 3C"},  // ace low
         {"9S AS", 3, "AS 2S 3S 4S 5S 6S 7S 8S 9S"},
-        {"10S AS", 5, "AS KS QS JS 10S"},   // ace high, descending
+        {"10S AS", 5, "AS KS QS JS 10S"},  // ace high, descending
         {"QS AS", 2, "AS KS QS"},
         {"5S 7S", 3, "5S 6S 7S"},
-        {"5S 7S", 5, "5S 6S 7S 8S 9S"},     // padded at the top
-        {"QC KC", 5, "10C JC QC KC AC"},    // then below, once past the ace
-        {"5S 7H", 3, ""},                   // suits differ
+        {"5S 7S", 5, "5S 6S 7S 8S 9S"},   // padded at the top
+        {"QC KC", 5, "10C JC QC KC AC"},  // then below, once past the ace
+        {"5S 7H", 3, ""},                 // suits differ
     };
     for (const auto& c : cases) {
         CardPool pool;

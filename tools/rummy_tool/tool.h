@@ -18,25 +18,27 @@ using Json = nlohmann::ordered_json;
 
 // Bad input; the message names the offending word. main prints it and exits with status 2.
 class UsageError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // The words after the command name.
 class Args {
-public:
+  public:
     explicit Args(std::vector<std::string_view> words) : words_(std::move(words)) {}
     bool done() const { return pos_ >= words_.size(); }
     std::string_view next() { return words_[pos_++]; }
     // The value after `option`; a missing one is a usage error.
     std::string_view value(std::string_view option);
 
-private:
+  private:
     std::vector<std::string_view> words_;
     size_t pos_ = 0;
 };
 
-inline bool isOption(std::string_view w) { return w.size() > 2 && w.substr(0, 2) == "--"; }
+inline bool isOption(std::string_view w) {
+    return w.size() > 2 && w.substr(0, 2) == "--";
+}
 
 int parseWildRank(std::string_view word);
 std::uint64_t parseNumber(std::string_view word);

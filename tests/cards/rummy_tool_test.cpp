@@ -1,0 +1,107 @@
+// rummy-tool run as a subprocess: its JSON is what other scripts read.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+struct ToolRun {
+    int status = -1;
+    std::string out;  // stdout and stderr together
+};
+
+ToolRun tool(const std::string& args) {
+    const std::string cmd = std::string(RUMMY_BINARY_DIR "/tools/rummy-tool ") + args + " 2>&1";
+    ToolRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+TEST(RummyTool, MeldAndHandPrintOneJsonLine) {
+    struct Case {
+        const char* args;
+        const char* json;
+    } cases[] = {
+        {"meld 4S JK 6S", R"({"meld":"SecondRun","points":10,"display":["4S","JK","6S"]})"},
+        {"meld --wild 5 6S 4S 5S",
+         R"({"meld":"PrimeRun","points":10,"display":["4S","5S*","6S"]})"},
+        {"meld 3c ac 2c", R"({"meld":"PrimeRun","points":15,"display":["AC","2C","3C"]})"},
+        {"hand '4H 5H 6H' 'QS KS JK' '8C 8D 8H 8S' --loose 2D 3D 7S",
+         R"({"groups":[{"meld":"PrimeRun","points":15,"display":["4H","5H","6H"]},)"
+         R"({"meld":"SecondRun","points":20,"display":["QS","KS","JK"]},)"
+         R"({"meld":"Set","points":32,"display":["8C","8D","8H","8S"]}],)"
+         R"("pure":true,"second":true,"required":true,"points":12,"canDeclare":false})"},
+        {"hand --turn after '4H 5H 6H' 'QS KS JK' '8C 8D 8H 8S' --loose 2D",
+         R"({"groups":[{"meld":"PrimeRun","points":15,"display":["4H","5H","6H"]},)"
+         R"({"meld":"SecondRun","points":20,"display":["QS","KS","JK"]},)"
+         R"({"meld":"Set","points":32,"display":["8C","8D","8H","8S"]}],)"
+         R"("pure":true,"second":true,"required":true,"points":2,"canDeclare":true})"},
+        {"hand --wild 9 '7C 7D 7H' 'QH KH AH' --loose 10C 9S",
+         R"({"groups":[{"meld":"Set","points":21,"display":["7C","7D","7H"]},)"
+         R"({"meld":"PrimeRun","points":30,"display":["QH","KH","AH"]}],)"
+         R"("pure":true,"second":false,"required":false,"points":61,"canDeclare":false})"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = tool(c.args);
+        EXPECT_EQ(r.status, 0) << c.args;
+        EXPECT_EQ(r.out, std::string(c.json) + "\n") << c.args;
+    }
+}
+
+TEST(RummyTool, DealIsRepeatableAndCountsTheStock) {
+    const ToolRun a = tool("deal --seed 7 --players 4");
+    const ToolRun b = tool("deal --players 4 --seed 7");
+    ASSERT_EQ(a.status, 0) << a.out;
+    EXPECT_EQ(a.out, b.out);
+    const auto j = nlohmann::json::parse(a.out);
+    EXPECT_EQ(j["stock"], 54);
+    ASSERT_EQ(j["seats"].size(), 4u);
+    const int order[] = {2, 3, 4, 1};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(j["seats"][i]["seat"], order[i]);
+        EXPECT_EQ(j["seats"][i]["cards"].size(), 13u);
+    }
+    EXPECT_EQ(j["seats"][0]["cards"][0], "QC");
+    EXPECT_EQ(j["open"], "QD");
+    EXPECT_EQ(j["joker"], "JD*");
+
+    const auto two = nlohmann::json::parse(tool("deal --seed 7 --players 2").out);
+    EXPECT_EQ(two["stock"], 108 - 26 - 2);
+}
+
+TEST(RummyTool, BadInputNamesTheWordAndExitsWithTwo) {
+    struct Case {
+        const char* args;
+        const char* word;
+    } cases[] = {
+        {"meld 4S XQ 6S", "'XQ'"},
+        {"meld --wild", "'--wild'"},
+        {"meld --wild Z 4S", "'Z'"},
+        {"meld", "no cards"},
+        {"hand '4H 5H' --turn sideways", "'sideways'"},
+        {"hand '4H 5H 1H'", "'1H'"},
+        {"hand --loose 4H --bogus", "'--bogus'"},
+        {"deal --seed", "'--seed'"},
+        {"deal --seed 12x", "'12x'"},
+        {"deal --players 5", "'5'"},
+        {"shuffle", "'shuffle'"},
+        {"", "missing command"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = tool(c.args);
+        EXPECT_EQ(r.status, 2) << c.args;
+        EXPECT_NE(r.out.find(c.word), std::string::npos) << c.args << " -> " << r.out;
+        EXPECT_EQ(r.out.find("{"), std::string::npos) << c.args;
+    }
+}
+
+}  // namespace
