@@ -4,6 +4,8 @@
 
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "services/animation_manager.h"
+#include "services/sound_manager.h"
 
 namespace rummy {
 namespace {
@@ -98,6 +100,7 @@ void buildDevScene(Node& root) {
 
     Node* button = rect(dev, "Button", {200, 330, 0}, {240, 80}, Color::bytes(240, 180, 40));
     button->add<Button>();
+    button->add<AnimationManager>();  // the tap plays its ding
     text(button, "Caption", {0, 0, 0}, {240, 80}, "Tap me", 30, Color::black());
     text(dev, "Taps", {200, 250, 0}, {300, 50}, "Taps: 0", 28);
 
@@ -110,6 +113,7 @@ void buildDevScene(Node& root) {
     text(card, "Face", {0, 0, 0}, {120, 168}, "A♠", 44, Color::black());
 
     dev->add<DevController>();
+    root.addChild("SoundManager")->add<SoundManager>();
 }
 
 }  // namespace rummy

@@ -1,1 +1,21 @@
-int main() { return 0; }
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/app.h"
+#include "app/options.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto options = rummy::parseOptions(args, error);
+    if (!options) {
+        std::fprintf(stderr, "rummy: %s\n%s", error.c_str(), rummy::usageText());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(rummy::usageText(), stdout);
+        return 0;
+    }
+    return rummy::runApp(*options);
+}

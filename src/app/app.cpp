@@ -1,0 +1,89 @@
+#include "app/app.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+
+#include "app/scenes.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "engine/script.h"
+#include "engine/sdl/platform.h"
+#include "progress/user_prefs.h"
+
+namespace rummy {
+namespace {
+constexpr float kFixedDt = 1.f / 60;
+}
+
+int runApp(const Options& o) {
+    if (o.seed) eng::Random::seed(*o.seed);
+    else eng::Random::seed(static_cast<uint64_t>(SDL_GetPerformanceCounter()));
+
+    eng::ScriptRunner script;
+    if (!o.script.empty() && !script.load(o.script)) {
+        std::fprintf(stderr, "%s\n", script.error().c_str());
+        return 2;
+    }
+
+    // Preferences and saved files live in the data folder (or the one given).
+    if (!o.dataDir.empty()) eng::Paths::setDataDir(o.dataDir);
+    eng::Prefs::open(eng::Paths::inDataDir("prefs.sqlite"));
+
+    eng::PlatformOptions po;
+    po.headless = o.headless;
+    eng::SdlPlatform platform(po);
+    if (!platform.ok()) {
+        std::fprintf(stderr, "rummy: could not start the display (see the log above)\n");
+        return 1;
+    }
+
+    eng::Engine engine;
+    engine.setSpeed(o.speed);
+    engine.setRenderBackend(platform.renderer());
+    registerScenes(engine);
+    const std::string first = o.scene.empty() ? firstScene() : o.scene;
+    if (!engine.hasScene(first)) {
+        std::fprintf(stderr, "rummy: unknown scene '%s'\n", first.c_str());
+        return 2;
+    }
+    engine.loadSceneNow(first);
+
+    script.setHooks({[](const std::string& key) { return eng::Prefs::global().getAsText(key); },
+                     [](const std::string& key, const std::string& value) {
+                         eng::Prefs::global().setFromText(key, value, PrefKeyType(key));
+                     },
+                     [&](const std::string& file) {
+                         return platform.renderer()->saveScreenshot(file);
+                     }});
+
+    // Headless runs step a fixed 1/60 s so they are repeatable; a window follows the clock.
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+        if (!platform.pumpEvents(engine.input())) break;
+        if (!o.script.empty()) {
+            const auto s = script.tick(engine);
+            if (s == eng::ScriptRunner::Status::Failed) {
+                std::fprintf(stderr, "%s\n", script.error().c_str());
+                return 1;
+            }
+            if (s == eng::ScriptRunner::Status::Quit || s == eng::ScriptRunner::Status::Done) break;
+        }
+        float dt = kFixedDt;
+        if (!o.headless) {
+            const uint64_t now = SDL_GetPerformanceCounter();
+            dt = static_cast<float>((now - last) / freq);
+            last = now;
+            if (dt > 0.1f) dt = 0.1f;  // a stall (window dragged, debugger) is not a time jump
+        }
+        engine.step(dt);
+        if (engine.quitRequested()) break;
+    }
+    return 0;
+}
+
+}  // namespace rummy

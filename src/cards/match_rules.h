@@ -1,0 +1,39 @@
+#pragma once
+// Rules of the match and the round result as plain functions, shared by the screen objects,
+// rummy-tool and the simulator.
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace rummy {
+
+// The table's coin text: "$ 750", "$ 1.5 K", "$ 12.5 K", "$ 1 L", "$ 1 Cr".
+std::string GetStringFromCoin(std::int64_t pcoins);
+
+// Chips of each seat (index = seat − 1): each loser pays points × stake, the winner takes the
+// total. `points` holds every seat's final points, the winner's included (ignored).
+std::vector<int> calculateChips(std::span<const int> points, int winnerSeat, int stake);
+
+// The achievement a won table of this stake advances, or "" for a stake without one.
+const char* stakeAchievementId(int stake);
+
+// Whether the rate-us prompt shows after a game, and the RateUs value afterwards.
+struct RateUsDecision {
+    bool show = false;
+    int rateUs = 0;
+};
+RateUsDecision rateUsAfterGame(int gamesPlayed, int rateUs, bool internet);
+
+// Gap between the hand's groups by their number.
+float groupSpacing(int groups);
+
+// The stake chooser's step rule: the stake after `value` steps from `current` with this purse.
+int nextStake(int current, int value, std::int64_t coins);
+
+// The names of the computer opponents, and the order of the avatar numbers they get.
+const std::vector<std::string>& opponentNames();
+// Avatar numbers 4 … avatarCount − 1 in random order (the game's seeded generator).
+std::vector<int> shuffledAvatars(int avatarCount);
+
+}  // namespace rummy

@@ -1,0 +1,403 @@
+#include "engine/prefs.h"
+
+#include <sqlite3.h>
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "engine/log.h"
+
+namespace eng {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The value column has no declared type, so SQLite keeps each value's own storage class, and
+// the column type read back tells how the key was last written (anything else reads as unset).
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kSelect = "SELECT value FROM prefs WHERE key = ?1";
+constexpr const char* kUpsert =
+    "INSERT INTO prefs(key, value) VALUES(?1, ?2)"
+    " ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+
+bool isDamage(int rc) {
+    rc &= 0xff;
+    return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
+}
+
+std::optional<int> parseInt(std::string_view t) {
+    int v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<float> parseFloat(std::string_view t) {
+    float v = 0;
+    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::string utcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+std::unique_ptr<Prefs>& globalSlot() {
+    static std::unique_ptr<Prefs> slot;
+    return slot;
+}
+
+}  // namespace
+
+Prefs::Prefs(std::string path, Sync sync) : path_(std::move(path)), sync_(sync) {
+    if (path_.empty() || path_ == kInMemory) {
+        openMemory();
+        return;
+    }
+    std::string reason;
+    OpenResult result = openFile(&reason);
+    if (result == OpenResult::Damaged) {
+        // Moved while still open: closing would otherwise delete the damaged -wal file.
+        bool moved = moveAside(reason);
+        close();
+        if (moved) result = openFile(&reason);
+    }
+    if (result != OpenResult::Ok) {
+        close();
+        Log::write("Prefs: cannot open " + path_ + " (" + reason +
+                   "); using a store in memory, nothing will be saved");
+        openMemory();
+    }
+}
+
+Prefs::~Prefs() {
+    close();
+}
+
+Prefs::OpenResult Prefs::openFile(std::string* reason) {
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    auto fail = [&](int code) {
+        *reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
+        return isDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
+    };
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_busy_timeout(db_, 2000);
+
+    // Checks first, before anything writes to the file: a damaged file is kept as it was found.
+    // A file whose pages do not hang together is damaged even when its header reads.
+    sqlite3_stmt* stmt = nullptr;
+    if ((rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &stmt, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    rc = sqlite3_step(stmt);
+    std::string verdict;
+    if (rc == SQLITE_ROW) verdict = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW) return fail(rc);
+    if (verdict != "ok") {
+        *reason = "integrity check: " + verdict;
+        return OpenResult::Damaged;
+    }
+    // A readable database of another shape cannot hold our entries: treat it as damaged.
+    auto prepareStatements = [&] {
+        return sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &select_, nullptr) ==
+                   SQLITE_OK &&
+               sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) ==
+                   SQLITE_OK;
+    };
+    if ((rc = sqlite3_prepare_v2(db_,
+                                 "SELECT 1 FROM sqlite_master WHERE type = 'table' AND "
+                                 "name = 'prefs'",
+                                 -1, &stmt, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) return fail(rc);
+    if (rc == SQLITE_ROW && !prepareStatements()) {
+        *reason = std::string("unexpected layout: ") + sqlite3_errmsg(db_);
+        return OpenResult::Damaged;
+    }
+
+    if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+        return fail(rc);
+    const char* syncSql =
+        sync_ == Sync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
+    if ((rc = sqlite3_exec(db_, syncSql, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    if (!select_) {
+        if ((rc = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK)
+            return fail(rc);
+        if (!prepareStatements()) return fail(sqlite3_errcode(db_));
+    }
+    persistent_ = true;
+    return OpenResult::Ok;
+}
+
+void Prefs::openMemory() {
+    persistent_ = false;
+    if (sqlite3_open(":memory:", &db_) != SQLITE_OK ||
+        sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(db_, kSelect, -1, SQLITE_PREPARE_PERSISTENT, &select_, nullptr) !=
+            SQLITE_OK ||
+        sqlite3_prepare_v3(db_, kUpsert, -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) !=
+            SQLITE_OK) {
+        // Only the cache is left; reads still see every write of this run.
+        Log::write("Prefs: cannot create a store in memory");
+        close();
+    }
+}
+
+void Prefs::close() {
+    sqlite3_finalize(select_);
+    sqlite3_finalize(upsert_);
+    select_ = upsert_ = nullptr;
+    if (db_) sqlite3_close_v2(db_);
+    db_ = nullptr;
+    persistent_ = false;
+}
+
+bool Prefs::moveAside(const std::string& reason) {
+    std::error_code ec;
+    std::string aside = path_ + ".damaged-" + utcStamp();
+    for (int n = 2; fs::exists(aside, ec); ++n)
+        aside = path_ + ".damaged-" + utcStamp() + "-" + std::to_string(n);
+    // The -wal and -shm files go too: a stale log must not be replayed into the fresh store.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        std::string from = path_ + suffix;
+        if (*suffix && !fs::exists(from, ec)) continue;
+        fs::rename(from, aside + suffix, ec);
+        if (ec) {
+            Log::write("Prefs: store " + path_ + " is damaged (" + reason + ") and could not be " +
+                       "moved aside: " + ec.message());
+            return false;
+        }
+    }
+    Log::write("Prefs: store " + path_ + " is damaged (" + reason + "); moved it to " + aside +
+               " and started an empty store");
+    return true;
+}
+
+const Prefs::Value& Prefs::read(std::string_view key) const {
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second.value;
+    static const Value kNothing;
+    if (!select_) return kNothing;
+
+    Entry entry;
+    entry.stored = true;
+    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(select_);
+    if (rc == SQLITE_ROW) {
+        switch (sqlite3_column_type(select_, 0)) {
+            case SQLITE_INTEGER: {
+                sqlite3_int64 v = sqlite3_column_int64(select_, 0);
+                entry.value = static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
+                break;
+            }
+            case SQLITE_FLOAT:
+                entry.value = static_cast<float>(sqlite3_column_double(select_, 0));
+                break;
+            case SQLITE_TEXT:
+                entry.value.emplace<std::string>(
+                    reinterpret_cast<const char*>(sqlite3_column_text(select_, 0)),
+                    static_cast<std::size_t>(sqlite3_column_bytes(select_, 0)));
+                break;
+            default:
+                break;
+        }
+    }
+    sqlite3_reset(select_);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE) {
+        // Not cached: a passing fault must not pin the default for the rest of the run.
+        Log::write("Prefs: cannot read \"" + std::string(key) + "\" (" + sqlite3_errmsg(db_) + ")");
+        return kNothing;
+    }
+    return cache_.emplace(std::string(key), std::move(entry)).first->second.value;
+}
+
+int Prefs::getInt(std::string_view key) const {
+    const int* v = std::get_if<int>(&read(key));
+    return v ? *v : 0;
+}
+
+float Prefs::getFloat(std::string_view key) const {
+    const float* v = std::get_if<float>(&read(key));
+    return v ? *v : 0.0f;
+}
+
+std::string Prefs::getString(std::string_view key) const {
+    const std::string* v = std::get_if<std::string>(&read(key));
+    return v ? *v : std::string();
+}
+
+std::optional<Prefs::Type> Prefs::typeOf(std::string_view key) const {
+    const Value& v = read(key);
+    switch (v.index()) {
+        case 1:
+            return Type::Int;
+        case 2:
+            return Type::Float;
+        case 3:
+            return Type::String;
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<std::string> Prefs::getAsText(std::string_view key) const {
+    const Value& v = read(key);
+    if (const std::string* s = std::get_if<std::string>(&v)) return *s;
+    char buf[32];
+    std::to_chars_result r{};
+    if (const int* i = std::get_if<int>(&v))
+        r = std::to_chars(buf, buf + sizeof buf, *i);
+    else if (const float* f = std::get_if<float>(&v))
+        r = std::to_chars(buf, buf + sizeof buf, *f);
+    else
+        return std::nullopt;
+    return std::string(buf, r.ptr);
+}
+
+bool Prefs::setFromText(std::string_view key, std::string_view text,
+                        std::optional<Type> newKeyType) {
+    std::optional<Type> type = typeOf(key);
+    if (!type) type = newKeyType;
+    if (!type) {
+        if (parseInt(text))
+            type = Type::Int;
+        else if (parseFloat(text))
+            type = Type::Float;
+        else
+            type = Type::String;
+    }
+    switch (*type) {
+        case Type::Int:
+            if (auto v = parseInt(text)) return setInt(key, *v);
+            return false;
+        case Type::Float:
+            if (auto v = parseFloat(text)) return setFloat(key, *v);
+            return false;
+        case Type::String:
+            return setString(key, text);
+    }
+    return false;
+}
+
+bool Prefs::setInt(std::string_view key, int value) {
+    return write(key, value);
+}
+
+bool Prefs::setFloat(std::string_view key, float value) {
+    if (std::isnan(value)) {
+        Log::write("Prefs: refused NaN for \"" + std::string(key) + "\"");
+        return false;
+    }
+    return write(key, value);
+}
+
+bool Prefs::setString(std::string_view key, std::string_view value) {
+    return write(key, value);
+}
+
+template <class T>
+bool Prefs::write(std::string_view key, const T& value) {
+    using Held = std::conditional_t<std::is_same_v<T, std::string_view>, std::string, T>;
+    auto it = cache_.find(key);
+    if (it == cache_.end()) it = cache_.emplace(std::string(key), Entry{}).first;
+    Entry& entry = it->second;
+    Held* held = std::get_if<Held>(&entry.value);
+    // Rewriting the value the file already holds would only cost a sync.
+    if (held && entry.stored && *held == value) return true;
+    if (held)
+        *held = value;
+    else
+        entry.value.template emplace<Held>(value);
+
+    entry.stored = storeValue(key, entry.value);
+    if (inTransaction_) batchEntries_.push_back(&entry);
+    if (!entry.stored) batchFailed_ = true;
+    return entry.stored;
+}
+
+bool Prefs::storeValue(std::string_view key, const Value& value) {
+    if (!upsert_) return false;
+    sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const int* i = std::get_if<int>(&value))
+        sqlite3_bind_int(upsert_, 2, *i);
+    else if (const float* f = std::get_if<float>(&value))
+        sqlite3_bind_double(upsert_, 2, static_cast<double>(*f));
+    else if (const std::string* s = std::get_if<std::string>(&value))
+        sqlite3_bind_text(upsert_, 2, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
+    int rc = sqlite3_step(upsert_);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+    if (rc == SQLITE_DONE) return true;
+    Log::write("Prefs: cannot store \"" + std::string(key) + "\" (" + sqlite3_errmsg(db_) + ")");
+    return false;
+}
+
+bool Prefs::exec(const char* sql) {
+    if (!db_) return false;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    Log::write(std::string("Prefs: ") + sql + " failed (" + sqlite3_errmsg(db_) + ")");
+    return false;
+}
+
+void Prefs::beginBatch() {
+    if (batchDepth_++ > 0) return;
+    batchFailed_ = false;
+    batchEntries_.clear();
+    inTransaction_ = exec("BEGIN IMMEDIATE");
+}
+
+bool Prefs::endBatch() {
+    if (--batchDepth_ > 0) return !batchFailed_;
+    if (inTransaction_) {
+        inTransaction_ = false;
+        if (!exec("COMMIT")) {
+            exec("ROLLBACK");
+            // The file lost the whole batch: the values stay readable, a later write stores them.
+            for (Entry* e : batchEntries_) e->stored = false;
+            batchFailed_ = true;
+        }
+    }
+    batchEntries_.clear();
+    return !batchFailed_;
+}
+
+bool Prefs::flush() {
+    if (!persistent_) return true;
+    if (batchDepth_ > 0) return false;
+    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
+           SQLITE_OK;
+}
+
+Prefs& Prefs::global() {
+    auto& slot = globalSlot();
+    if (!slot) slot = std::make_unique<Prefs>();
+    return *slot;
+}
+
+Prefs& Prefs::open(const std::string& path, Sync sync) {
+    auto& slot = globalSlot();
+    slot.reset();  // one connection per file: close the old store before opening anew
+    slot = std::make_unique<Prefs>(path, sync);
+    return *slot;
+}
+
+Prefs& Prefs::useInMemory() {
+    return open(kInMemory);
+}
+
+}  // namespace eng

@@ -1,0 +1,132 @@
+#pragma once
+// Key-value preference store: integer, float and string entries under case-sensitive keys, kept
+// in one SQLite file (WAL). Everything the player owns lives here, so the rules are strict:
+// - a key never written, or read as another type than it was written, reads 0, 0.0f or "";
+// - a write is visible to every later read at once;
+// - a write that has returned survives the process being killed (and, with Sync::Full, a power
+//   cut); a batch is durable, all or nothing, once batch() returns;
+// - the store never fails to the game: a damaged file is moved aside and an empty store starts,
+//   a file that cannot be opened falls back to a store in memory, a failed write is logged and
+//   its value still reads back for the rest of the run.
+// Use it from the main loop only; it takes no locks. One Prefs object per file per process:
+// reads are served from a cache that only this object's own writes keep current.
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace eng {
+
+class Prefs {
+  public:
+    enum class Type { Int, Float, String };
+    // Full: every commit is synced to the device (survives a power cut; costs an fsync per
+    // write). Normal: a commit survives the process being killed; syncs happen at checkpoints
+    // and on flush().
+    enum class Sync { Full, Normal };
+    static constexpr const char* kInMemory = ":memory:";
+
+    explicit Prefs(std::string path = kInMemory, Sync sync = Sync::Full);
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    int getInt(std::string_view key) const;
+    float getFloat(std::string_view key) const;
+    std::string getString(std::string_view key) const;
+
+    // Each returns true once the value is stored in the file (or the memory store); false when
+    // the database refused it: the value still reads back until the store is closed.
+    bool setInt(std::string_view key, int value);
+    bool setFloat(std::string_view key, float value);  // NaN is refused and not stored
+    bool setString(std::string_view key, std::string_view value);
+
+    // The type the key was last written as; nothing for a key never written.
+    std::optional<Type> typeOf(std::string_view key) const;
+    // The stored value as text (ints in decimal, floats in their shortest exact form, strings as
+    // they are); nothing for a key never written.
+    std::optional<std::string> getAsText(std::string_view key) const;
+    // Writes `text` keeping the key's stored type. A new key takes `newKeyType` when given,
+    // otherwise int when the text is a 32-bit decimal integer, float when it is a finite number,
+    // string otherwise. Returns false (and writes nothing) when the text does not fit the type.
+    bool setFromText(std::string_view key, std::string_view text,
+                     std::optional<Type> newKeyType = std::nullopt);
+
+    // Runs `writes` as one transaction: the writes inside reach the file together or not at all.
+    // Batches nest; the outermost one commits.
+    template <class Fn>
+    bool batch(Fn&& writes) {
+        beginBatch();
+        struct End {  // commits what was written even if `writes` throws
+            Prefs* p;
+            ~End() {
+                if (p) p->endBatch();
+            }
+        } end{this};
+        writes();
+        end.p = nullptr;
+        return endBatch();
+    }
+
+    // Pushes committed writes through to the device (a WAL checkpoint); matters with Sync::Normal.
+    bool flush();
+
+    const std::string& path() const { return path_; }
+    // False when this store lives in memory only (asked for, or a file could not be opened).
+    bool persistent() const { return persistent_; }
+
+    // The process-wide store the game uses. Until open() or useInMemory() is called it is an
+    // empty store in memory. open() and useInMemory() replace it: take no references across them.
+    static Prefs& global();
+    static Prefs& open(const std::string& path, Sync sync = Sync::Full);
+    static Prefs& useInMemory();
+
+  private:
+    using Value = std::variant<std::monostate, int, float, std::string>;
+    struct Entry {
+        Value value;
+        bool stored = false;  // the file holds `value`
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const {
+            return std::hash<std::string_view>{}(s);
+        }
+    };
+    using Cache = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
+
+    enum class OpenResult { Ok, Damaged, Failed };
+    OpenResult openFile(std::string* reason);
+    void openMemory();
+    void close();
+    bool moveAside(const std::string& reason);
+
+    const Value& read(std::string_view key) const;
+    template <class T>
+    bool write(std::string_view key, const T& value);
+    bool storeValue(std::string_view key, const Value& value);
+    bool exec(const char* sql);
+    void beginBatch();
+    bool endBatch();
+
+    std::string path_;
+    Sync sync_;
+    bool persistent_ = false;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    mutable Cache cache_;
+    int batchDepth_ = 0;
+    bool inTransaction_ = false;
+    bool batchFailed_ = false;
+    std::vector<Entry*> batchEntries_;
+};
+
+}  // namespace eng

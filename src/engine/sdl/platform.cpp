@@ -1,0 +1,150 @@
+#include "engine/sdl/platform.h"
+
+#include "engine/audio.h"
+#include "engine/log.h"
+
+namespace eng {
+namespace {
+
+// With a logical size set, SDL has already mapped mouse positions to the logical screen
+// (letterbox included) and finger positions to fractions of it; only y has to turn round.
+Vec2 logicalToWorld(float x, float y) {
+    return {x, static_cast<float>(SdlRenderer::kHeight) - y};
+}
+
+class InputAdapter : public InputSink {
+  public:
+    explicit InputAdapter(Input& in) : in_(in) {}
+    void pointerDown(Vec2 p, int id) override { in_.pointerDown(p, id); }
+    void pointerMove(Vec2 p, int id) override { in_.pointerMove(p, id); }
+    void pointerUp(Vec2 p, int id) override { in_.pointerUp(p, id); }
+    void backKey() override { in_.backKey(); }
+
+  private:
+    Input& in_;
+};
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(const PlatformOptions& o) : headless_(o.headless) {
+    if (headless_) {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    }
+    // Mouse and touch come in on one path each, never both for the same touch.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::write(std::string("platform: SDL failed to start: ") + SDL_GetError());
+        return;
+    }
+    startedVideo_ = true;
+    SDL_DisableScreenSaver();  // keeps the screen awake
+
+    renderer_ = headless_
+                    ? SdlRenderer::createHeadless()
+                    : SdlRenderer::createWindow(o.title, o.windowWidth, o.windowHeight, o.vsync);
+    if (o.audio) {
+        audio_ = std::make_unique<SdlMixerBackend>();
+        if (audio_->open()) {
+            Audio::setBackend(audio_.get());
+        } else {
+            audio_.reset();
+        }
+    }
+}
+
+SdlPlatform::~SdlPlatform() {
+    audio_.reset();  // hands Audio back to the null backend
+    renderer_.reset();
+    if (startedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlPlatform::pumpEvents(Input& input) {
+    InputAdapter a(input);
+    return pumpEvents(a);
+}
+
+bool SdlPlatform::pumpEvents(InputSink& sink) {
+    bool running = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        if (!handleEvent(e, sink)) running = false;
+    return running;
+}
+
+int SdlPlatform::findPointer(int64_t owner) const {
+    for (int i = 0; i < kPointers; ++i)
+        if (pointerOwner_[i] == owner) return i;
+    return -1;
+}
+
+int SdlPlatform::claimPointer(int64_t owner) {
+    int i = findPointer(owner);
+    if (i >= 0) return i;
+    i = findPointer(kFree);
+    if (i >= 0) pointerOwner_[i] = owner;
+    return i;  // -1: more fingers than input follows
+}
+
+bool SdlPlatform::handleEvent(const SDL_Event& e, InputSink& sink) {
+    switch (e.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_MOUSEBUTTONDOWN: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            int id = claimPointer(kMouse);
+            if (id >= 0) sink.pointerDown(logicalToWorld(e.button.x, e.button.y), id);
+            break;
+        }
+        case SDL_MOUSEMOTION: {
+            if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+            int id = findPointer(kMouse);  // moves count only while the button is held
+            if (id >= 0) sink.pointerMove(logicalToWorld(e.motion.x, e.motion.y), id);
+            break;
+        }
+        case SDL_MOUSEBUTTONUP: {
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            int id = findPointer(kMouse);
+            if (id < 0) break;
+            pointerOwner_[id] = kFree;
+            sink.pointerUp(logicalToWorld(e.button.x, e.button.y), id);
+            break;
+        }
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            int64_t owner = static_cast<int64_t>(e.tfinger.fingerId);
+            if (owner == kFree || owner == kMouse) owner ^= 2;  // keep the markers apart
+            int id = e.type == SDL_FINGERDOWN ? claimPointer(owner) : findPointer(owner);
+            if (id < 0) break;
+            Vec2 p = logicalToWorld(e.tfinger.x * SdlRenderer::kWidth,
+                                    e.tfinger.y * SdlRenderer::kHeight);
+            if (e.type == SDL_FINGERDOWN) {
+                sink.pointerDown(p, id);
+            } else if (e.type == SDL_FINGERMOTION) {
+                sink.pointerMove(p, id);
+            } else {
+                pointerOwner_[id] = kFree;
+                sink.pointerUp(p, id);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                sink.backKey();
+            break;
+        default:
+            break;
+    }
+    return true;
+}
+
+}  // namespace eng

@@ -1,0 +1,397 @@
+#include "engine/sdl/renderer.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/components.h"
+#include "engine/log.h"
+
+namespace eng {
+namespace {
+
+constexpr uint64_t kSweepEvery = 120;         // frames between cache sweeps
+constexpr uint64_t kSpriteKeepFrames = 1800;  // a sprite not drawn this long gives its texture up
+constexpr uint64_t kLabelKeepFrames = 120;
+
+SDL_Color toSdl(Color c) {
+    auto b = [](float v) { return static_cast<Uint8>(clamp01(v) * 255.f + 0.5f); };
+    return {b(c.r), b(c.g), b(c.b), b(c.a)};
+}
+
+bool axisAlignedUnitScale(const Affine& xf) {
+    constexpr float e = 1e-4f;
+    return std::fabs(xf.m[0][0] - 1) < e && std::fabs(xf.m[1][1] - 1) < e &&
+           std::fabs(xf.m[0][1]) < e && std::fabs(xf.m[1][0]) < e;
+}
+
+}  // namespace
+
+size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
+    size_t h = std::hash<std::string_view>()(k.text);
+    auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<std::string_view>()(k.family));
+    mix(static_cast<size_t>(k.size));
+    mix(static_cast<size_t>(k.style) | static_cast<size_t>(k.align) << 4);
+    mix(static_cast<size_t>(k.wrap));
+    return h;
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title, int width,
+                                                       int height, bool vsync) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_Window* w =
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                         height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w) {
+        Log::write(std::string("render: cannot create a window: ") + SDL_GetError());
+        return nullptr;
+    }
+    Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | flags);
+    if (!r) r = SDL_CreateRenderer(w, -1, flags);
+    if (!r) r = SDL_CreateRenderer(w, -1, 0);
+    if (!r) {
+        Log::write(std::string("render: cannot create a renderer: ") + SDL_GetError());
+        SDL_DestroyWindow(w);
+        return nullptr;
+    }
+    SDL_RenderSetLogicalSize(r, kWidth, kHeight);
+    return std::unique_ptr<SdlRenderer>(
+        new SdlRenderer(w, r, nullptr, FontFiles::fromEnvironment()));
+}
+
+std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(FontFiles fonts) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!s) {
+        Log::write(std::string("render: cannot create the frame surface: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+    if (!r) {
+        Log::write(std::string("render: cannot create a software renderer: ") + SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return std::unique_ptr<SdlRenderer>(new SdlRenderer(nullptr, r, s, std::move(fonts)));
+}
+
+SdlRenderer::SdlRenderer(SDL_Window* w, SDL_Renderer* r, SDL_Surface* s, FontFiles fonts)
+    : window_(w), renderer_(r), surface_(s), text_(std::move(fonts)) {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    if (window_) {
+        if (SDL_RenderTargetSupported(renderer_)) {
+            target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_TARGET, kWidth, kHeight);
+        }
+        if (!target_) Log::write("render: no render targets; screenshots are unavailable");
+    }
+    vertices_.reserve(4 * 1024);
+    indices_.reserve(6 * 1024);
+}
+
+SdlRenderer::~SdlRenderer() {
+    for (auto& [id, st] : sprites_)
+        if (st.texture) SDL_DestroyTexture(st.texture);
+    for (auto& e : texts_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
+    if (target_) SDL_DestroyTexture(target_);
+    SDL_DestroyRenderer(renderer_);
+    if (surface_) SDL_FreeSurface(surface_);
+    if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlRenderer::setTextCacheLimits(size_t maxEntries, size_t maxBytes) {
+    maxTextEntries_ = maxEntries;
+    maxTextBytes_ = maxBytes;
+    evictText();
+}
+
+SdlRenderer::Stats SdlRenderer::stats() const {
+    Stats s;
+    s.spriteTextures = sprites_.size();
+    s.textTextures = texts_.size();
+    s.textBytes = textBytes_;
+    s.textRenders = text_.renderCount();
+    s.drawCalls = drawCalls_;
+    return s;
+}
+
+void SdlRenderer::render(const DrawList& list, Color clear) {
+    ++frame_;
+    drawCalls_ = 0;
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
+    SDL_Color c = toSdl(clear);
+    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+    SDL_RenderClear(renderer_);
+    for (const DrawCommand& cmd : list) drawCommand(cmd);
+    flush();
+    if (window_) {
+        if (target_) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);  // the letterbox bars
+            SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+        }
+        SDL_RenderPresent(renderer_);
+    } else {
+        SDL_RenderFlush(renderer_);
+    }
+    if (frame_ % kSweepEvery == 0) sweep();
+}
+
+void SdlRenderer::drawCommand(const DrawCommand& c) {
+    if (c.color.a <= 0 || c.size.x == 0 || c.size.y == 0) return;
+    const float hw = c.size.x / 2, hh = c.size.y / 2;
+    switch (c.kind) {
+        case DrawCommand::Kind::Rect:
+            quad(nullptr, c.xf, -hw, -hh, hw, hh, toSdl(c.color));
+            break;
+        case DrawCommand::Kind::Sprite: {
+            if (!c.sprite) {
+                quad(nullptr, c.xf, -hw, -hh, hw, hh, toSdl(c.color));
+                break;
+            }
+            if (SDL_Texture* t = spriteTexture(*c.sprite))
+                quad(t, c.xf, -hw, -hh, hw, hh, toSdl(c.color));
+            break;
+        }
+        case DrawCommand::Kind::Text: {
+            if (!c.label || c.label->text().empty()) break;
+            int wrap = c.label->wrap ? static_cast<int>(std::lround(c.size.x)) : 0;
+            const TextEntry* e = textEntry(*c.label, wrap);
+            if (!e || !e->texture) break;
+            const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+            float x0 = c.label->align == Align::Left    ? -hw
+                       : c.label->align == Align::Right ? hw - w
+                                                        : -w / 2;
+            float y1 = h / 2;  // vertically centred
+            if (axisAlignedUnitScale(c.xf)) {
+                // Unscaled text lands on whole pixels, so it stays crisp.
+                Vec3 tl = c.xf.apply({x0, y1, 0});
+                screenQuad(e->texture, std::round(tl.x), std::round(kHeight - tl.y), w, h,
+                           toSdl(c.color));
+            } else {
+                quad(e->texture, c.xf, x0, y1 - h, x0 + w, y1, toSdl(c.color));
+            }
+            break;
+        }
+    }
+}
+
+SDL_Texture* SdlRenderer::spriteTexture(const Sprite& s) {
+    auto it = sprites_.find(s.id);
+    if (it != sprites_.end() && it->second.version == s.version) {
+        it->second.lastFrame = frame_;
+        return it->second.texture;
+    }
+    if (it != sprites_.end() && it->second.texture) SDL_DestroyTexture(it->second.texture);
+
+    SDL_Surface* surf = nullptr;
+    const char* why = nullptr;
+    if (!s.rgba.empty() || s.path.empty()) {
+        if (s.width <= 0 || s.height <= 0 ||
+            s.rgba.size() < static_cast<size_t>(s.width) * s.height * 4) {
+            why = "pixel data does not match its size";
+        } else {
+            surf = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(s.rgba.data()), s.width,
+                                                      s.height, 32, s.width * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+        }
+    } else {
+        surf = IMG_Load(s.path.c_str());
+    }
+    if (surf && surf->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        // The frame's own format: the software renderer blits it without converting.
+        SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
+        SDL_FreeSurface(surf);
+        surf = conv;
+    }
+    SDL_Texture* tex = surf ? SDL_CreateTextureFromSurface(renderer_, surf) : nullptr;
+    if (surf) SDL_FreeSurface(surf);
+    if (tex) {
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
+    } else if (std::find(failedSprites_.begin(), failedSprites_.end(), s.id) ==
+               failedSprites_.end()) {
+        failedSprites_.push_back(s.id);
+        Log::write("render: sprite " + s.name +
+                   " cannot be drawn: " + (why ? why : SDL_GetError()));
+    }
+    sprites_[s.id] = {tex, s.version, frame_};
+    return tex;
+}
+
+const SdlRenderer::TextEntry* SdlRenderer::textEntry(const Label& l, int wrap) {
+    auto matches = [&](const TextEntry& e) {
+        return e.wrap == wrap && e.size == l.fontSize() && e.style == l.style() &&
+               e.align == l.align && e.text == l.text() && e.family == l.font();
+    };
+    auto slot = labels_.find(&l);
+    // The slot is a shortcut only: a label made at the address of a destroyed one can have
+    // the same version, so the entry is checked against the label too.
+    if (slot != labels_.end() && slot->second.valid && slot->second.version == l.version() &&
+        matches(*slot->second.entry)) {
+        TextList::iterator e = slot->second.entry;
+        e->lastFrame = frame_;
+        slot->second.lastFrame = frame_;
+        if (e != texts_.begin()) texts_.splice(texts_.begin(), texts_, e);
+        return &*e;
+    }
+
+    TextKey key{l.text(), l.font(), l.fontSize(), l.style(), l.align, wrap};
+    auto found = textIndex_.find(key);
+    TextList::iterator e;
+    if (found != textIndex_.end()) {
+        e = found->second;
+        if (e != texts_.begin()) texts_.splice(texts_.begin(), texts_, e);
+    } else {
+        texts_.push_front({l.text(), l.font(), l.fontSize(), l.style(), l.align, wrap});
+        e = texts_.begin();
+        TextStyle st{e->family, e->size, e->style, e->wrap, e->align};
+        if (SDL_Surface* surf = text_.render(e->text, st)) {
+            e->texture = SDL_CreateTextureFromSurface(renderer_, surf);
+            e->width = surf->w;
+            e->height = surf->h;
+            SDL_FreeSurface(surf);
+            if (!e->texture) {
+                Log::write("render: cannot make a texture for the text \"" + e->text +
+                           "\": " + SDL_GetError());
+            } else {
+                SDL_SetTextureBlendMode(e->texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(e->texture, SDL_ScaleModeLinear);
+                textBytes_ += static_cast<size_t>(e->width) * e->height * 4;
+            }
+        }
+        textIndex_.emplace(TextKey{e->text, e->family, e->size, e->style, e->align, e->wrap}, e);
+    }
+    e->lastFrame = frame_;
+    LabelSlot& s = labels_[&l];
+    s.version = l.version();
+    s.valid = true;
+    s.entry = e;
+    s.lastFrame = frame_;
+    evictText();
+    return &*e;
+}
+
+void SdlRenderer::evictText() {
+    while (!texts_.empty() && (texts_.size() > maxTextEntries_ || textBytes_ > maxTextBytes_)) {
+        TextList::iterator last = std::prev(texts_.end());
+        if (last->lastFrame == frame_) break;  // everything left is on screen now
+        for (auto& [label, slot] : labels_)
+            if (slot.valid && slot.entry == last) slot.valid = false;
+        textIndex_.erase(
+            TextKey{last->text, last->family, last->size, last->style, last->align, last->wrap});
+        if (last->texture) {
+            SDL_DestroyTexture(last->texture);
+            textBytes_ -= static_cast<size_t>(last->width) * last->height * 4;
+        }
+        texts_.erase(last);
+    }
+}
+
+void SdlRenderer::sweep() {
+    for (auto it = sprites_.begin(); it != sprites_.end();) {
+        if (it->second.lastFrame + kSpriteKeepFrames < frame_) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = sprites_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // Slots of labels that went away; their texts stay in the shared cache.
+    for (auto it = labels_.begin(); it != labels_.end();) {
+        if (it->second.lastFrame + kLabelKeepFrames < frame_)
+            it = labels_.erase(it);
+        else
+            ++it;
+    }
+}
+
+void SdlRenderer::quad(SDL_Texture* tex, const Affine& xf, float x0, float y0, float x1, float y1,
+                       SDL_Color col) {
+    if (tex != batchTexture_) flush();
+    batchTexture_ = tex;
+    // Node space is y up with the top edge at y1; texture rows run top to bottom.
+    const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y1, y1, y0, y0};
+    const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+    int base = static_cast<int>(vertices_.size());
+    for (int i = 0; i < 4; ++i) {
+        Vec3 p = xf.apply({xs[i], ys[i], 0});
+        vertices_.push_back({{p.x, kHeight - p.y}, col, {us[i], vs[i]}});
+    }
+    const SDL_FPoint* v0 = &vertices_[base].position;
+    if (vertices_[base + 1].position.x < v0->x || vertices_[base + 3].position.y < v0->y) {
+        // Mirrored or upside down. SDL's software renderer draws two triangles that make an
+        // upright rectangle as a plain copy and loses the mirroring; a fan about the centre
+        // keeps it on the triangle path.
+        SDL_FPoint c{(v0->x + vertices_[base + 2].position.x) / 2,
+                     (v0->y + vertices_[base + 2].position.y) / 2};
+        vertices_.push_back({c, col, {0.5f, 0.5f}});
+        for (int i : {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0}) indices_.push_back(base + i);
+        return;
+    }
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void SdlRenderer::screenQuad(SDL_Texture* tex, float x, float y, float w, float h, SDL_Color col) {
+    if (tex != batchTexture_) flush();
+    batchTexture_ = tex;
+    int base = static_cast<int>(vertices_.size());
+    vertices_.push_back({{x, y}, col, {0, 0}});
+    vertices_.push_back({{x + w, y}, col, {1, 0}});
+    vertices_.push_back({{x + w, y + h}, col, {1, 1}});
+    vertices_.push_back({{x, y + h}, col, {0, 1}});
+    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void SdlRenderer::flush() {
+    if (!vertices_.empty()) {
+        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
+                           static_cast<int>(vertices_.size()), indices_.data(),
+                           static_cast<int>(indices_.size()));
+        ++drawCalls_;
+    }
+    vertices_.clear();
+    indices_.clear();
+    batchTexture_ = nullptr;
+}
+
+SDL_Surface* SdlRenderer::readFrame() {
+    if (frame_ == 0) {
+        Log::write("render: no frame has been drawn yet");
+        return nullptr;
+    }
+    if (window_ && !target_) {
+        Log::write("render: this renderer cannot read its frames back");
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return nullptr;
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
+    int rc = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels, s->pitch);
+    if (target_) SDL_SetRenderTarget(renderer_, nullptr);
+    if (rc != 0) {
+        Log::write(std::string("render: cannot read the frame: ") + SDL_GetError());
+        SDL_FreeSurface(s);
+        return nullptr;
+    }
+    return s;
+}
+
+bool SdlRenderer::saveScreenshot(const std::string& path) {
+    SDL_Surface* s = readFrame();
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
+    if (!ok) Log::write("render: cannot write " + path + ": " + IMG_GetError());
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+}  // namespace eng

@@ -1,0 +1,130 @@
+#pragma once
+// The SDL renderer behind the engine's draw list: a resizable window with the logical screen
+// letterboxed in it, or headless into an RGBA surface (no display needed). Every command is a
+// quad drawn through SDL_RenderGeometry with its full transform, so rotations, scales and
+// turns about the y axis look right. Textures of sprites and of rendered texts are cached; a
+// frame in which nothing changed allocates nothing.
+#include <SDL.h>
+
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render_list.h"
+#include "engine/sdl/text.h"
+
+namespace eng {
+
+class SdlRenderer : public RenderBackend {
+  public:
+    static constexpr int kWidth = 1280, kHeight = 720;
+
+    // Needs SDL's video subsystem. Null (logged) when no window or renderer can be made.
+    static std::unique_ptr<SdlRenderer> createWindow(const std::string& title = "Rummy",
+                                                     int width = kWidth, int height = kHeight,
+                                                     bool vsync = true);
+    // Needs nothing started: a software renderer drawing into a surface.
+    static std::unique_ptr<SdlRenderer> createHeadless(
+        FontFiles fonts = FontFiles::fromEnvironment());
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void render(const DrawList& list, Color clear) override;
+    bool saveScreenshot(const std::string& path) override;
+    // The last frame at the logical size, as RGBA32 (the caller frees it); null before the
+    // first frame.
+    SDL_Surface* readFrame();
+
+    bool headless() const { return window_ == nullptr; }
+    SDL_Window* window() const { return window_; }
+    SDL_Renderer* sdlRenderer() const { return renderer_; }
+    // Headless: the surface drawn into (ARGB8888, the logical size).
+    SDL_Surface* surface() const { return surface_; }
+    TextRenderer& text() { return text_; }
+    uint64_t frameCount() const { return frame_; }
+
+    // Text textures kept for reuse, least recently drawn dropped first; entries drawn in the
+    // current frame are never dropped.
+    void setTextCacheLimits(size_t maxEntries, size_t maxBytes);
+    struct Stats {
+        size_t spriteTextures = 0;
+        size_t textTextures = 0;
+        size_t textBytes = 0;
+        int textRenders = 0;  // rasterised texts since creation (cache misses)
+        int drawCalls = 0;    // geometry batches in the last frame
+    };
+    Stats stats() const;
+
+  private:
+    SdlRenderer(SDL_Window* w, SDL_Renderer* r, SDL_Surface* s, FontFiles fonts);
+
+    struct SpriteTexture {
+        SDL_Texture* texture = nullptr;
+        uint32_t version = 0;
+        uint64_t lastFrame = 0;
+    };
+    struct TextEntry {
+        std::string text, family;
+        int size;
+        FontStyle style;
+        Align align;
+        int wrap;
+        SDL_Texture* texture = nullptr;  // null when nothing could be drawn
+        int width = 0, height = 0;
+        uint64_t lastFrame = 0;
+    };
+    using TextList = std::list<TextEntry>;
+    struct TextKey {
+        std::string_view text, family;
+        int size;
+        FontStyle style;
+        Align align;
+        int wrap;
+        bool operator==(const TextKey&) const = default;
+    };
+    struct TextKeyHash {
+        size_t operator()(const TextKey& k) const;
+    };
+    struct LabelSlot {
+        uint32_t version = 0;
+        bool valid = false;
+        TextList::iterator entry;
+        uint64_t lastFrame = 0;
+    };
+
+    void drawCommand(const DrawCommand& c);
+    SDL_Texture* spriteTexture(const Sprite& s);
+    const TextEntry* textEntry(const Label& l, int wrap);
+    void quad(SDL_Texture* tex, const Affine& xf, float x0, float y0, float x1, float y1,
+              SDL_Color col);
+    void screenQuad(SDL_Texture* tex, float x, float y, float w, float h, SDL_Color col);
+    void flush();
+    void evictText();
+    void sweep();
+
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Texture* target_ = nullptr;  // window mode: the logical screen, scaled into the window
+    TextRenderer text_;
+
+    std::unordered_map<uint64_t, SpriteTexture> sprites_;
+    std::vector<uint64_t> failedSprites_;  // ids already reported
+    TextList texts_;                       // most recently drawn first
+    std::unordered_map<TextKey, TextList::iterator, TextKeyHash> textIndex_;
+    std::unordered_map<const Label*, LabelSlot> labels_;
+    size_t textBytes_ = 0, maxTextEntries_ = 512, maxTextBytes_ = 64u << 20;
+
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
+    SDL_Texture* batchTexture_ = nullptr;
+    int drawCalls_ = 0;
+    uint64_t frame_ = 0;
+};
+
+}  // namespace eng

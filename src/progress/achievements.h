@@ -1,0 +1,34 @@
+#pragma once
+// Goal progress records and the one entry by which play advances a goal.
+//
+// A record is the preference string under the goal's id: {"progress":"N","isClaimed":"True"},
+// both members strings, in that order, without spaces. A goal never shown has no record, and
+// advancing it does nothing.
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace rummy {
+
+struct GoalRecord {
+    long long count = 0;
+    bool claimed = false;
+};
+
+// Parses a record; nothing when it is not an object with a decimal `progress`. The goal counts
+// as claimed unless `isClaimed` is exactly "False".
+std::optional<GoalRecord> parseGoalRecord(const std::string& text);
+std::string formatGoalRecord(const GoalRecord& r);
+
+class AchievementInterface {
+public:
+    // Adds one to the goal's count, keeping its claimed flag.
+    static void Increment(const std::string& id);
+    // Takes ten off the count (not below 0) and makes the goal claimable again.
+    static void Decrement(const std::string& id);
+    // The boards of the main menu rebuild themselves through these when they exist.
+    static inline std::function<void()> onAchievementsChanged;
+    static inline std::function<void()> onQuestsChanged;
+};
+
+}  // namespace rummy

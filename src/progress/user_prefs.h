@@ -1,0 +1,152 @@
+#pragma once
+// The common preference entries of the game, their key names and the economy constants.
+// Every property reads the process-wide store on each get and writes it at once on each set:
+//   UserPrefs::Coins = UserPrefs::Coins + Constants::AD_REWARD;
+//   if (UserPrefs::Sound == 1) ...;   std::string name = UserPrefs::UserName.get();
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "engine/prefs.h"
+
+namespace rummy {
+
+struct Constants {
+    static constexpr const char* cardFace = "card_Face";
+    static constexpr const char* cardBack = "card_Back";
+    static constexpr const char* background = "bg";
+    static constexpr const char* table = "table";
+    static constexpr const char* sound = "sound";
+    static constexpr const char* notification = "notification";
+    static constexpr const char* coin = "coin";
+    static constexpr const char* gamesPlayed = "games_played";
+    static constexpr const char* gamesWon = "games_won";
+    static constexpr const char* rate = "rate";
+    static constexpr const char* point2p = "point2p";
+    static constexpr const char* point3p = "point3p";
+    static constexpr const char* point4p = "point4p";
+    static constexpr const char* userName = "name";
+    static constexpr const char* language = "language";
+
+    static constexpr int INIT_CHIPS = 10000;  // the purse of the first launch
+    static constexpr int AD_REWARD = 500;     // coins paid for a completed reward video
+
+    // The store-listing link appended to shared text: $RUMMY_PLAYSTORELINK, else a built-in one.
+    static std::string PLAYSTORELINK();
+};
+
+// Keys that feature classes read and write directly.
+struct PrefKeys {
+    static constexpr const char* isFirstGameLaunch = "isFirstGameLaunch";  // int
+    static constexpr const char* DP = "DP";                                // int, >3 gallery
+    static constexpr const char* userCustomAvatar = "userCustomAvatar";    // string
+    static constexpr const char* isSpinAvailable = "isSpinAvailable";      // int
+    static constexpr const char* lastTimerCollect = "lastTimerCollect";    // int
+    static constexpr const char* LastDayQuest = "LastDayQuest";            // int
+    static constexpr const char* QuestList = "QuestList";                  // string
+    // Bought theme ids per category ("2,5,"); not the current choices "card_Face", "bg", ...
+    static constexpr const char* boughtCardFace = "CardFace";
+    static constexpr const char* boughtCardBack = "CardBack";
+    static constexpr const char* boughtBackground = "Background";
+    static constexpr const char* boughtTable = "Table";
+    static constexpr const char* playerName = "playerName";          // string
+    static constexpr const char* fbID = "fbID";                      // string
+    static constexpr const char* email = "email";                    // string
+    static constexpr const char* MY_REWARD_KEY = "MY_REWARD_KEY";    // int
+    static constexpr const char* LastRewardTime = "LastRewardTime";  // string
+    static constexpr const char* LastReward = "LastReward";          // int
+    static constexpr const char* DebugTime = "DebugTime";            // int
+    // The purse in full as decimal text beside the float "coin", which cannot hold every
+    // balance above 16777216; UserPrefs::Coins keeps the two together.
+};
+
+// Every fixed key of the game with its type (goal ids, which are keys too, are strings).
+struct PrefKey {
+    const char* key;
+    eng::Prefs::Type type;
+};
+std::span<const PrefKey> AllPrefKeys();
+std::optional<eng::Prefs::Type> PrefKeyType(std::string_view key);
+
+// One entry of the store seen as a static property. Not copyable, so `auto x = UserPrefs::Sound`
+// cannot make a live alias by mistake; use get().
+class IntProperty {
+  public:
+    constexpr explicit IntProperty(const char* key) : key_(key) {}
+    IntProperty(const IntProperty&) = delete;
+    IntProperty& operator=(const IntProperty&) = delete;
+    int get() const;
+    void set(int value) const;
+    operator int() const { return get(); }
+    const IntProperty& operator=(int value) const {
+        set(value);
+        return *this;
+    }
+    constexpr const char* key() const { return key_; }
+
+  private:
+    const char* key_;
+};
+
+class StringProperty {
+  public:
+    constexpr explicit StringProperty(const char* key) : key_(key) {}
+    StringProperty(const StringProperty&) = delete;
+    StringProperty& operator=(const StringProperty&) = delete;
+    std::string get() const;
+    void set(std::string_view value) const;
+    operator std::string() const { return get(); }
+    const StringProperty& operator=(std::string_view value) const {
+        set(value);
+        return *this;
+    }
+    constexpr const char* key() const { return key_; }
+
+  private:
+    const char* key_;
+};
+
+// The purse: a 64-bit count to the game, stored as the nearest float under "coin" (with the
+// exact count beside it), truncated toward zero on read, never below 0.
+class CoinsProperty {
+  public:
+    constexpr CoinsProperty() = default;
+    CoinsProperty(const CoinsProperty&) = delete;
+    CoinsProperty& operator=(const CoinsProperty&) = delete;
+    std::int64_t get() const;
+    void set(std::int64_t value) const;  // 0 or less stores 0
+    operator std::int64_t() const { return get(); }
+    const CoinsProperty& operator=(std::int64_t value) const {
+        set(value);
+        return *this;
+    }
+    constexpr const char* key() const { return Constants::coin; }
+};
+
+struct UserPrefs {
+    static constexpr IntProperty CardFace{Constants::cardFace};
+    static constexpr IntProperty CardBack{Constants::cardBack};
+    static constexpr IntProperty Background{Constants::background};
+    static constexpr IntProperty Tabel{Constants::table};
+    static constexpr IntProperty Sound{Constants::sound};
+    static constexpr IntProperty Notification{Constants::notification};
+    static constexpr CoinsProperty Coins{};
+    static constexpr IntProperty GamesPlayed{Constants::gamesPlayed};
+    static constexpr IntProperty GamesWon{Constants::gamesWon};
+    static constexpr IntProperty RateUs{Constants::rate};
+    static constexpr IntProperty Points2Player{Constants::point2p};
+    static constexpr IntProperty Points3Player{Constants::point3p};
+    static constexpr IntProperty Points4Player{Constants::point4p};
+    static constexpr StringProperty UserName{Constants::userName};
+    static constexpr StringProperty Language{Constants::language};
+
+    // The first-launch values, for the profile manager: when "isFirstGameLaunch" reads 0, writes
+    // 1 there and Coins = INIT_CHIPS, UserName = userName, Background = 0, Sound = 1,
+    // Notification = 1, all in one batch so a kill part-way cannot leave the flag set without
+    // the purse. Returns true when it wrote them.
+    static bool WriteFirstLaunchValues(std::string_view userName);
+};
+
+}  // namespace rummy

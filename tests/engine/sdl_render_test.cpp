@@ -1,0 +1,352 @@
+// Headless rendering: where quads land, how they turn, tint and texture orientation, the text
+// caches, screenshots, and the engine's own draw list going through the renderer.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/components.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/sdl/renderer.h"
+
+using namespace eng;
+
+namespace {
+
+struct Rgba {
+    int r, g, b, a;
+};
+
+Affine at(float x, float y, Vec3 eulerDeg = {}, Vec3 scale = Vec3::one()) {
+    return Affine::trs({x, y, 0}, Quat::euler(eulerDeg), scale);
+}
+
+DrawCommand rect(Affine xf, Vec2 size, Color c) {
+    DrawCommand d;
+    d.kind = DrawCommand::Kind::Rect;
+    d.xf = xf;
+    d.size = size;
+    d.color = c;
+    return d;
+}
+
+DrawCommand sprite(const Sprite& s, Affine xf, Vec2 size, Color c = Color::white()) {
+    DrawCommand d = rect(xf, size, c);
+    d.kind = DrawCommand::Kind::Sprite;
+    d.sprite = &s;
+    return d;
+}
+
+DrawCommand text(const Label& l, Affine xf, Vec2 size, Color c = Color::white()) {
+    DrawCommand d = rect(xf, size, c);
+    d.kind = DrawCommand::Kind::Text;
+    d.label = &l;
+    return d;
+}
+
+std::string tempPath(const std::string& name) {
+    return ::testing::TempDir() + "/rummy_" + std::to_string(::getpid()) + "_" + name;
+}
+
+// A pixel of an RGBA32 surface at a world point (y up).
+Rgba worldPixel(SDL_Surface* s, float wx, float wy) {
+    int x = static_cast<int>(std::floor(wx));
+    int y = static_cast<int>(std::floor(SdlRenderer::kHeight - wy));
+    if (x < 0 || y < 0 || x >= s->w || y >= s->h) return {-1, -1, -1, -1};
+    const uint8_t* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+    Uint8 r, g, b, a;
+    SDL_GetRGBA(*reinterpret_cast<const Uint32*>(p), s->format, &r, &g, &b, &a);
+    return {r, g, b, a};
+}
+
+// Opaque-ish pixels of the colour family inside a world box.
+int countWhere(SDL_Surface* s, float x0, float y0, float x1, float y1, bool (*pred)(Rgba)) {
+    int n = 0;
+    for (float y = y0; y < y1; y += 1)
+        for (float x = x0; x < x1; x += 1)
+            if (pred(worldPixel(s, x + 0.5f, y + 0.5f))) ++n;
+    return n;
+}
+
+bool isRed(Rgba p) {
+    return p.r > 200 && p.g < 60 && p.b < 60;
+}
+bool isLit(Rgba p) {
+    return p.r > 128 || p.g > 128 || p.b > 128;
+}
+
+class HeadlessRender : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        r = SdlRenderer::createHeadless();
+        ASSERT_TRUE(r);
+    }
+    Rgba px(float x, float y) { return worldPixel(r->surface(), x, y); }
+    void draw(const DrawList& l) { r->render(l, Color::black()); }
+
+    std::unique_ptr<SdlRenderer> r;
+};
+
+MATCHER_P3(IsRgb, r, g, b, "") {
+    return std::abs(arg.r - r) <= 3 && std::abs(arg.g - g) <= 3 && std::abs(arg.b - b) <= 3;
+}
+
+}  // namespace
+
+TEST_F(HeadlessRender, RectLandsAtItsWorldPositionWithYUp) {
+    draw({rect(at(200, 100), {100, 50}, Color::red())});
+    EXPECT_THAT(px(200, 100), IsRgb(255, 0, 0));
+    EXPECT_THAT(px(151, 76), IsRgb(255, 0, 0));  // just inside the lower-left corner
+    EXPECT_THAT(px(200, 130), IsRgb(0, 0, 0));   // above it
+    EXPECT_THAT(px(260, 100), IsRgb(0, 0, 0));   // right of it
+    // y up: world y = 100 is 620 rows down the surface.
+    const uint8_t* row =
+        static_cast<const uint8_t*>(r->surface()->pixels) + 620 * r->surface()->pitch;
+    Uint8 red, g, b;
+    SDL_GetRGB(reinterpret_cast<const Uint32*>(row)[200], r->surface()->format, &red, &g, &b);
+    EXPECT_EQ(red, 255);
+    EXPECT_EQ(countWhere(r->surface(), 100, 50, 300, 150, isRed), 100 * 50);
+}
+
+TEST_F(HeadlessRender, ClearColourAndAlphaBlending) {
+    r->render({rect(at(640, 360), {100, 100}, {1, 1, 1, 0.5f})}, Color::bytes(0, 0, 255));
+    EXPECT_THAT(px(10, 10), IsRgb(0, 0, 255));
+    EXPECT_THAT(px(640, 360), IsRgb(128, 128, 255));
+}
+
+TEST_F(HeadlessRender, RotationScaleAndTurnsAboutY) {
+    // A square turned 45° about z: a diamond reaching 70 px along the axes, not the corners.
+    draw({rect(at(640, 360, {0, 0, 45}), {100, 100}, Color::red())});
+    EXPECT_TRUE(isRed(px(640 + 65, 360)));
+    EXPECT_TRUE(isRed(px(640, 360 - 65)));
+    EXPECT_FALSE(isRed(px(640 + 45, 360 + 45)));
+
+    // Scaled twice as wide.
+    draw({rect(at(640, 360, {}, {2, 1, 1}), {100, 100}, Color::red())});
+    EXPECT_TRUE(isRed(px(640 + 95, 360)));
+    EXPECT_FALSE(isRed(px(640 + 105, 360)));
+
+    // A card turned 60° about y shows half its width.
+    draw({rect(at(640, 360, {0, 60, 0}), {200, 100}, Color::red())});
+    EXPECT_TRUE(isRed(px(640 + 45, 360)));
+    EXPECT_FALSE(isRed(px(640 + 55, 360)));
+    EXPECT_NEAR(countWhere(r->surface(), 500, 300, 780, 420, isRed), 100 * 100, 250);
+
+    // Children inherit the parent's rotation: a child 100 px to the right of a parent turned
+    // 90° sits 100 px above it.
+    Affine child = at(640, 360, {0, 0, 90}) * at(100, 0);
+    draw({rect(child, {20, 20}, Color::red())});
+    EXPECT_TRUE(isRed(px(640, 460)));
+    EXPECT_FALSE(isRed(px(740, 360)));
+}
+
+TEST_F(HeadlessRender, SpritesAreTintedAndUpright) {
+    // Top row red, bottom row blue: the top of the texture is the top (higher y) of the quad.
+    std::vector<uint8_t> px4 = {255, 0, 0, 255, 255, 0, 0, 255, 0, 0, 255, 255, 0, 0, 255, 255};
+    auto s = Sprite::fromPixels("halves", 2, 2, px4);
+    draw({sprite(*s, at(640, 360), {100, 100})});
+    EXPECT_THAT(px(640, 390), IsRgb(255, 0, 0));
+    EXPECT_THAT(px(640, 330), IsRgb(0, 0, 255));
+
+    // Turned half round about y the texture shows mirrored left to right, still upright.
+    std::vector<uint8_t> lr = {255, 0, 0, 255, 0, 255, 0, 255};  // left red, right green
+    auto side = Sprite::fromPixels("sides", 2, 1, lr);
+    draw({sprite(*side, at(640, 360, {0, 180, 0}), {100, 100})});
+    EXPECT_THAT(px(620, 360), IsRgb(0, 255, 0));
+    EXPECT_THAT(px(660, 360), IsRgb(255, 0, 0));
+    // Half round about z: upside down and mirrored.
+    draw({sprite(*s, at(640, 360, {0, 0, 180}), {100, 100})});
+    EXPECT_THAT(px(640, 390), IsRgb(0, 0, 255));
+    EXPECT_THAT(px(640, 330), IsRgb(255, 0, 0));
+    draw({sprite(*side, at(640, 360, {0, 0, 180}), {100, 100})});
+    EXPECT_THAT(px(620, 360), IsRgb(0, 255, 0));
+
+    auto white = Sprite::fromPixels("white", 1, 1, {255, 255, 255, 255});
+    draw({sprite(*white, at(300, 300), {50, 50}, {1, 0.5f, 0, 1})});
+    EXPECT_THAT(px(300, 300), IsRgb(255, 128, 0));
+    // The tint's alpha (the fading groups' opacity) fades the picture.
+    draw({sprite(*white, at(300, 300), {50, 50}, {1, 1, 1, 0.25f})});
+    EXPECT_THAT(px(300, 300), IsRgb(64, 64, 64));
+}
+
+TEST_F(HeadlessRender, SpriteTexturesAreCachedAndFollowTheirVersion) {
+    auto s = Sprite::fromPixels("one", 1, 1, {255, 0, 0, 255});
+    for (int i = 0; i < 3; ++i) draw({sprite(*s, at(100, 100), {10, 10})});
+    EXPECT_EQ(r->stats().spriteTextures, 1u);
+    EXPECT_TRUE(isRed(px(100, 100)));
+    s->rgba = {0, 255, 0, 255};
+    ++s->version;
+    draw({sprite(*s, at(100, 100), {10, 10})});
+    EXPECT_THAT(px(100, 100), IsRgb(0, 255, 0));
+    EXPECT_EQ(r->stats().spriteTextures, 1u);
+}
+
+TEST_F(HeadlessRender, SpriteFromFileAndBrokenSprites) {
+    std::string path = tempPath("sprite.png");
+    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(img, nullptr, SDL_MapRGBA(img->format, 0, 255, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(img, path.c_str()), 0);
+    SDL_FreeSurface(img);
+
+    auto file = Sprite::fromFile("green", path);
+    EXPECT_EQ(file->width, 4);  // read at once, for layout
+    EXPECT_EQ(file->height, 2);
+    auto broken = Sprite::fromPixels("short", 4, 4, {1, 2, 3});
+    auto missing = Sprite::fromFile("gone", "/nonexistent/none.png", 8, 8);
+
+    Log::Capture cap;
+    for (int i = 0; i < 2; ++i)
+        draw({sprite(*file, at(200, 200), {40, 20}), sprite(*broken, at(400, 200), {40, 40}),
+              sprite(*missing, at(600, 200), {40, 40})});
+    EXPECT_THAT(px(200, 200), IsRgb(0, 255, 0));
+    EXPECT_THAT(px(400, 200), IsRgb(0, 0, 0));
+    EXPECT_THAT(px(600, 200), IsRgb(0, 0, 0));
+    EXPECT_EQ(cap.count("sprite short"), 1);  // reported once, not every frame
+    EXPECT_EQ(cap.count("sprite gone"), 1);
+    std::remove(path.c_str());
+}
+
+TEST_F(HeadlessRender, TextIsPlacedByAlignmentAndCentredVertically) {
+    Label l;
+    l.setText("Rummy");
+    l.setFontSize(40);
+    auto litColumns = [&](float x0, float x1) {
+        return countWhere(r->surface(), x0, 300, x1, 420, isLit);
+    };
+    for (Align a : {Align::Left, Align::Center, Align::Right}) {
+        l.align = a;
+        draw({text(l, at(640, 360), {600, 100})});
+        int left = litColumns(340, 540), mid = litColumns(540, 740), right = litColumns(740, 940);
+        SCOPED_TRACE(static_cast<int>(a));
+        EXPECT_GT(a == Align::Left ? left : a == Align::Center ? mid : right, 50);
+        EXPECT_EQ(a == Align::Left     ? mid + right
+                  : a == Align::Center ? left + right
+                                       : left + mid,
+                  0);
+    }
+    // Vertically centred: ink above and below the middle line.
+    l.align = Align::Center;
+    draw({text(l, at(640, 360), {600, 100})});
+    EXPECT_GT(countWhere(r->surface(), 540, 360, 740, 400, isLit), 20);
+    EXPECT_GT(countWhere(r->surface(), 540, 330, 740, 360, isLit), 20);
+    EXPECT_EQ(countWhere(r->surface(), 540, 400, 740, 420, isLit), 0);
+}
+
+TEST_F(HeadlessRender, TextCacheRendersEachTextOnce) {
+    Label a, b, c;
+    a.setText("नमस्ते दुनिया");
+    b.setText("नमस्ते दुनिया");  // same text, size and style: one texture
+    c.setText("હવે તમારા ફોન પર Rummy");
+    DrawList list = {text(a, at(300, 600), {400, 60}), text(b, at(300, 500), {400, 60}),
+                     text(c, at(300, 400), {400, 60})};
+    draw(list);
+    const int after = r->stats().textRenders;
+    EXPECT_EQ(after, 2);
+    EXPECT_EQ(r->stats().textTextures, 2u);
+    for (int i = 0; i < 5; ++i) draw(list);
+    EXPECT_EQ(r->stats().textRenders, after);
+
+    // A change re-renders; changing back finds the earlier texture.
+    a.setText("Rummy");
+    draw(list);
+    EXPECT_EQ(r->stats().textRenders, after + 1);
+    a.setText("नमस्ते दुनिया");
+    draw(list);
+    EXPECT_EQ(r->stats().textRenders, after + 1);
+    // Size and style are part of the text's identity.
+    a.setFontSize(40);
+    draw(list);
+    a.setStyle(FontStyle::Bold);
+    draw(list);
+    EXPECT_EQ(r->stats().textRenders, after + 3);
+}
+
+TEST_F(HeadlessRender, TextCacheDropsTheLeastRecentlyDrawn) {
+    r->setTextCacheLimits(2, 64u << 20);
+    Label l;
+    for (const char* t : {"one", "two", "three", "four"}) {
+        l.setText(t);
+        draw({text(l, at(640, 360), {400, 60})});
+    }
+    EXPECT_EQ(r->stats().textTextures, 2u);
+    int renders = r->stats().textRenders;
+    l.setText("four");  // still cached
+    draw({text(l, at(640, 360), {400, 60})});
+    EXPECT_EQ(r->stats().textRenders, renders);
+    l.setText("one");  // dropped, rendered again
+    draw({text(l, at(640, 360), {400, 60})});
+    EXPECT_EQ(r->stats().textRenders, renders + 1);
+
+    // Texts on screen in this frame stay even beyond the limit.
+    Label x, y, z;
+    x.setText("x");
+    y.setText("y");
+    z.setText("z");
+    draw({text(x, at(100, 100), {50, 50}), text(y, at(200, 100), {50, 50}),
+          text(z, at(300, 100), {50, 50})});
+    EXPECT_EQ(r->stats().textTextures, 3u);
+    EXPECT_GT(countWhere(r->surface(), 80, 80, 320, 120, isLit), 30);
+}
+
+TEST_F(HeadlessRender, AReusedLabelAddressNeverShowsTheOldText) {
+    // Pre-set versions coincide: the cache must check the text itself.
+    auto* mem = new Label;
+    mem->setText("first");
+    draw({text(*mem, at(640, 360), {400, 60})});
+    uint32_t v = mem->version();
+    mem->~Label();
+    auto* again = new (mem) Label;
+    again->setText("second text");
+    ASSERT_EQ(again->version(), v);
+    draw({text(*again, at(640, 360), {400, 60})});
+    EXPECT_EQ(r->stats().textRenders, 2);
+    delete again;
+}
+
+TEST_F(HeadlessRender, ScreenshotWritesAReadablePng) {
+    std::string path = tempPath("shot.png");
+    EXPECT_FALSE(r->saveScreenshot(path));  // nothing drawn yet
+    draw({rect(at(100, 100), {50, 50}, Color::red())});
+    ASSERT_TRUE(r->saveScreenshot(path));
+    SDL_Surface* back = IMG_Load(path.c_str());
+    ASSERT_NE(back, nullptr);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(back, SDL_PIXELFORMAT_RGBA32, 0);
+    EXPECT_EQ(rgba->w, 1280);
+    EXPECT_EQ(rgba->h, 720);
+    EXPECT_TRUE(isRed(worldPixel(rgba, 100, 100)));
+    EXPECT_FALSE(isRed(worldPixel(rgba, 200, 100)));
+    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(back);
+    EXPECT_FALSE(r->saveScreenshot("/nonexistent/dir/shot.png"));
+    std::remove(path.c_str());
+}
+
+TEST(EngineRender, TheEnginesDrawListReachesThePixels) {
+    auto r = SdlRenderer::createHeadless();
+    ASSERT_TRUE(r);
+    Engine e;
+    e.setRenderBackend(r.get());
+    e.clearColor = Color::black();
+    Node* panel = e.sceneRoot().addChild("Panel");
+    panel->setLocalPosition({640, 360, 0});
+    panel->setSize({400, 200});
+    panel->add<Picture>()->color = Color::red();
+    auto* group = panel->add<CanvasGroup>();
+    Node* caption = panel->addChild("Caption");
+    caption->setSize({400, 60});
+    caption->add<Label>()->setText("अपने फोन में Rummy खेल");
+    e.step(1.f / 60);
+    EXPECT_TRUE(isRed(worldPixel(r->surface(), 460, 300)));
+    // The caption is drawn on top in white.
+    EXPECT_GT(
+        countWhere(r->surface(), 440, 330, 840, 390, [](Rgba p) { return p.g > 200 && p.b > 200; }),
+        100);
+    group->alpha = 0.5f;
+    e.step(1.f / 60);
+    EXPECT_NEAR(worldPixel(r->surface(), 460, 300).r, 128, 3);
+}

@@ -1,0 +1,100 @@
+// Runs the game binary the way CI and a developer would: headless, with a script.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+struct Result {
+    int status;
+    std::string output;
+};
+
+Result run(const std::string& args) {
+    const std::string cmd =
+        (args.rfind("env ", 0) == 0 ? args : std::string(RUMMY_BINARY_DIR) + "/rummy " + args) + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 512> buf;
+    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+std::string tempFile(const std::string& name, const std::string& content) {
+    const auto dir = std::filesystem::temp_directory_path() / "rummy-scenarios";
+    std::filesystem::create_directories(dir);
+    const auto path = dir / name;
+    std::ofstream(path) << content;
+    return path.string();
+}
+}  // namespace
+
+TEST(GameBinary, DevSceneScriptPassesAndSavesAScreenshot) {
+    const std::string shot = (std::filesystem::temp_directory_path() / "rummy-dev.png").string();
+    std::filesystem::remove(shot);
+    std::ifstream in(std::string(RUMMY_TEST_DIR) + "/scripts/dev_scene.txt");
+    std::string script((std::istreambuf_iterator<char>(in)), {});
+    const std::string marker = "/tmp/shots/dev_scene.png";
+    script.replace(script.find(marker), marker.size(), shot);
+    const auto r = run("--headless --scene Dev --script " + tempFile("dev.txt", script));
+    EXPECT_EQ(r.status, 0) << r.output;
+    ASSERT_TRUE(std::filesystem::exists(shot));
+    EXPECT_GT(std::filesystem::file_size(shot), 10000u);
+}
+
+TEST(GameBinary, FailingStepExitsNonZeroWithOneLine) {
+    const auto r = run("--headless --scene Dev --script " +
+                       tempFile("fail.txt", "tap Dev/Button\nexpect-text Dev/Taps \"Taps: 9\"\n"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find(":2: expect-text Dev/Taps \"Taps: 9\": expected \"Taps: 9\", found \"Taps: 1\""),
+              std::string::npos)
+        << r.output;
+}
+
+TEST(GameBinary, BadOptionsAreRefused) {
+    for (const char* args : {"--speed 0", "--frames", "--bogus", "--scene Nowhere --headless --frames 1"}) {
+        const auto r = run(args);
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
+    }
+    EXPECT_EQ(run("--headless --frames 5").status, 0);
+}
+
+TEST(GameBinary, PreferencesSetByAScriptSurviveTheRunInTheDataFolder) {
+    const auto dir = std::filesystem::temp_directory_path() / "rummy-data-dir";
+    std::filesystem::remove_all(dir);
+    const std::string dd = " --headless --scene Dev --data-dir " + dir.string() + " --script ";
+    auto r = run(dd + tempFile("set.txt", "set-pref coin 12345\nset-pref UserName Ravi\n"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite"));
+    r = run(dd + tempFile("get.txt", "expect-pref coin 12345\nexpect-pref UserName Ravi\n"));
+    EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST(GameBinary, ATapOnAnAnimatedButtonWritesSoundSamples) {
+    const auto dir = std::filesystem::temp_directory_path() / "rummy-sound";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string raw = (dir / "out.raw").string();
+    const std::string base = " --headless --scene Dev --data-dir " + dir.string() + " --script ";
+    ASSERT_EQ(run(base + tempFile("on.txt", "set-pref sound 1\n")).status, 0);
+    // SDL's disk driver writes what the mixer plays to a file instead of a device.
+    const auto r = run("env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw + " " + std::string(RUMMY_BINARY_DIR) +
+                       "/rummy" + base + tempFile("tap.txt", "tap Dev/Button\nwait 0.5\n"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::ifstream in(raw, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+    int loud = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        const int16_t v = static_cast<int16_t>((uint8_t(bytes[i + 1]) << 8) | uint8_t(bytes[i]));
+        if (v > 1000 || v < -1000) ++loud;
+    }
+    EXPECT_GT(loud, 1000) << "the ding was not mixed";
+}
