@@ -6,14 +6,16 @@ namespace rummy {
 
 namespace {
 // The flights and waits of a bot's turn, all in game time.
-constexpr float kThinkSeconds = 0.7f;    // before the draw and before the discard
-constexpr float kFlightSeconds = 0.3f;   // a card between a pile and the hand
-constexpr float kTintSeconds = 0.7f;     // a drawn card shows cyan this long
+constexpr float kThinkSeconds = 0.7f;   // before the draw and before the discard
+constexpr float kFlightSeconds = 0.3f;  // a card between a pile and the hand
+constexpr float kTintSeconds = 0.7f;    // a drawn card shows cyan this long
 constexpr float kBannerFlight = 0.8f;
 constexpr float kBannerLife = 1.0f;
 }  // namespace
 
-Bot::Bot(BotTable& table, int seat) : table_(table) { playerID = seat; }
+Bot::Bot(BotTable& table, int seat) : table_(table) {
+    playerID = seat;
+}
 
 void Bot::awake() {
     eng::Node& n = node();
@@ -314,7 +316,8 @@ void Bot::syncView() {
     // Group containers: one per live group, in display order.
     for (int slot = 0; slot < kGroupStore; ++slot) {
         const BotCardGroup& g = groupSlot(slot);
-        const bool stale = groupNodes_[slot] && (!g.alive() || groupNodeSerial_[slot] != g.serial());
+        const bool stale =
+            groupNodes_[slot] && (!g.alive() || groupNodeSerial_[slot] != g.serial());
         if (stale) {
             eng::destroy(groupNodes_[slot].get());
             groupNodes_[slot] = {};

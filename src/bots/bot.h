@@ -23,16 +23,16 @@
 namespace rummy {
 
 class Bot : public eng::Behaviour, public BotHand {
-public:
+  public:
     Bot(BotTable& table, int seat);
 
     // Scene parts; awake() makes the ones the scene left empty.
-    eng::Label* pointsText = nullptr;      // disabled: the score board shows the points
+    eng::Label* pointsText = nullptr;  // disabled: the score board shows the points
     eng::Label* playerNameText = nullptr;
     eng::Picture* playerImage = nullptr;
-    eng::Node* turnStatus = nullptr;       // shown while the bot's turn routine runs
+    eng::Node* turnStatus = nullptr;  // shown while the bot's turn routine runs
     std::string playerName;
-    eng::Node* handCard = nullptr;          // the hand container; groups are made inside it
+    eng::Node* handCard = nullptr;  // the hand container; groups are made inside it
 
     // --- the deal
     using BotHand::addCard;
@@ -73,12 +73,12 @@ public:
     eng::Node* cardNode(const BotCard* c) const;
     eng::Node* groupNode(const BotCardGroup* g) const;
 
-protected:
+  protected:
     void awake() override;
     void onEnable() override;
     void onDisable() override;
 
-private:
+  private:
     eng::Node* makeCardNode(BotCard* card, eng::Node* parent);
     BotCard* startDrawnCard(CardValue* cv, eng::Node* from);
     void setFlying(const BotCard* c, bool on);

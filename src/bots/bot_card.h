@@ -21,12 +21,12 @@ struct BotCard {
     BotCardGroup* groupParent = nullptr;
 
     // What is shown.
-    int displayPos = 0;        // position among its group's shown cards, left to right
+    int displayPos = 0;  // position among its group's shown cards, left to right
     bool isFaceUp = false;
-    bool raised = false;       // the selection lift, local offset (0, 40, 0)
-    bool badge = false;        // the wild-joker badge (shown once, never hidden)
-    bool tinted = false;       // the cyan tint of a card just drawn
-    bool draggable = true;     // the card template is draggable; bots switch it off
+    bool raised = false;        // the selection lift, local offset (0, 40, 0)
+    bool badge = false;         // the wild-joker badge (shown once, never hidden)
+    bool tinted = false;        // the cyan tint of a card just drawn
+    bool draggable = true;      // the card template is draggable; bots switch it off
     bool buttonEnabled = true;  // ShowCards() switches it off: the player never taps bot cards
 
     // Index in the hand's card store; the screen layer keeps the card's object under it.

@@ -21,15 +21,29 @@ namespace {
 // The rank names of getRank without building strings.
 std::string_view rankName(int rank, char (&digits)[12]) {
     switch (rank) {
-        case 0: return "Joker";
-        case kJack: return "Jack";
-        case kQueen: return "Queen";
-        case kKing: return "King";
-        case kAce: return "Ace";
-        case 15: return "<color=red>NC</color>";
+        case 0:
+            return "Joker";
+        case kJack:
+            return "Jack";
+        case kQueen:
+            return "Queen";
+        case kKing:
+            return "King";
+        case kAce:
+            return "Ace";
+        case 15:
+            return "<color=red>NC</color>";
         default: {
-            const int n = std::snprintf(digits, sizeof digits, "%d", rank);
-            return {digits, static_cast<size_t>(n)};
+            // Decimal digits by hand: this runs for every missing card of every analysis.
+            char* end = digits + sizeof digits;
+            char* p = end;
+            unsigned v = rank < 0 ? 0u - static_cast<unsigned>(rank) : static_cast<unsigned>(rank);
+            do {
+                *--p = static_cast<char>('0' + v % 10);
+                v /= 10;
+            } while (v != 0);
+            if (rank < 0) *--p = '-';
+            return {p, static_cast<size_t>(end - p)};
         }
     }
 }
@@ -175,7 +189,9 @@ int BotCardGroup::getJokersCount() const {
     return n;
 }
 
-bool BotCardGroup::isAllJokers() const { return getJokersCount() == group.size(); }
+bool BotCardGroup::isAllJokers() const {
+    return getJokersCount() == group.size();
+}
 
 bool BotCardGroup::hasThisCard(const CardValue& cv, BotCardSpan hand) {
     for (const BotCard* c : hand)
@@ -225,7 +241,9 @@ SeqList BotCardGroup::GetPossibleSeqFrom(const CardValue& min, const CardValue& 
     return rummy::GetSeqFrom(min, max, values().span(), GetCardsCount());
 }
 
-bool BotCardGroup::canBreakTwoJoker() const { return getJokersCount() >= GetCardsCount() - 1; }
+bool BotCardGroup::canBreakTwoJoker() const {
+    return getJokersCount() >= GetCardsCount() - 1;
+}
 
 bool BotCardGroup::canSplit(BotCard* g) {
     if (canBreakTwoJoker()) return true;
@@ -289,13 +307,25 @@ void BotCardGroup::CheckMeld() {
     for (int p = 0; p < group.size(); ++p) group[r.display.at(p)]->displayPos = p;
 }
 
-void BotCardGroup::CountPoints() { points = rummy::CountPoints(values().span()); }
+void BotCardGroup::CountPoints() {
+    points = rummy::CountPoints(values().span());
+}
 
-bool BotCardGroup::IsPureRun() const { return rummy::IsPureRun(values().span()); }
-bool BotCardGroup::IsRunWithAce() const { return rummy::IsRunWithAce(values().span()); }
-bool BotCardGroup::CanBeRun() const { return rummy::CanBeRun(values().span(), GroupRules::Bot); }
-bool BotCardGroup::IsSet() const { return rummy::IsSet(values().span()); }
-bool BotCardGroup::CanBeSet() const { return rummy::CanBeSet(values().span()); }
+bool BotCardGroup::IsPureRun() const {
+    return rummy::IsPureRun(values().span());
+}
+bool BotCardGroup::IsRunWithAce() const {
+    return rummy::IsRunWithAce(values().span());
+}
+bool BotCardGroup::CanBeRun() const {
+    return rummy::CanBeRun(values().span(), GroupRules::Bot);
+}
+bool BotCardGroup::IsSet() const {
+    return rummy::IsSet(values().span());
+}
+bool BotCardGroup::CanBeSet() const {
+    return rummy::CanBeSet(values().span());
+}
 
 bool BotCardGroup::isThisSet() {
     if (!bot || !bot->hasRequiredMelding() || isAllJokers() || GetCardsCount() < 2) return false;
@@ -370,10 +400,13 @@ void BotCardGroup::FindMissingCards() {
         gaps.push_back(below);
         if (hasAbove) gaps.push_back(above);
         if (meld == Meld::SecondRun) {
-            char line[96];
-            std::snprintf(line, sizeof line, "<color=red>This can be Expand More Meld: %.*s</color>",
-                          static_cast<int>(meldName(meld).size()), meldName(meld).data());
-            eng::Log::write(line);
+            if (eng::Log::enabled()) {
+                char line[96];
+                std::snprintf(line, sizeof line,
+                              "<color=red>This can be Expand More Meld: %.*s</color>",
+                              static_cast<int>(meldName(meld).size()), meldName(meld).data());
+                eng::Log::write(line);
+            }
             if (low.rank >= 4) gaps.push_back(CardValue(low.suit, low.rank - 2));
             if (high.rank <= 12) gaps.push_back(CardValue(high.suit, high.rank + 2));
         }

@@ -21,18 +21,18 @@ using MissingList = FixedList<CardValue, 32>;
 
 // `reCards`: rank names for inspection, in a fixed buffer (cut short rather than grown).
 class RankNames {
-public:
+  public:
     void clear() { len_ = 0; }
     void append(std::string_view s);
     std::string_view view() const { return {buf_, static_cast<size_t>(len_)}; }
 
-private:
+  private:
     char buf_[256] = {};
     int len_ = 0;
 };
 
 class BotCardGroup {
-public:
+  public:
     // Fields in the order the bot's rules name them.
     BotCardList group;                    // kept sorted by every update
     BotCardList cardsRequiredWithinHand;  // picked to move in at the next AddCardsInGroup
@@ -75,7 +75,9 @@ public:
     bool isAllJokers() const;  // true for an empty group
     static bool hasThisCard(const CardValue& cv, BotCardSpan hand);
     static bool hasDuplicateCards(const CardValue& cv, BotCardSpan hand);
-    bool hasDuplicateCards(const CardValue& cv) const { return hasDuplicateCards(cv, group.span()); }
+    bool hasDuplicateCards(const CardValue& cv) const {
+        return hasDuplicateCards(cv, group.span());
+    }
     // (suit 1, rank) .. (suit 4, rank).
     static FixedList<CardValue, 4> getSetCardsValues(int rank);
     static const CardValue* GetMinCard(BotCardSpan hand);
@@ -113,7 +115,7 @@ public:
     bool alive() const { return alive_; }
     std::uint32_t serial() const { return serial_; }
 
-private:
+  private:
     friend class BotHand;
     void resetForUse(BotHand* owner);
     void attach(BotCard* g);

@@ -42,10 +42,16 @@ bool contains(const List& list, const T& item) {
     return false;
 }
 
-bool inMeld(const BotCard* c) { return BotHelper::isPartOfMeld(c); }
-bool isJoker(const BotCard* c) { return c->cardValue->isJoker(); }
+bool inMeld(const BotCard* c) {
+    return BotHelper::isPartOfMeld(c);
+}
+bool isJoker(const BotCard* c) {
+    return c->cardValue->isJoker();
+}
 // Neither a near set nor a near run: a card without a group has neither.
-bool noFlags(const BotCard* c) { return !BotHelper::canMakeSet(c) && !BotHelper::canMakeSequence(c); }
+bool noFlags(const BotCard* c) {
+    return !BotHelper::canMakeSet(c) && !BotHelper::canMakeSequence(c);
+}
 
 std::string groupText(const BotCardGroup& g) {
     std::string s;
@@ -59,7 +65,7 @@ std::string groupText(const BotCardGroup& g) {
 }  // namespace
 
 BotHand::BotHand() {
-    for (int i = kGroupStore - 1; i >= 0; --i) freeGroups_.push_back(i);
+    for (int i = kGroupStore - 1; i >= 0; --i) freeGroups_[freeCount_++] = i;
 }
 
 // --- store -----------------------------------------------------------------------------------
@@ -84,14 +90,11 @@ void BotHand::releaseCard(BotCard* g) {
 }
 
 BotCardGroup* BotHand::newGroup() {
-    if (freeGroups_.empty()) {
+    if (freeCount_ == 0) {
         eng::Log::write("Bot group store is full: group not made");
         return nullptr;
     }
-    const int slot = freeGroups_.back();
-    FixedList<int, kGroupStore> rest;
-    for (int i = 0; i + 1 < freeGroups_.size(); ++i) rest.push_back(freeGroups_[i]);
-    freeGroups_ = rest;
+    const int slot = freeGroups_[--freeCount_];
     groups_[slot].resetForUse(this);
     ++groupsCreated_;
     return &groups_[slot];
@@ -104,12 +107,12 @@ void BotHand::destroyGroup(BotCardGroup* g) {
     g->discardCard.clear();
     eraseFirst(groupedCards, g);
     eraseFirst(displayOrder, g);
-    pendingGroups_.push_back(groupSlotOf(g));
+    pendingGroups_[pendingCount_++] = groupSlotOf(g);
 }
 
 void BotHand::reclaimGroups() {
-    for (int slot : pendingGroups_) freeGroups_.push_back(slot);
-    pendingGroups_.clear();
+    for (int i = 0; i < pendingCount_; ++i) freeGroups_[freeCount_++] = pendingGroups_[i];
+    pendingCount_ = 0;
 }
 
 int BotHand::displayPosition(const BotCardGroup* g) const {
@@ -118,7 +121,9 @@ int BotHand::displayPosition(const BotCardGroup* g) const {
     return -1;
 }
 
-void BotHand::removeFrom(BotCardList& list, const BotCard* g) { eraseAll(list, g); }
+void BotHand::removeFrom(BotCardList& list, const BotCard* g) {
+    eraseAll(list, g);
+}
 
 // --- the deal --------------------------------------------------------------------------------
 
@@ -422,7 +427,8 @@ void BotHand::Reset() {
     reclaimGroups();
     groupedCards.clear();
     displayOrder.clear();
-    for (BotCard* c : cardsObj) releaseCard(c);
+    for (int i = 0; i < kCardStore; ++i)
+        if (cardUsed_[i]) releaseCard(&cards_[i]);
     myHand.clear();
     cardsObj.clear();
     availableJokers.clear();
@@ -537,9 +543,11 @@ void BotHand::TryToMakeSeqWithJoker() {
             best = g;
     }
     if (best->isMeld()) return;
-    char line[48];
-    std::snprintf(line, sizeof line, "Adding Joker To group: %d", displayPosition(best));
-    eng::Log::write(line);
+    if (eng::Log::enabled()) {
+        char line[48];
+        std::snprintf(line, sizeof line, "Adding Joker To group: %d", displayPosition(best));
+        eng::Log::write(line);
+    }
     best->addCard(availableJokers[0]);
 }
 

@@ -34,7 +34,7 @@ enum class DrawChoice {
 };
 
 class BotHand {
-public:
+  public:
     static constexpr int kCardStore = 20;
     static constexpr int kGroupStore = 32;
 
@@ -167,11 +167,11 @@ public:
             if (e.g->alive() && e.g->serial() == e.serial) f(*e.g);
     }
 
-protected:
+  protected:
     // Hands the slots of destroyed groups out again; only where no walk can still reach them.
     void reclaimGroups();
 
-private:
+  private:
     BotCardGroup* newGroup();
     void releaseCard(BotCard* g);
     static void removeFrom(BotCardList& list, const BotCard* g);
@@ -180,8 +180,11 @@ private:
     std::array<bool, kCardStore> cardUsed_{};
     std::array<std::uint32_t, kCardStore> cardSerial_{};
     std::array<BotCardGroup, kGroupStore> groups_{};
-    FixedList<int, kGroupStore> freeGroups_;
-    FixedList<int, kGroupStore> pendingGroups_;  // destroyed, not yet handed out again
+    // Slots free to hand out, and slots of destroyed groups not yet handed out again.
+    std::array<int, kGroupStore> freeGroups_{};
+    std::array<int, kGroupStore> pendingGroups_{};
+    int freeCount_ = 0;
+    int pendingCount_ = 0;
     int groupsCreated_ = 0;
 };
 

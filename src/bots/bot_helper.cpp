@@ -2,7 +2,9 @@
 
 namespace rummy {
 
-bool BotHelper::isPartOfMeld(const BotCard* g) { return g->groupParent && g->groupParent->isMeld(); }
+bool BotHelper::isPartOfMeld(const BotCard* g) {
+    return g->groupParent && g->groupParent->isMeld();
+}
 
 bool BotHelper::isPartOfPureMeld(const BotCard* g) {
     return g->groupParent && g->groupParent->meld == Meld::PrimeRun;

@@ -19,7 +19,7 @@ namespace rummy {
 struct BotCard;
 
 class BotTable {
-public:
+  public:
     virtual ~BotTable() = default;
 
     // --- the dealer's two events (Dealer::OnCardDealt, Dealer::OnJokerSelected)

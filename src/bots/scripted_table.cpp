@@ -27,7 +27,9 @@ eng::Subscription ScriptedTable::subscribeJokerSelected(
     return jokerSelected_.subscribe(std::move(handler));
 }
 
-const CardValue* ScriptedTable::wasteTop() const { return waste.empty() ? nullptr : waste.back(); }
+const CardValue* ScriptedTable::wasteTop() const {
+    return waste.empty() ? nullptr : waste.back();
+}
 
 CardValue* ScriptedTable::drawFromWaste() {
     if (waste.empty()) {

@@ -10,7 +10,7 @@
 namespace rummy {
 
 class ScriptedTable : public BotTable {
-public:
+  public:
     // Makes the pile objects ("Waste", "Stock") and the screen root ("Canvas") under `root`.
     explicit ScriptedTable(eng::Node& root);
 
@@ -47,7 +47,8 @@ public:
 
     // BotTable
     eng::Subscription subscribeCardDealt(std::function<void()> handler) override;
-    eng::Subscription subscribeJokerSelected(std::function<void(const CardValue&)> handler) override;
+    eng::Subscription subscribeJokerSelected(
+        std::function<void(const CardValue&)> handler) override;
     const CardValue* wasteTop() const override;
     CardValue* drawFromWaste() override;
     void addToWaste(CardValue* cv) override;
@@ -68,7 +69,7 @@ public:
     void Play(Sound sound) override { sounds.push_back(sound); }
     eng::Routine TranslateTo2(eng::NodeRef object, eng::Vec3 endPos, float seconds) override;
 
-private:
+  private:
     eng::Event<> cardDealt_;
     eng::Event<const CardValue&> jokerSelected_;
     eng::Node* wasteNode_;

@@ -97,6 +97,20 @@ TEST(BotArrangement, PullInMovesLooseCardsToTheFirstGroupMissingThem) {
     }
 }
 
+TEST(BotArrangement, AGroupEmptiedDuringThePullInTakesNothingIn) {
+    // The impure run takes both cards of the near run 5-7, which had picked the loose second
+    // 6H; the emptied group takes nothing in, so that 6H stays in a live group of the hand.
+    TestHand t;
+    for (const char* g : {"JK 4H 6H", "5H 7H", "6H 9C"}) t.group(g);
+    t.hand.forEachGroupShown([](BotCardGroup& g) { g.FindMissingCards(); });
+    t.hand.CheckWithInGrpForRequiredCards(6);
+    EXPECT_EQ(listed(t.hand), "[JK 4H 5H 6H 7H] [9C 6H]");
+    for (const BotCard* c : t.hand.cardsObj) {
+        ASSERT_NE(c->groupParent, nullptr);
+        EXPECT_TRUE(c->groupParent->alive());
+    }
+}
+
 TEST(BotArrangement, TheLastLooseCardJoinsTwoFreeJokers) {
     TestHand t;
     for (const char* g : {"2C 3C 4C", "5D 6D 7D", "9H 10H JH", "KS KH KD", "7S", "JK JK"})
@@ -118,8 +132,7 @@ TEST(BotArrangement, TheLastLooseCardJoinsTwoFreeJokers) {
 
 TEST(BotArrangement, LooseJokersJoinAMeldWhenTheBotCanShow) {
     TestHand t;
-    for (const char* g : {"2C 3C 4C", "9H 10H JH", "5D JK 7D", "KS KH KD", "7S", "JK"})
-        t.group(g);
+    for (const char* g : {"2C 3C 4C", "9H 10H JH", "5D JK 7D", "KS KH KD", "7S", "JK"}) t.group(g);
     t.hand.currentTurn = t.hand.playerID;
     t.hand.canDiscardCard = true;
     t.hand.UpdateRequiredCards();

@@ -6,9 +6,9 @@
 #include "bot_test_util.h"
 
 using namespace rummy;
-using rummy::test::TestHand;
 using rummy::test::listed;
 using rummy::test::shown;
+using rummy::test::TestHand;
 using rummy::test::text;
 
 TEST(BotCardGroup, ClassifiesLikeTheHandAndShowsTheBotsWay) {

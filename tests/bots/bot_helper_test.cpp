@@ -1,9 +1,10 @@
 // The bots' card predicates: the required melding, three-card run partners in their order of
 // trial, and completion with a joker.
+#include "bots/bot_helper.h"
+
 #include <gtest/gtest.h>
 
 #include "bot_test_util.h"
-#include "bots/bot_helper.h"
 
 using namespace rummy;
 using rummy::test::TestHand;
@@ -65,11 +66,10 @@ TEST(BotHelper, CompletionWithAJokerNeedsALooseNeighbour) {
         std::vector<const char*> groups;
         bool seq, set;
     } cases[] = {
-        {"2D", {"AD 9C"}, true, false},     // the ace in a dead-wood group
+        {"2D", {"AD 9C"}, true, false},      // the ace in a dead-wood group
         {"2D", {"AD AC AH"}, false, false},  // the ace in a set
         {"2D", {"2D 3D 9C"}, false, false},  // already held
-        {"9C", {"9H 2S"}, false, true},
-        {"JK", {"9H 2S", "JK"}, false, false},
+        {"9C", {"9H 2S"}, false, true},     {"JK", {"9H 2S", "JK"}, false, false},
     };
     for (const Case& c : cases) {
         TestHand t;

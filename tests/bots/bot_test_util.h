@@ -55,7 +55,9 @@ inline std::string text(std::span<BotCard* const> cards) {
     }
     return s;
 }
-inline std::string text(const BotCardGroup& g) { return text(g.group.span()); }
+inline std::string text(const BotCardGroup& g) {
+    return text(g.group.span());
+}
 inline std::string text(std::span<const CardValue> values) {
     std::string s;
     for (const CardValue& v : values) {
@@ -84,7 +86,11 @@ inline std::string groupsText(std::span<BotCardGroup* const> groups) {
     }
     return s;
 }
-inline std::string listed(const BotHand& h) { return groupsText(h.groupedCards.span()); }
-inline std::string displayed(const BotHand& h) { return groupsText(h.displayOrder.span()); }
+inline std::string listed(const BotHand& h) {
+    return groupsText(h.groupedCards.span());
+}
+inline std::string displayed(const BotHand& h) {
+    return groupsText(h.displayOrder.span());
+}
 
 }  // namespace rummy::test

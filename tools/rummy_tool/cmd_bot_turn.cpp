@@ -135,12 +135,12 @@ Json runBotTurn(Args& args) {
         j["stock"] = cardOrNull(t.stock);
         const bool drew = table.draws.size() > draws;
         j["drew"] = drew ? cardOrNull(table.draws[draws].card) : Json(nullptr);
-        j["from"] = !drew ? Json(nullptr)
-                          : Json(table.draws[draws].pile == rummy::ScriptedTable::Pile::Waste
-                                     ? "waste"
-                                     : "stock");
-        j["threw"] = table.throws.size() > throws ? cardOrNull(table.throws[throws].card)
-                                                  : Json(nullptr);
+        j["from"] =
+            !drew ? Json(nullptr)
+                  : Json(table.draws[draws].pile == rummy::ScriptedTable::Pile::Waste ? "waste"
+                                                                                      : "stock");
+        j["threw"] =
+            table.throws.size() > throws ? cardOrNull(table.throws[throws].card) : Json(nullptr);
         j["declared"] = bot->declared;
         j["ended"] = !h.running();
         j["state"] = botStateJson(*bot);
