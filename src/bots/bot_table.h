@@ -1,7 +1,8 @@
 #pragma once
-// What a computer opponent needs of the table it plays at. The game's dealer, piles, match,
-// sound player and motion implement it through one adapter (GameBotTable in the card table);
-// tests and rummy-tool use ScriptedTable (scripted_table.h).
+// What a computer opponent needs of the table it plays at: the dealer's events, the two piles,
+// the match's turn and declaration, the stake, card objects, sound and motion. The game table
+// implements it with one adapter over Dealer, Stock, Waste, BoardManager, User, SoundManager
+// and MoveObject; tests and rummy-tool use ScriptedTable (scripted_table.h).
 //
 // Every call runs on the main thread, from the bot's handlers and routines.
 #include <functional>

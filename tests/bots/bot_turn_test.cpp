@@ -421,7 +421,7 @@ TEST(BotTurn, AnotherPlayersShowGroupsTheLooseJokers) {
 
 TEST(BotTurn, TheScreenFollowsTheGroups) {
     Table t;
-    t.deal("3H 4H 5H 9H 10H JH 2C 7C KD KS 8S JK 6D");
+    t.deal("2S 3S AS 5H 6H 7H 9D 10D JD 2C 5C 9C KC");
     t.engine.step(kDt);  // the containers of groups emptied by the pass go at the frame's end
     ASSERT_EQ(t.bot->handCard->childCount(), static_cast<size_t>(t.bot->displayOrder.size()));
     for (int i = 0; i < t.bot->displayOrder.size(); ++i) {
@@ -429,11 +429,14 @@ TEST(BotTurn, TheScreenFollowsTheGroups) {
         eng::Node* gn = t.bot->handCard->child(i);
         ASSERT_EQ(gn, t.bot->groupNode(g));
         ASSERT_EQ(gn->childCount(), static_cast<size_t>(g->GetCardsCount()));
-        EXPECT_EQ(gn->child(0)->name(),
-                  rummy::test::shown(*g).substr(0, gn->child(0)->name().size()));
+        for (const BotCard* c : g->group) EXPECT_EQ(gn->child(c->displayPos), t.bot->cardNode(c));
         const Rgba s = g->stripe;
         EXPECT_EQ(gn->get<eng::Picture>()->color, eng::Color::bytes(s.r, s.g, s.b, s.a));
     }
+    // The ace-low run shows its ace first.
+    eng::Node* spades = t.bot->groupNode(t.groupOf("AS"));
+    EXPECT_EQ(spades->child(0)->name(), "AS");
+    EXPECT_EQ(spades->child(1)->name(), "2S");
 }
 
 TEST(BotTurn, ManyRandomGamesKeepTheHandWellFormed) {
