@@ -47,7 +47,6 @@ class Painter {
 
     Canvas& cv() { return cv_; }
     const FaceStyle& st() const { return st_; }
-    Fonts& fonts() { return fonts_; }
 
   private:
     const FaceStyle& st_;
@@ -454,12 +453,7 @@ void figureCourt(Painter& p, int rank, int suit) {
 
 // ---------------------------------------------------------------- monogram and flat courts
 
-Path courtIcon(int rank) {
-    if (rank == 13) return crownShape(5);
-    if (rank == 12) return tiaraShape();
-    return jesterCapShape();  // replaced below for the jack
-}
-
+// The jack's feathered cap, in the unit box like the crowns.
 Path jackCap() {
     Path p;
     p.moveTo(-0.42f, 0.30f)
@@ -474,8 +468,11 @@ Path jackCap() {
     return p;
 }
 
+// The headgear that stands for a court rank: crown, tiara or cap.
 Path iconFor(int rank) {
-    return rank == 11 ? jackCap() : courtIcon(rank);
+    if (rank == 13) return crownShape(5);
+    if (rank == 12) return tiaraShape();
+    return jackCap();
 }
 
 void monogramCourt(Painter& p, int rank, int suit) {
@@ -625,6 +622,30 @@ void starJoker(Painter& p) {
     }
 }
 
+// The jester's cap alone, flat, in a tinted disc.
+void flatCapJoker(Painter& p) {
+    const FaceStyle& st = p.st();
+    Color main = st.ink[0], red = st.ink[kHearts], dark = st.ink[kSpades];
+    verticalJoker(p, 24, 12, 17, 22, main);
+    p.inkBoth(shape(starShape(5, 0.22f), 24, 134, 18), st.accent);
+    float cx = W / 2.0f + 4, cy = 112;
+    p.cv().fill(fillMask(Path().addCircle(cx, cy, 56), W, H), withAlpha(main, 0.12f));
+    Mask cap = fillMask(jesterCapShape().transformed(Affine::place(cx, cy + 4, 92)), W, H);
+    Mask left = fillMask(Path().addRect(0, 0, cx, H), W, H);
+    p.ink(intersect(cap, left), red);
+    p.ink(subtract(cap, left), dark);
+    p.ink(fillMask(Path().addRoundRect(cx - 32, cy + 28, 64, 9, 4.5f), W, H), main);
+    p.ink(fillMask(jesterBellsShape().transformed(Affine::place(cx, cy + 4, 92)), W, H), st.accent);
+    const char* letters[5] = {"J", "O", "K", "E", "R"};
+    float capH = 20, gap = 4, total = 0;
+    for (const char* l : letters) total += textWidth(*st.courtFont, l, capH) + gap;
+    float x = W / 2.0f - 2 - (total - gap) / 2;
+    for (const char* l : letters) {
+        p.ink(textMask(*st.courtFont, l, capH, x, 186, W, H), main);
+        x += textWidth(*st.courtFont, l, capH) + gap;
+    }
+}
+
 void jumboJoker(Painter& p) {
     const FaceStyle& st = p.st();
     Color main = st.ink[0];
@@ -771,7 +792,7 @@ std::vector<FaceStyle> faceStyles(Fonts& fonts) {
         s.pipSize = 30;
         s.layout = Layout::Flat;
         s.court = Court::FlatIcon;
-        s.joker = Joker::Star;
+        s.joker = Joker::FlatCap;
         s.fig = classicFig;
         out.push_back(s);
     }
@@ -812,6 +833,9 @@ Canvas drawFace(const FaceStyle& st, int index, Fonts& fonts, const Canvas& blan
                 break;
             case Joker::Jumbo:
                 jumboJoker(p);
+                break;
+            case Joker::FlatCap:
+                flatCapJoker(p);
                 break;
         }
     } else {

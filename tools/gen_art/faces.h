@@ -14,7 +14,7 @@ inline constexpr float kCardRadius = 14;
 
 enum class Layout { Classic, Jumbo, Flat };
 enum class Court { Figure, Monogram, FlatIcon, Jumbo };
-enum class Joker { Jester, Star, Jumbo };
+enum class Joker { Jester, Star, Jumbo, FlatCap };
 
 struct FigurePalette {
     Color robe[3];

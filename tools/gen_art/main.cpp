@@ -3,6 +3,8 @@
 // Writes the seven face sets, the backs, tables, backgrounds, the wild-joker badge,
 // manifest.json and contact_sheet.png. The output depends on nothing but this code and the
 // fonts, so two runs give the same files.
+#include <sched.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -132,7 +134,11 @@ Json namedList(const std::vector<Named>& list, std::string (*file)(int), int w, 
 
 // Runs the jobs on a few threads; the first failure is rethrown once all have stopped.
 void runJobs(std::vector<std::function<void()>>& jobs) {
-    unsigned n = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+    // The cores this process may use (a CI box may pin it to a few), at most one per job.
+    unsigned n = std::thread::hardware_concurrency();
+    cpu_set_t cpus;
+    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) n = unsigned(CPU_COUNT(&cpus));
+    n = std::clamp(n, 1u, std::min(8u, unsigned(jobs.size())));
     std::atomic<size_t> next{0};
     std::exception_ptr failure;
     std::mutex failMutex;
@@ -189,7 +195,7 @@ int run(const Args& args) {
         });
     for (size_t k = 0; k < backgrounds.size(); ++k)
         jobs.push_back([&, k] {
-            backgrounds[k] = drawBackground(int(k), fonts);
+            backgrounds[k] = drawBackground(int(k));
             savePng(backgrounds[k], path(rummy::cardBackgroundFile(int(k))));
         });
     for (size_t k = 0; k < backs.size(); ++k)

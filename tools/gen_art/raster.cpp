@@ -430,20 +430,6 @@ Mask shifted(const Mask& m, int dx, int dy) {
     return r;
 }
 
-Mask unite(const Mask& a, const Mask& b) {
-    if (a.empty()) return b;
-    if (b.empty()) return a;
-    int x0 = std::min(a.x0, b.x0), y0 = std::min(a.y0, b.y0);
-    int x1 = std::max(a.x0 + a.w, b.x0 + b.w), y1 = std::max(a.y0 + a.h, b.y0 + b.h);
-    Mask m(x0, y0, x1 - x0, y1 - y0);
-    for (int y = 0; y < m.h; ++y)
-        for (int x = 0; x < m.w; ++x) {
-            float p = a.at(x + x0, y + y0), q = b.at(x + x0, y + y0);
-            m.cell(x, y) = p + q - p * q;
-        }
-    return m;
-}
-
 Mask intersect(const Mask& a, const Mask& b) {
     Mask m = a;
     for (int y = 0; y < m.h; ++y)
@@ -461,12 +447,6 @@ Mask subtract(const Mask& a, const Mask& b) {
 Mask rotated180(const Mask& m, int cw, int ch) {
     Mask r(cw - (m.x0 + m.w), ch - (m.y0 + m.h), m.w, m.h);
     std::reverse_copy(m.v.begin(), m.v.end(), r.v.begin());
-    return r;
-}
-
-Mask scaled(const Mask& m, float k) {
-    Mask r = m;
-    for (float& v : r.v) v *= k;
     return r;
 }
 

@@ -100,11 +100,9 @@ Mask strokeMask(const Path& devicePath, float width, int cw, int ch);
 Mask dashMask(const Path& devicePath, float width, float on, float off, int cw, int ch);
 Mask blurMask(const Mask& m, int radius, int cw, int ch);  // three box passes ≈ gaussian
 Mask shifted(const Mask& m, int dx, int dy);
-Mask unite(const Mask& a, const Mask& b);        // a ∪ b
 Mask intersect(const Mask& a, const Mask& b);    // a ∩ b, over a's rectangle
 Mask subtract(const Mask& a, const Mask& b);     // a − b, over a's rectangle
 Mask rotated180(const Mask& m, int cw, int ch);  // the half turn about the canvas centre
-Mask scaled(const Mask& m, float k);             // every coverage value × k
 
 using Paint = std::function<Color(float x, float y)>;
 

@@ -203,7 +203,9 @@ Canvas tableCanvas(const TableSpec& s, uint32_t seed) {
     cv.fill(shifted(blurMask(outerM, 9, kSceneW, kSceneH), 0, 12), Color{0, 0, 0, 1}, 0.55f);
 
     // The rail: cushioned leather or polished wood.
-    cv.fill(outerM, [s, seed](float x, float y) {
+    // Only the ring is shaded; the trim drawn later hides the seam against the felt.
+    Mask feltM = fillMask(inner, kSceneW, kSceneH);
+    cv.fill(subtract(outerM, feltM), [s, seed](float x, float y) {
         float dx = x - kTcx, dy = y - kTcy;
         // Position across the rail: 0 at the felt, 1 at the outer edge.
         float rout = superR(dx, dy, kRimA, kRimB), rin = superR(dx, dy, kFeltA, kFeltB);
@@ -238,15 +240,14 @@ Canvas tableCanvas(const TableSpec& s, uint32_t seed) {
     cv.fill(strokeMask(trimP, 1.2f, kSceneW, kSceneH), lighten(s.trim, 0.5f), 0.8f);
 
     // Felt: lit from the centre, a fine nap, and a shade under the rail.
-    Mask feltM = fillMask(inner, kSceneW, kSceneH);
     cv.fill(feltM, [s, seed](float x, float y) {
         float dx = x - kTcx, dy = y - kTcy;
         float r = superR(dx, dy, kFeltA, kFeltB);
-        float nap = hashNoise(int(x), int(y), seed) - 0.5f;
+        float nap = valueNoise(x / 1.6f, y / 1.6f, seed) - 0.5f;  // fine, but not pixel noise
         float cloud = fbm(x / 60, y / 60, seed + 17, 3) - 0.5f;
         Color c = lighten(s.felt, (1 - r * r) * 0.16f);
         c = darken(c, smooth(0.80f, 1.0f, r) * 0.35f);
-        return darken(c, nap * 0.06f + cloud * 0.08f);
+        return darken(c, nap * 0.07f + cloud * 0.08f);
     });
     // A printed line on the felt, and the suits at the centre.
     cv.fill(strokeMask(superEllipse(kTcx, kTcy, kFeltA - 58, kFeltB - 50), 2.0f, kSceneW, kSceneH),
@@ -281,7 +282,7 @@ std::vector<Named> tableList() {
 std::vector<Named> backgroundList() {
     return {{"teal", "Teal glow"},
             {"royal", "Royal suits"},
-            {"burgundy", "Burgundy damask"},
+            {"burgundy", "Burgundy stars"},
             {"charcoal", "Charcoal hex"},
             {"emerald", "Emerald lights"}};
 }
@@ -374,8 +375,7 @@ Canvas drawTable(int k) {
     }
 }
 
-Canvas drawBackground(int k, Fonts& fonts) {
-    (void)fonts;
+Canvas drawBackground(int k) {
     Canvas cv(kSceneW, kSceneH);
     const float cx = kSceneW / 2.0f, cy = kSceneH / 2.0f;
     auto radial = [cx, cy](Color in, Color out) {

@@ -16,10 +16,10 @@ std::vector<Named> backList();
 std::vector<Named> tableList();
 std::vector<Named> backgroundList();
 
-Canvas drawBack(int k);                      // kCardW × kCardH
-Canvas drawTable(int k);                     // 1280 × 720, clear around the table
-Canvas drawBackground(int k, Fonts& fonts);  // 1280 × 720, opaque
-Canvas drawJokerBadge(Fonts& fonts);         // 64 × 64
+Canvas drawBack(int k);               // kCardW × kCardH
+Canvas drawTable(int k);              // 1280 × 720, clear around the table
+Canvas drawBackground(int k);         // 1280 × 720, opaque
+Canvas drawJokerBadge(Fonts& fonts);  // 64 × 64
 
 inline constexpr int kSceneW = 1280;
 inline constexpr int kSceneH = 720;

@@ -149,7 +149,6 @@ Fonts::Fonts() {
     noto = std::make_unique<Font>(std::vector<std::string>{nt + "NotoSans-Bold.ttf", bold});
     notoSerif = std::make_unique<Font>(
         std::vector<std::string>{nt + "NotoSerif-Bold.ttf", dv + "DejaVuSerif-Bold.ttf", bold});
-    mono = std::make_unique<Font>(std::vector<std::string>{dv + "DejaVuSansMono-Bold.ttf", bold});
 }
 
 Fonts::~Fonts() {
@@ -159,7 +158,6 @@ Fonts::~Fonts() {
     serifCond.reset();
     noto.reset();
     notoSerif.reset();
-    mono.reset();
     TTF_Quit();
 }
 

@@ -28,7 +28,6 @@ class Font {
     // Safe from several threads: glyphs are drawn under a lock the first time, then shared.
     const Ink& ink(const std::string& utf8);
     float capHeight() const { return cap_; }  // inked height of "H" at the drawing size
-    const std::string& file() const { return file_; }
 
   private:
     void measure();
@@ -55,7 +54,7 @@ Mask textMaskCentred(Font& f, const std::string& s, float cap, float cx, float y
 struct Fonts {
     Fonts();
     ~Fonts();
-    std::unique_ptr<Font> sans, sansCond, serif, serifCond, noto, notoSerif, mono;
+    std::unique_ptr<Font> sans, sansCond, serif, serifCond, noto, notoSerif;
 };
 
 }  // namespace art
