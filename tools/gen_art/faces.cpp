@@ -172,6 +172,12 @@ void numberCard(Painter& p, int rank, int suit) {
     float xc = W / 2.0f, dx = st.layout == Layout::Flat ? 32 : 34;
     float top = 46, bottom = H - 46;
     float size = st.pipSize;
+    if (rank >= 9) {  // the middle column sits between two rows: spread out, a little smaller
+        if (st.layout != Layout::Flat) dx += 4;  // the flat set's index chip leaves no room
+        size *= st.layout == Layout::Flat ? 0.86f : 0.88f;
+        top += 2;
+        bottom -= 2;
+    }
     for (const Spot& s : spots(rank)) {
         float x = xc + s.col * dx, y = top + (bottom - top) * s.row;
         p.ink(p.pip(suit, x, y, size, s.row > 0.5f), st.ink[suit]);
