@@ -18,36 +18,6 @@ void RankNames::append(std::string_view s) {
 
 namespace {
 
-// The rank names of getRank without building strings.
-std::string_view rankName(int rank, char (&digits)[12]) {
-    switch (rank) {
-        case 0:
-            return "Joker";
-        case kJack:
-            return "Jack";
-        case kQueen:
-            return "Queen";
-        case kKing:
-            return "King";
-        case kAce:
-            return "Ace";
-        case 15:
-            return "<color=red>NC</color>";
-        default: {
-            // Decimal digits by hand: this runs for every missing card of every analysis.
-            char* end = digits + sizeof digits;
-            char* p = end;
-            unsigned v = rank < 0 ? 0u - static_cast<unsigned>(rank) : static_cast<unsigned>(rank);
-            do {
-                *--p = static_cast<char>('0' + v % 10);
-                v /= 10;
-            } while (v != 0);
-            if (rank < 0) *--p = '-';
-            return {p, static_cast<size_t>(end - p)};
-        }
-    }
-}
-
 }  // namespace
 
 void BotCardGroup::resetForUse(BotHand* owner) {
