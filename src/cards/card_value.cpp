@@ -19,7 +19,7 @@ std::string getSuit(int suit) {
     }
 }
 
-std::string getRank(int rank) {
+std::string_view rankName(int rank, char (&digits)[12]) {
     switch (rank) {
         case 0:
             return "Joker";
@@ -33,9 +33,23 @@ std::string getRank(int rank) {
             return "Ace";
         case 15:
             return "<color=red>NC</color>";
-        default:
-            return std::to_string(rank);
+        default: {
+            char* end = digits + sizeof digits;
+            char* p = end;
+            unsigned v = rank < 0 ? 0u - static_cast<unsigned>(rank) : static_cast<unsigned>(rank);
+            do {
+                *--p = static_cast<char>('0' + v % 10);
+                v /= 10;
+            } while (v != 0);
+            if (rank < 0) *--p = '-';
+            return {p, static_cast<size_t>(end - p)};
+        }
     }
+}
+
+std::string getRank(int rank) {
+    char digits[12];
+    return std::string(rankName(rank, digits));
 }
 
 std::string_view meldName(Meld m) {

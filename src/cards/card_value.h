@@ -3,6 +3,7 @@
 // (see deck.h) and hands, groups, piles and screen cards hold non-owning `CardValue*`, so
 // marking a value as a joker marks it wherever it is shown or held.
 #include <string>
+#include <string_view>
 
 namespace rummy {
 
@@ -56,6 +57,8 @@ std::string getSuit(int suit);
 // getRank: 0 "Joker", 11 "Jack", 12 "Queen", 13 "King", 14 "Ace", 15 "<color=red>NC</color>",
 // anything else its decimal digits.
 std::string getRank(int rank);
+// The same name without building a string (`digits` holds the text of a number).
+std::string_view rankName(int rank, char (&digits)[12]);
 
 // Index of a card's face in a face set: clubs 0..12, diamonds 13..25, hearts 26..38,
 // spades 39..51, the joker face 52; -1 (no picture) for a suit outside 0..4.

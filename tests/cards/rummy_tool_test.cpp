@@ -1,5 +1,7 @@
 // rummy-tool run as a subprocess: its JSON is what other scripts read.
 #include <gtest/gtest.h>
+
+#include "../support/run_command.h"
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -8,23 +10,8 @@
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;  // stdout and stderr together
-};
-
-ToolRun tool(const std::string& args) {
-    const std::string cmd = std::string(RUMMY_BINARY_DIR "/tools/rummy-tool ") + args + " 2>&1";
-    ToolRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
+using ToolRun = testsupport::CommandResult;
+ToolRun tool(const std::string& args) { return testsupport::runTool(args); }
 
 TEST(RummyTool, MeldAndHandPrintOneJsonLine) {
     struct Case {

@@ -1,5 +1,7 @@
 // Runs the game binary the way CI and a developer would: headless, with a script.
 #include <gtest/gtest.h>
+
+#include "../support/run_command.h"
 #include <sys/wait.h>
 
 #include <array>
@@ -10,22 +12,12 @@
 #include <vector>
 
 namespace {
-struct Result {
-    int status;
-    std::string output;
-};
+using Result = testsupport::CommandResult;
 
+// Arguments to the game binary, or a whole command line when it starts with "env ".
 Result run(const std::string& args) {
-    const std::string cmd =
-        (args.rfind("env ", 0) == 0 ? args : std::string(RUMMY_BINARY_DIR) + "/rummy " + args) + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 512> buf;
-    while (fgets(buf.data(), buf.size(), p)) r.output += buf.data();
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
+    return testsupport::runCommand(args.rfind("env ", 0) == 0 ? args
+                                                               : std::string(RUMMY_BINARY_DIR) + "/rummy " + args);
 }
 
 std::string tempFile(const std::string& name, const std::string& content) {
@@ -45,7 +37,7 @@ TEST(GameBinary, DevSceneScriptPassesAndSavesAScreenshot) {
     const std::string marker = "/tmp/shots/dev_scene.png";
     script.replace(script.find(marker), marker.size(), shot);
     const auto r = run("--headless --scene Dev --script " + tempFile("dev.txt", script));
-    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.status, 0) << r.out;
     ASSERT_TRUE(std::filesystem::exists(shot));
     EXPECT_GT(std::filesystem::file_size(shot), 10000u);
 }
@@ -54,15 +46,15 @@ TEST(GameBinary, FailingStepExitsNonZeroWithOneLine) {
     const auto r = run("--headless --scene Dev --script " +
                        tempFile("fail.txt", "tap Dev/Button\nexpect-text Dev/Taps \"Taps: 9\"\n"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find(":2: expect-text Dev/Taps \"Taps: 9\": expected \"Taps: 9\", found \"Taps: 1\""),
+    EXPECT_NE(r.out.find(":2: expect-text Dev/Taps \"Taps: 9\": expected \"Taps: 9\", found \"Taps: 1\""),
               std::string::npos)
-        << r.output;
+        << r.out;
 }
 
 TEST(GameBinary, BadOptionsAreRefused) {
     for (const char* args : {"--speed 0", "--frames", "--bogus", "--scene Nowhere --headless --frames 1"}) {
         const auto r = run(args);
-        EXPECT_EQ(r.status, 2) << args << "\n" << r.output;
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
     }
     EXPECT_EQ(run("--headless --frames 5").status, 0);
 }
@@ -72,10 +64,10 @@ TEST(GameBinary, PreferencesSetByAScriptSurviveTheRunInTheDataFolder) {
     std::filesystem::remove_all(dir);
     const std::string dd = " --headless --scene Dev --data-dir " + dir.string() + " --script ";
     auto r = run(dd + tempFile("set.txt", "set-pref coin 12345\nset-pref UserName Ravi\n"));
-    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(std::filesystem::exists(dir / "prefs.sqlite"));
     r = run(dd + tempFile("get.txt", "expect-pref coin 12345\nexpect-pref UserName Ravi\n"));
-    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.status, 0) << r.out;
 }
 
 TEST(GameBinary, ATapOnAnAnimatedButtonWritesSoundSamples) {
@@ -88,7 +80,7 @@ TEST(GameBinary, ATapOnAnAnimatedButtonWritesSoundSamples) {
     // SDL's disk driver writes what the mixer plays to a file instead of a device.
     const auto r = run("env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw + " " + std::string(RUMMY_BINARY_DIR) +
                        "/rummy" + base + tempFile("tap.txt", "tap Dev/Button\nwait 0.5\n"));
-    ASSERT_EQ(r.status, 0) << r.output;
+    ASSERT_EQ(r.status, 0) << r.out;
     std::ifstream in(raw, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
     int loud = 0;

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "engine/log.h"
+#include "bot_commands.h"
 #include "tool.h"
 
 namespace {
@@ -13,6 +14,9 @@ const tool::Command kCommands[] = {
     {"hand", tool::runHand,
      "hand [--wild RANK] [--turn before|after] \"GROUP CARDS\"... [--loose CARD...]"},
     {"deal", tool::runDeal, "deal [--seed N] [--players 2..4]"},
+    {"bot-deal", tool::runBotDeal, "bot-deal [--wild RANK] CARD x13"},
+    {"bot-turn", tool::runBotTurn,
+     "bot-turn [--wild RANK] [--stake N] [--seed N] --hand CARD x13 --turns W:S[,W:S...]"},
 };
 
 int usage() {

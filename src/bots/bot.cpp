@@ -1,0 +1,367 @@
+#include "bots/bot.h"
+
+#include "engine/log.h"
+
+namespace rummy {
+
+namespace {
+// The flights and waits of a bot's turn, all in game time.
+constexpr float kThinkSeconds = 0.7f;   // before the draw and before the discard
+constexpr float kFlightSeconds = 0.3f;  // a card between a pile and the hand
+constexpr float kTintSeconds = 0.7f;    // a drawn card shows cyan this long
+constexpr float kBannerFlight = 0.8f;
+constexpr float kBannerLife = 1.0f;
+}  // namespace
+
+Bot::Bot(BotTable& table, int seat) : table_(table) {
+    playerID = seat;
+}
+
+void Bot::awake() {
+    eng::Node& n = node();
+    if (!handCard) {
+        handCard = n.addChild("HandCard");
+        handCard->add<eng::HorizontalLayout>();
+    }
+    if (!turnStatus) turnStatus = n.addChild("TurnStatus");
+    turnStatus->setActive(false);
+    if (!pointsText) pointsText = n.addChild("PointsText")->add<eng::Label>();
+    pointsText->setEnabled(false);
+    if (!playerNameText) playerNameText = n.addChild("PlayerName")->add<eng::Label>();
+    if (!playerImage) playerImage = n.addChild("PlayerImage")->add<eng::Picture>();
+}
+
+void Bot::onEnable() {
+    dealtSub_ = table_.subscribeCardDealt([this] { OnCardDealt(); });
+    jokerSub_ = table_.subscribeJokerSelected([this](const CardValue& cv) { OnJokerSelected(cv); });
+}
+
+void Bot::onDisable() {
+    dealtSub_.reset();
+    jokerSub_.reset();
+}
+
+// --- the deal --------------------------------------------------------------------------------
+
+BotCard* Bot::addCard(CardValue* cardValue) {
+    BotCard* c = BotHand::addCard(cardValue);
+    if (c) makeCardNode(c, handCard);
+    syncView();
+    return c;
+}
+
+void Bot::OnCardDealt() {
+    BotHand::OnCardDealt();
+    syncView();
+}
+
+void Bot::OnJokerSelected(const CardValue& cardValue) {
+    BotHand::OnJokerSelected(cardValue);
+    syncView();
+}
+
+// --- the turn --------------------------------------------------------------------------------
+
+eng::Routine Bot::TurnHandler() {
+    if (turnStatus) turnStatus->setActive(true);
+    canDrawCard = true;
+    canDiscardCard = false;
+    drewCard_ = false;
+    discardStarted_ = false;
+    const auto updated = [this] { return isUpdatedCards; };
+    co_await eng::until(updated);
+    isUpdatedCards = false;
+    co_await DrawACard();
+    if (drewCard_) {
+        co_await eng::until(updated);
+        isUpdatedCards = false;
+        CalculatePoints();
+        if (points != 0) {
+            co_await DiscardACard();
+            // A discard that could not start sets nothing to wait for.
+            if (discardStarted_) co_await eng::until(updated);
+            isUpdatedCards = false;
+        }
+    } else {
+        // Neither pile gave a card: no draw, no discard, the turn ends as usual.
+        canDrawCard = false;
+    }
+    if (canDeclare()) OnDeclared();
+    UpdateRequiredCards();
+    syncView();
+    if (turnStatus) turnStatus->setActive(false);
+    CalculatePoints();
+    syncView();
+    ChnageTurn();
+}
+
+void Bot::ChnageTurn() {
+    canDrawCard = false;
+    canDiscardCard = false;
+    table_.ChangeTurn();
+}
+
+eng::Routine Bot::DrawACard() {
+    co_await eng::seconds(kThinkSeconds);
+    drewCard_ = false;
+    const CardValue* top = table_.wasteTop();
+    // If the chosen pile gives nothing, the other one is tried, so the turn never waits for a
+    // card that will not come.
+    switch (chooseDraw(top, table_.betPoints())) {
+        case DrawChoice::WastePile:
+            drewCard_ = OnDrawFromWastePile() || OnDrawFromStockPile();
+            break;
+        case DrawChoice::WastePileAndThrow:
+            drewCard_ = DrawFromWastePileAndThrow() || OnDrawFromStockPile();
+            break;
+        case DrawChoice::StockPile:
+            drewCard_ = OnDrawFromStockPile() || OnDrawFromWastePile();
+            break;
+    }
+    if (!drewCard_) eng::Log::write("No card in either pile: the bot passes its turn");
+}
+
+bool Bot::OnDrawFromWastePile() {
+    if (!canDrawCard) return false;
+    CardValue* cv = table_.drawFromWaste();
+    if (!cv) return false;
+    canDrawCard = false;
+    canDiscardCard = true;
+    startRoutine(DrawCard(cv, table_.wastePileTransform()));
+    return true;
+}
+
+bool Bot::DrawFromWastePileAndThrow() {
+    if (!canDrawCard) return false;
+    CardValue* cv = table_.drawFromWaste();
+    if (!cv) return false;
+    canDrawCard = false;
+    canDiscardCard = true;
+    startRoutine(DrawAndThrowCard(cv, table_.wastePileTransform()));
+    return true;
+}
+
+bool Bot::OnDrawFromStockPile() {
+    if (!canDrawCard) return false;
+    CardValue* cv = table_.drawFromStock();
+    if (!cv) return false;
+    canDrawCard = false;
+    canDiscardCard = true;
+    // A joker thrown straight back is shown flying from the waste pile.
+    if (throwsBackFromStock(*cv, table_.betPoints()))
+        startRoutine(DrawAndThrowCard(cv, table_.wastePileTransform()));
+    else
+        startRoutine(DrawCard(cv, table_.stockTransform()));
+    return true;
+}
+
+BotCard* Bot::startDrawnCard(CardValue* cv, eng::Node* from) {
+    clearSelectedCards();
+    BotCard* card = createCard(cv);
+    if (!card) {
+        // No room in the hand (never in play): the card goes back where it came from.
+        table_.addToWaste(cv);
+        isUpdatedCards = true;
+        return nullptr;
+    }
+    card->buttonEnabled = true;
+    makeCardNode(card, from ? from : handCard);
+    table_.Play(Sound::CardPull);
+    return card;
+}
+
+eng::Routine Bot::DrawCard(CardValue* cv, eng::Node* from) {
+    BotCard* card = startDrawnCard(cv, from);
+    if (!card) co_return;
+    const int slot = card->slot;
+    const std::uint32_t serial = cardSerial(slot);
+    setFlying(card, true);
+    co_await showAnimation(cardNode(card), handCard);
+    setFlying(card, false);
+    BotHand::addCard(card);
+    ShowCards();
+    PutInToGroup(card);
+    card->tinted = true;
+    syncView();
+    co_await eng::seconds(kTintSeconds);
+    // The card may have been thrown meanwhile.
+    if (cardSlotUsed(slot) && cardSerial(slot) == serial) {
+        card->tinted = false;
+        if (eng::Node* n = cardNode(card)) table_.showCard(n, *card);
+    }
+}
+
+eng::Routine Bot::DrawAndThrowCard(CardValue* cv, eng::Node* from) {
+    BotCard* card = startDrawnCard(cv, from);
+    if (!card) co_return;
+    setFlying(card, true);
+    co_await showAnimation(cardNode(card), handCard);
+    setFlying(card, false);
+    keepToThrowBack(card);
+    syncView();
+}
+
+eng::Routine Bot::showAnimation(eng::NodeRef g, eng::Node* end) {
+    if (!g || !end) co_return;
+    const eng::Vec3 to = end->position();
+    g->setLocalPosition({0, 0, 0});
+    if (end == table_.wastePileTransform()) {
+        // The card starts from the bot's seat.
+        g->setParent(&node());
+        g->setLocalPosition({0, 0, 0});
+        g->setParent(end, true);
+    }
+    co_await table_.TranslateTo2(g, to, kFlightSeconds);
+    if (end == handCard && g) {
+        g->setParent(handCard);
+        g->setLocalScale(1.f);
+    }
+}
+
+eng::Routine Bot::DiscardACard() {
+    co_await eng::seconds(kThinkSeconds);
+    discardStarted_ = false;
+    if (discardCards.empty()) eng::Log::write("<color=red>No More Discardable Cards</color>");
+    if (BotCard* c = GetDiscadableCard()) addSelectedCards(c);
+    discardStarted_ = OnDiscardCard();
+}
+
+bool Bot::OnDiscardCard() {
+    if (!canDiscardCard) return false;
+    if (selectedCards.size() != 1) {
+        eng::Log::write("Multiple Cards Are Selected for Discarding");
+        return false;
+    }
+    canDiscardCard = false;
+    startRoutine(discardCard(selectedCards[0]));
+    return true;
+}
+
+eng::Routine Bot::discardCard(BotCard* g) {
+    table_.Play(Sound::CardPut);
+    setFlying(g, true);
+    co_await showAnimation(cardNode(g), table_.wastePileTransform());
+    setFlying(g, false);
+    clearSelectedCards();
+    table_.addToWaste(g->cardValue);
+    removeCard(g);
+    syncView();
+    UpdateRequiredCards();
+    syncView();
+}
+
+// --- the show --------------------------------------------------------------------------------
+
+void Bot::OnDeclared() {
+    if (table_.isDecalred()) return;
+    table_.setDeclared(playerID);
+    table_.OnBotDecalredGame();
+    declared = true;
+    ShowDeclareAnimation();
+}
+
+void Bot::DeclaredGame() {
+    if (declared) return;
+    groupJokers();
+    declared = true;
+    ShowDeclareAnimation();
+    syncView();
+}
+
+void Bot::ShowDeclareAnimation() {
+    eng::Node* banner = table_.createDeclareBanner(&node());
+    if (!banner) return;
+    eng::Node* root = table_.canvas();
+    const eng::Vec3 to = root ? root->position() : eng::Vec3{};
+    startRoutine(table_.TranslateTo2(banner->ref(), to, kBannerFlight));
+    eng::destroy(banner, kBannerLife);
+}
+
+void Bot::updatePlayer(std::string name, int dp) {
+    playerName = std::move(name);
+    if (playerNameText) playerNameText->setText(playerName);
+    if (playerImage) playerImage->sprite = table_.avatar(dp);
+}
+
+// --- the screen mirror -----------------------------------------------------------------------
+
+eng::Node* Bot::makeCardNode(BotCard* card, eng::Node* parent) {
+    eng::Node* n = table_.createCard(parent, card->cardValue);
+    cardNodes_[card->slot] = n;
+    cardNodeSerial_[card->slot] = cardSerial(card->slot);
+    if (n) table_.showCard(n, *card);
+    return n;
+}
+
+void Bot::setFlying(const BotCard* c, bool on) {
+    const std::uint32_t bit = 1u << c->slot;
+    flying_ = on ? (flying_ | bit) : (flying_ & ~bit);
+}
+
+eng::Node* Bot::cardNode(const BotCard* c) const {
+    if (!c || c->slot < 0) return nullptr;
+    if (cardNodeSerial_[c->slot] != cardSerial(c->slot)) return nullptr;
+    return cardNodes_[c->slot].get();
+}
+
+eng::Node* Bot::groupNode(const BotCardGroup* g) const {
+    if (!g || !g->alive()) return nullptr;
+    const int slot = groupSlotOf(g);
+    if (groupNodeSerial_[slot] != g->serial()) return nullptr;
+    return groupNodes_[slot].get();
+}
+
+void Bot::syncView() {
+    if (!handCard) return;
+    // Group containers: one per live group, in display order.
+    for (int slot = 0; slot < kGroupStore; ++slot) {
+        const BotCardGroup& g = groupSlot(slot);
+        const bool stale =
+            groupNodes_[slot] && (!g.alive() || groupNodeSerial_[slot] != g.serial());
+        if (stale) {
+            eng::destroy(groupNodes_[slot].get());
+            groupNodes_[slot] = {};
+        }
+        if (g.alive() && !groupNodes_[slot]) {
+            eng::Node* n = handCard->addChild("Group");
+            n->add<eng::Picture>();  // the stripe
+            n->add<eng::HorizontalLayout>();
+            groupNodes_[slot] = n;
+            groupNodeSerial_[slot] = g.serial();
+        }
+        if (eng::Node* n = groupNodes_[slot].get()) {
+            const Rgba s = g.stripe;
+            n->get<eng::Picture>()->color = eng::Color::bytes(s.r, s.g, s.b, s.a);
+        }
+    }
+    for (int i = 0; i < displayOrder.size(); ++i)
+        if (eng::Node* n = groupNode(displayOrder[i])) n->setSiblingIndex(i);
+
+    // Cards: destroyed cards go; the others sit in their group at their display position.
+    for (int slot = 0; slot < kCardStore; ++slot) {
+        if (!cardNodes_[slot]) continue;
+        if (!cardSlotUsed(slot) || cardNodeSerial_[slot] != cardSerial(slot)) {
+            eng::destroy(cardNodes_[slot].get());
+            cardNodes_[slot] = {};
+        }
+    }
+    for (const BotCard* c : cardsObj) {
+        eng::Node* n = cardNode(c);
+        if (!n || isFlying(c->slot)) continue;
+        eng::Node* parent = handCard;
+        if (eng::Node* gn = groupNode(c->groupParent)) parent = gn;
+        if (n->parent() != parent) n->setParent(parent);
+        table_.showCard(n, *c);
+    }
+    for (const BotCardGroup* g : displayOrder) {
+        eng::Node* gn = groupNode(g);
+        if (!gn) continue;
+        for (int pos = 0; pos < g->GetCardsCount(); ++pos)
+            for (const BotCard* c : g->group)
+                if (c->displayPos == pos)
+                    if (eng::Node* n = cardNode(c); n && n->parent() == gn) n->setSiblingIndex(pos);
+    }
+    if (pointsText) pointsText->setText(std::to_string(points));
+}
+
+}  // namespace rummy

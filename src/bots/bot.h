@@ -1,0 +1,98 @@
+#pragma once
+// A computer opponent at the table: the BotHand rules (bot_hand.h) on a screen object, with the
+// turn routine and its waits, the card flights, the declaration and the seat's name and avatar.
+// It plays through a BotTable (bot_table.h).
+//
+// The rule state is the truth; syncView() mirrors it onto the screen objects under `handCard`
+// (one container per group in display order, each card at its display position) after every
+// change the bot makes.
+//
+// Wiring: the match makes the bot's object, adds `Bot(table, seat)`, and then
+//   RoutineHandle h = bot->startRoutine(bot->TurnHandler()); co_await h;
+// on the bot's turn; DeclaredGame() once someone has declared; updatePlayer() when seating.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "bots/bot_hand.h"
+#include "bots/bot_table.h"
+#include "engine/components.h"
+#include "engine/node.h"
+#include "engine/routine.h"
+
+namespace rummy {
+
+class Bot : public eng::Behaviour, public BotHand {
+  public:
+    Bot(BotTable& table, int seat);
+
+    // Scene parts; awake() makes the ones the scene left empty.
+    eng::Label* pointsText = nullptr;  // disabled: the score board shows the points
+    eng::Label* playerNameText = nullptr;
+    eng::Picture* playerImage = nullptr;
+    eng::Node* turnStatus = nullptr;  // shown while the bot's turn routine runs
+    std::string playerName;
+    eng::Node* handCard = nullptr;  // the hand container; groups are made inside it
+
+    // --- the deal
+    using BotHand::addCard;
+    // A dealt card: its value joins the hand, a face-down card object joins handCard.
+    BotCard* addCard(CardValue* cardValue);
+    void OnCardDealt();
+    void OnJokerSelected(const CardValue& cardValue);
+
+    // --- the turn
+    eng::Routine TurnHandler();
+    void ChnageTurn();
+    eng::Routine DrawACard();
+    eng::Routine DiscardACard();
+    // Each takes a card and starts its flight; false (nothing changes) when the bot may not
+    // draw now or the pile gave no card.
+    bool OnDrawFromWastePile();
+    bool DrawFromWastePileAndThrow();
+    bool OnDrawFromStockPile();
+    // Throws the one selected card; false when the bot may not discard or the selection is
+    // not one card.
+    bool OnDiscardCard();
+    eng::Routine DrawCard(CardValue* cv, eng::Node* from);
+    eng::Routine DrawAndThrowCard(CardValue* cv, eng::Node* from);
+    eng::Routine discardCard(BotCard* g);
+    eng::Routine showAnimation(eng::NodeRef g, eng::Node* end);
+
+    // --- the show
+    void OnDeclared();
+    void DeclaredGame();
+    void ShowDeclareAnimation();
+    void updatePlayer(std::string name, int dp);
+
+    int matchTurn() const override { return table_.currentTurn(); }
+    BotTable& table() const { return table_; }
+
+    // --- the screen mirror
+    void syncView();
+    eng::Node* cardNode(const BotCard* c) const;
+    eng::Node* groupNode(const BotCardGroup* g) const;
+
+  protected:
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+
+  private:
+    eng::Node* makeCardNode(BotCard* card, eng::Node* parent);
+    BotCard* startDrawnCard(CardValue* cv, eng::Node* from);
+    void setFlying(const BotCard* c, bool on);
+    bool isFlying(int slot) const { return (flying_ >> slot) & 1u; }
+
+    BotTable& table_;
+    eng::Subscription dealtSub_, jokerSub_;
+    std::array<eng::NodeRef, kCardStore> cardNodes_{};
+    std::array<std::uint32_t, kCardStore> cardNodeSerial_{};
+    std::array<eng::NodeRef, kGroupStore> groupNodes_{};
+    std::array<std::uint32_t, kGroupStore> groupNodeSerial_{};
+    std::uint32_t flying_ = 0;  // card slots in flight: syncView leaves them where they are
+    bool drewCard_ = false;
+    bool discardStarted_ = false;
+};
+
+}  // namespace rummy

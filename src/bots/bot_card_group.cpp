@@ -1,0 +1,478 @@
+#include "bots/bot_card_group.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "bots/bot_hand.h"
+#include "bots/bot_helper.h"
+#include "engine/log.h"
+
+namespace rummy {
+
+void RankNames::append(std::string_view s) {
+    const int room = static_cast<int>(sizeof buf_) - len_;
+    const int n = static_cast<int>(s.size()) < room ? static_cast<int>(s.size()) : room;
+    std::memcpy(buf_ + len_, s.data(), static_cast<size_t>(n));
+    len_ += n;
+}
+
+namespace {
+
+}  // namespace
+
+void BotCardGroup::resetForUse(BotHand* owner) {
+    group.clear();
+    cardsRequiredWithinHand.clear();
+    groupSuit = 0;
+    stripe = kStripeDeadWood;
+    bot = owner;
+    points = 0;
+    meld = Meld::None;
+    missingCards.clear();
+    discardCard.clear();
+    requiredJoker = 0;
+    reCards.clear();
+    canBeSeq = false;
+    canBeSet = false;
+    alive_ = true;
+    ++serial_;
+}
+
+CardList BotCardGroup::values() const {
+    CardList out;
+    for (BotCard* c : group) out.push_back(c->cardValue);
+    return out;
+}
+
+// --- membership ------------------------------------------------------------------------------
+
+void BotCardGroup::attach(BotCard* g) {
+    g->saveGroupParent(this);
+    group.push_back(g);
+}
+
+void BotCardGroup::addCard(BotCard* g) {
+    if (!alive_) return;  // a group already emptied takes nothing in
+    if (g->groupParent == this) {
+        UpdateGroup();
+        bot->CalculatePoints();
+        return;
+    }
+    if (g->groupParent) g->groupParent->removeCard(g);
+    attach(g);
+    UpdateGroup();
+    bot->CalculatePoints();
+}
+
+void BotCardGroup::addCards(BotCardSpan cards) {
+    if (!alive_) return;
+    for (BotCard* c : cards) {
+        if (c->groupParent == this) continue;
+        if (c->groupParent) c->groupParent->removeCard(c);
+        attach(c);
+    }
+    UpdateGroup();
+    bot->CalculatePoints();
+}
+
+void BotCardGroup::removeCard(BotCard* g) {
+    BotCardList rest;
+    bool removed = false;
+    for (BotCard* c : group) {
+        if (!removed && c == g) {
+            removed = true;
+            continue;
+        }
+        rest.push_back(c);
+    }
+    if (removed) group = rest;
+    UpdateGroup();
+}
+
+void BotCardGroup::AddCardsInGroup() {
+    if (!cardsRequiredWithinHand.empty()) {
+        const BotCardList picked = cardsRequiredWithinHand;
+        addCards(picked.span());
+    }
+    cardsRequiredWithinHand.clear();
+    FindMissingCards();
+}
+
+// --- missing and discard lists ---------------------------------------------------------------
+
+void BotCardGroup::addMissingCard(const CardValue& mcv) {
+    for (const CardValue& v : missingCards)
+        if (v.equals(mcv)) return;
+    missingCards.push_back(CardValue(mcv.suit, mcv.rank));
+}
+
+void BotCardGroup::removeMissingCard(const CardValue& rcv) {
+    for (int i = 0; i < missingCards.size(); ++i)
+        if (missingCards[i].equals(rcv)) {
+            MissingList rest;
+            for (int j = 0; j < missingCards.size(); ++j)
+                if (j != i) rest.push_back(missingCards[j]);
+            missingCards = rest;
+            return;
+        }
+}
+
+bool BotCardGroup::isRequired(const CardValue& cv) const {
+    for (const CardValue& v : missingCards)
+        if (v.equals(cv)) return true;
+    return false;
+}
+
+void BotCardGroup::removeDiscardCard(BotCard* g) {
+    BotCardList rest;
+    bool removed = false;
+    for (BotCard* c : discardCard) {
+        if (!removed && c == g) {
+            removed = true;
+            continue;
+        }
+        rest.push_back(c);
+    }
+    discardCard = rest;
+}
+
+// --- queries ---------------------------------------------------------------------------------
+
+BotCardList BotCardGroup::getNonJokerCards(bool) const {
+    BotCardList out;
+    for (BotCard* c : group)
+        if (!c->cardValue->isJoker()) out.push_back(c);
+    return out;
+}
+
+BotCardList BotCardGroup::getJokersCards() const {
+    BotCardList out;
+    for (BotCard* c : group)
+        if (c->cardValue->isJoker()) out.push_back(c);
+    return out;
+}
+
+int BotCardGroup::getJokersCount() const {
+    int n = 0;
+    for (const BotCard* c : group)
+        if (c->cardValue->isJoker()) ++n;
+    return n;
+}
+
+bool BotCardGroup::isAllJokers() const {
+    return getJokersCount() == group.size();
+}
+
+bool BotCardGroup::hasThisCard(const CardValue& cv, BotCardSpan hand) {
+    for (const BotCard* c : hand)
+        if (c->cardValue->equals(cv)) return true;
+    return false;
+}
+
+bool BotCardGroup::hasDuplicateCards(const CardValue& cv, BotCardSpan hand) {
+    int n = 0;
+    for (const BotCard* c : hand)
+        if (c->cardValue->equals(cv) && ++n > 1) return true;
+    return false;
+}
+
+FixedList<CardValue, 4> BotCardGroup::getSetCardsValues(int rank) {
+    FixedList<CardValue, 4> out;
+    for (int s = kClub; s <= kSpade; ++s) out.push_back(CardValue(s, rank));
+    return out;
+}
+
+namespace {
+CardList valuesOf(BotCardSpan hand) {
+    CardList out;
+    for (BotCard* c : hand) out.push_back(c->cardValue);
+    return out;
+}
+}  // namespace
+
+const CardValue* BotCardGroup::GetMinCard(BotCardSpan hand) {
+    return rummy::GetMinCard(valuesOf(hand).span());
+}
+
+const CardValue* BotCardGroup::GetMaxCard(BotCardSpan hand) {
+    return rummy::GetMaxCard(valuesOf(hand).span());
+}
+
+const CardValue* BotCardGroup::GetMaxCardLessThan(BotCardSpan hand, const CardValue& cv) {
+    return rummy::GetMaxCardLessThan(valuesOf(hand).span(), cv);
+}
+
+SeqList BotCardGroup::GetSeqFrom(const CardValue& min, const CardValue& max,
+                                 BotCardSpan hand) const {
+    return rummy::GetSeqFrom(min, max, valuesOf(hand).span(), GetCardsCount());
+}
+
+SeqList BotCardGroup::GetPossibleSeqFrom(const CardValue& min, const CardValue& max) const {
+    return rummy::GetSeqFrom(min, max, values().span(), GetCardsCount());
+}
+
+bool BotCardGroup::canBreakTwoJoker() const {
+    return getJokersCount() >= GetCardsCount() - 1;
+}
+
+bool BotCardGroup::canSplit(BotCard* g) {
+    if (canBreakTwoJoker()) return true;
+    if (GetCardsCount() <= 3 || g->cardValue->rank == kJokerRank) return false;
+    // Judge the rest without the card, then put it back at the end of the list; it stays
+    // there until the next update.
+    BotCardList rest;
+    bool found = false;
+    for (BotCard* c : group) {
+        if (!found && c == g) {
+            found = true;
+            continue;
+        }
+        rest.push_back(c);
+    }
+    const CardList vals = valuesOf(rest.span());
+    const bool result = rummy::IsPureRun(vals.span()) || rummy::IsRunWithAce(vals.span());
+    if (found) {
+        rest.push_back(g);
+        group = rest;
+    }
+    return result;
+}
+
+// --- evaluation ------------------------------------------------------------------------------
+
+void BotCardGroup::UpdateGroup() {
+    for (int i = group.size() - 1; i >= 0; --i)
+        if (!group[i]->cardValue->isJoker()) {
+            groupSuit = group[i]->cardValue->suit;
+            break;
+        }
+    if (group.empty()) {
+        if (bot) bot->destroyGroup(this);
+        return;
+    }
+    SortCards();
+    CheckMeld();
+    CountPoints();
+}
+
+void BotCardGroup::SortCards() {
+    // Stable insertion sort, the order of the shared meld rules (equal twins keep their order).
+    for (int i = 1; i < group.size(); ++i) {
+        BotCard* cur = group[i];
+        int j = i;
+        while (j > 0 && group[j - 1]->cardValue->IsGreterThan(*cur->cardValue) > 0) {
+            group[j] = group[j - 1];
+            --j;
+        }
+        group[j] = cur;
+    }
+    for (int i = 0; i < group.size(); ++i) group[i]->displayPos = i;
+}
+
+void BotCardGroup::CheckMeld() {
+    const CardList vals = values();
+    const MeldResult r = rummy::CheckMeld(vals.span(), GroupRules::Bot);
+    meld = r.meld;
+    stripe = r.stripe;
+    for (int p = 0; p < group.size(); ++p) group[r.display.at(p)]->displayPos = p;
+}
+
+void BotCardGroup::CountPoints() {
+    points = rummy::CountPoints(values().span());
+}
+
+bool BotCardGroup::IsPureRun() const {
+    return rummy::IsPureRun(values().span());
+}
+bool BotCardGroup::IsRunWithAce() const {
+    return rummy::IsRunWithAce(values().span());
+}
+bool BotCardGroup::CanBeRun() const {
+    return rummy::CanBeRun(values().span(), GroupRules::Bot);
+}
+bool BotCardGroup::IsSet() const {
+    return rummy::IsSet(values().span());
+}
+bool BotCardGroup::CanBeSet() const {
+    return rummy::CanBeSet(values().span());
+}
+
+bool BotCardGroup::isThisSet() {
+    if (!bot || !bot->hasRequiredMelding() || isAllJokers() || GetCardsCount() < 2) return false;
+
+    const CardValue* ref = group[0]->cardValue;
+    bool ok = true;
+    const int n = GetCardsCount();
+    for (int i = 1; i < n; ++i) {
+        const CardValue* c = group[i]->cardValue;
+        if (c->rank == ref->rank && !hasDuplicateCards(*ref)) {
+            ref = c;
+        } else if (!c->isJoker()) {
+            ok = false;
+        } else if (i != n - 1) {
+            ref = c;
+        }
+    }
+    if (!ok) return false;
+
+    const int refRank = ref->rank;  // the group may lose cards below
+    if (getNonJokerCards(false).size() >= 3 && getJokersCount() >= 1) {
+        eng::Log::write("You can Remove Joker from this set");
+        const BotCardList jokers = getJokersCards();
+        bot->createGroup(jokers.span());
+    }
+    discardCard.clear();
+    missingCards.clear();
+    for (const CardValue& v : getSetCardsValues(refRank))
+        if (!hasThisCard(v, group.span())) addMissingCard(v);
+    canBeSet = true;
+    if (GetCardsCount() == 2) requiredJoker = 1;
+    return true;
+}
+
+void BotCardGroup::FindMissingCards() {
+    canBeSeq = false;
+    canBeSet = false;
+    if (isThisSet()) return;
+
+    const BotCardList naturals = getNonJokerCards(false);
+    const CardValue* lowP = GetMinCard(naturals.span());
+    const CardValue* highP = GetMaxCard(naturals.span());
+    if (!lowP || !highP || lowP->equals(*highP)) {
+        ChoosDiscardCard();
+        return;
+    }
+    const CardValue low = *lowP, high = *highP;
+    const SeqList span = GetPossibleSeqFrom(low, high);
+    if (span.empty()) {
+        ChoosDiscardCard();
+        return;
+    }
+
+    reCards.clear();
+    MissingList gaps;
+    bool duplicate = false;
+    for (const CardValue& v : span) {
+        int held = 0;
+        for (const BotCard* c : group)
+            if (c->cardValue->equals(v)) ++held;
+        if (held == 0) gaps.push_back(v);
+        if (held >= 2) duplicate = true;
+    }
+    const bool clean = gaps.empty() && !duplicate;
+
+    const CardValue below =
+        low.rank == 2 ? CardValue(low.suit, kAce) : CardValue(low.suit, low.rank - 1);
+    const bool hasAbove = high.rank != kAce;
+    const CardValue above(high.suit, high.rank + 1);
+
+    if (clean) {
+        gaps.push_back(below);
+        if (hasAbove) gaps.push_back(above);
+        if (meld == Meld::SecondRun) {
+            if (eng::Log::enabled()) {
+                char line[96];
+                std::snprintf(line, sizeof line,
+                              "<color=red>This can be Expand More Meld: %.*s</color>",
+                              static_cast<int>(meldName(meld).size()), meldName(meld).data());
+                eng::Log::write(line);
+            }
+            if (low.rank >= 4) gaps.push_back(CardValue(low.suit, low.rank - 2));
+            if (high.rank <= 12) gaps.push_back(CardValue(high.suit, high.rank + 2));
+        }
+        requiredJoker = 1;
+        canBeSeq = true;
+    } else if (meld == Meld::SecondRun) {
+        eng::Log::write("This can be Expand More");
+        gaps.push_back(below);
+        if (hasAbove) gaps.push_back(above);
+        requiredJoker = 1;
+        canBeSeq = true;
+    } else if (!duplicate && gaps.size() == 1) {
+        requiredJoker = 1;
+        canBeSeq = true;
+    } else {
+        gaps.clear();
+        ChoosDiscardCard();
+        requiredJoker = -1;
+    }
+
+    if (!gaps.empty()) {
+        missingCards.clear();
+        char digits[12];
+        for (const CardValue& v : gaps) {
+            addMissingCard(v);
+            reCards.append(rankName(v.rank, digits));
+            reCards.append(", ");
+        }
+    }
+}
+
+void BotCardGroup::ChoosDiscardCard() {
+    if (isMeld() || isAllJokers()) {
+        discardCard.clear();
+        return;
+    }
+    missingCards.clear();
+    discardCard.clear();
+    for (BotCard* c : group) discardCard.push_back(c);
+}
+
+void BotCardGroup::CreateSequences() {
+    if (meld == Meld::PrimeRun || meld == Meld::SecondRun) return;
+    using Piece = BotCardList;
+    FixedList<Piece, kMaxBotCards> pieces;
+    Piece cur;
+    const int n = GetCardsCount();
+    const bool loose = meld == Meld::None || meld == Meld::DeadWood;
+    for (int b = 0; b + 1 < n; ++b) {
+        const CardValue* c = group[b]->cardValue;
+        const CardValue* d = group[b + 1]->cardValue;
+        const int step = d->rank - c->rank;
+        if (c->suit == d->suit && (step == 1 || step == 2)) {
+            cur.push_back(group[b]);
+            if (b == n - 2) {
+                cur.push_back(group[b + 1]);
+                pieces.push_back(cur);
+            } else if (step == 2 && cur.size() >= 2 && loose) {
+                pieces.push_back(cur);
+                cur.clear();
+            }
+        } else {
+            cur.push_back(group[b]);
+            if (cur.size() >= 2) pieces.push_back(cur);
+            cur.clear();
+        }
+    }
+    for (const Piece& p : pieces) bot->createGroup(p.span());
+    UpdateGroup();
+}
+
+void BotCardGroup::CreatePureSequence() {
+    using Piece = BotCardList;
+    FixedList<Piece, kMaxBotCards> pieces;
+    Piece cur;
+    const int n = GetCardsCount();
+    for (int a = 1; a < n; ++a) {
+        const CardValue* c = group[a - 1]->cardValue;
+        const CardValue* d = group[a]->cardValue;
+        const int step = d->rank - c->rank;
+        if (c->suit == d->suit && (step == 1 || step == -1)) {
+            cur.push_back(group[a - 1]);
+            if (a == n - 1) {
+                cur.push_back(group[a]);
+                pieces.push_back(cur);
+            }
+        } else {
+            cur.clear();
+        }
+    }
+    for (const Piece& p : pieces)
+        if (p.size() > 2) {
+            bot->createGroup(p.span());
+            eng::Log::write("Creating Pure Seq");
+        }
+    UpdateGroup();
+}
+
+}  // namespace rummy

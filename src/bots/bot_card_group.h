@@ -1,0 +1,127 @@
+#pragma once
+// One group of a bot's hand. It classifies itself with the same meld rules as the human's groups
+// (cards/meld.h, GroupRules::Bot for the bot's display), and keeps the analysis the bot's
+// decisions read: the values it is missing, whether a joker would help, and the cards it offers
+// to throw. Everything lives in fixed buffers; a pass over the hand allocates nothing.
+//
+// Groups belong to their BotHand, which keeps them in a fixed store: an update that finds a
+// group empty unregisters it from the hand at once (see UpdateGroup), and the hand hands the
+// slot out again only once no walk over the groups can still reach it.
+#include <cstdint>
+#include <string_view>
+
+#include "bots/bot_card.h"
+#include "cards/meld.h"
+
+namespace rummy {
+
+class BotHand;
+
+using MissingList = FixedList<CardValue, 32>;
+
+// `reCards`: rank names for inspection, in a fixed buffer (cut short rather than grown).
+class RankNames {
+  public:
+    void clear() { len_ = 0; }
+    void append(std::string_view s);
+    std::string_view view() const { return {buf_, static_cast<size_t>(len_)}; }
+
+  private:
+    char buf_[256] = {};
+    int len_ = 0;
+};
+
+class BotCardGroup {
+  public:
+    // Fields in the order the bot's rules name them.
+    BotCardList group;                    // kept sorted by every update
+    BotCardList cardsRequiredWithinHand;  // picked to move in at the next AddCardsInGroup
+    int groupSuit = 0;                    // suit of the last natural at the last update
+    Rgba stripe = kStripeDeadWood;
+    BotHand* bot = nullptr;
+    int points = 0;
+    Meld meld = Meld::None;
+    MissingList missingCards;  // never two equal values
+    BotCardList discardCard;
+    int requiredJoker = 0;  // 1 a joker would help, -1 it would not, 0 not analysed
+    RankNames reCards;
+    bool canBeSeq = false;
+    bool canBeSet = false;
+
+    // --- membership
+    void addCard(BotCard* g);
+    void addCards(BotCardSpan cards);
+    void removeCard(BotCard* g);
+    void addCardWithIn(BotCard* g) { cardsRequiredWithinHand.push_back(g); }
+    void clearCardsWithInHand() { cardsRequiredWithinHand.clear(); }
+    void AddCardsInGroup();
+    int GetCardsCount() const { return group.size(); }
+
+    // --- missing and discard lists
+    void addMissingCard(const CardValue& mcv);
+    void removeMissingCard(const CardValue& rcv);
+    void clearMissingCards() { missingCards.clear(); }
+    bool isRequired(const CardValue& cv) const;
+    bool isRequired(const BotCard* card) const { return isRequired(*card->cardValue); }
+    void addDiscardard(BotCard* g) { discardCard.push_back(g); }
+    void removeDiscardCard(BotCard* g);
+    void clearDiscardCards() { discardCard.clear(); }
+
+    // --- queries
+    // The natural cards in group order (every caller asks for all suits).
+    BotCardList getNonJokerCards(bool isSameSuit = false) const;
+    BotCardList getJokersCards() const;
+    int getJokersCount() const;
+    bool isAllJokers() const;  // true for an empty group
+    static bool hasThisCard(const CardValue& cv, BotCardSpan hand);
+    static bool hasDuplicateCards(const CardValue& cv, BotCardSpan hand);
+    bool hasDuplicateCards(const CardValue& cv) const {
+        return hasDuplicateCards(cv, group.span());
+    }
+    // (suit 1, rank) .. (suit 4, rank).
+    static FixedList<CardValue, 4> getSetCardsValues(int rank);
+    static const CardValue* GetMinCard(BotCardSpan hand);
+    static const CardValue* GetMaxCard(BotCardSpan hand);
+    static const CardValue* GetMaxCardLessThan(BotCardSpan hand, const CardValue& cv);
+    // The run from min to max stretched to this group's length; GetSeqFrom reads `hand` (its
+    // callers pass the naturals) for the ace's side, GetPossibleSeqFrom the whole group.
+    SeqList GetSeqFrom(const CardValue& min, const CardValue& max, BotCardSpan hand) const;
+    SeqList GetPossibleSeqFrom(const CardValue& min, const CardValue& max) const;
+    bool canBreakTwoJoker() const;
+    bool canSplit(BotCard* g);
+
+    // --- evaluation
+    void UpdateGroup();
+    void SortCards();
+    void CheckMeld();
+    void CountPoints();
+    bool IsPureRun() const;
+    bool IsRunWithAce() const;
+    bool CanBeRun() const;
+    bool IsSet() const;
+    bool CanBeSet() const;
+    bool isThisSet();
+    void FindMissingCards();
+    void ChoosDiscardCard();
+    void CreateSequences();
+    void CreatePureSequence();
+
+    bool isMeld() const { return rummy::isMeld(meld); }
+    // The card values of `group`, in group order.
+    CardList values() const;
+
+    // Store bookkeeping: a group is alive from its creation until the update that finds it
+    // empty; `serial` changes each time the slot is handed out again.
+    bool alive() const { return alive_; }
+    std::uint32_t serial() const { return serial_; }
+
+  private:
+    friend class BotHand;
+    void resetForUse(BotHand* owner);
+    void attach(BotCard* g);
+
+    bool alive_ = false;
+    std::uint32_t serial_ = 0;
+};
+
+}  // namespace rummy

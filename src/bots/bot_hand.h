@@ -1,0 +1,191 @@
+#pragma once
+// The hand of a computer opponent as plain rule code over card values: its cards, its groups in
+// their two orders, the re-arrangement pass that decides its play, the draw, placement and
+// discard decisions of its turn, its points and its right to show. The screen `Bot` (bot.h)
+// derives from this and adds the turn routine, the card flights and the table it plays at;
+// tests, tools and benchmarks use BotHand on its own.
+//
+// Two orders of groups: `groupedCards` is the group list (creation order); `displayOrder` is the
+// order of the groups in the hand container, left to right. createGroup(cards) appends a group
+// to both; createGroup() from the selection appends it to the list but shows it first.
+//
+// A walk "over every group" runs over the groups present when it starts, in display order; a
+// group that an earlier step of the same walk emptied (and so unregistered) is passed over.
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "bots/bot_card_group.h"
+#include "bots/bot_helper.h"
+
+namespace rummy {
+
+inline constexpr int kMaxBotGroups = 24;
+using BotGroupList = FixedList<BotCardGroup*, kMaxBotGroups>;
+// The groups' discard lists may name a card twice (a list is renewed only when its group is
+// judged dead wood again), so the bot's gathered list has room for that.
+using BotDiscardList = FixedList<BotCard*, 3 * kMaxBotCards>;
+
+// Where the turn takes its card from.
+enum class DrawChoice {
+    WastePile,          // the open card, kept (OnDrawFromWastePile)
+    WastePileAndThrow,  // the open joker, thrown straight back (DrawFromWastePileAndThrow)
+    StockPile,          // the next card of the stock (OnDrawFromStockPile)
+};
+
+class BotHand {
+  public:
+    static constexpr int kCardStore = 20;
+    static constexpr int kGroupStore = 32;
+
+    BotHand();
+    virtual ~BotHand() = default;
+    BotHand(const BotHand&) = delete;
+    BotHand& operator=(const BotHand&) = delete;
+
+    // --- fields, in the order the bot's rules name them
+    int playerID = 1;
+    FixedList<CardValue*, kMaxBotCards> myHand;  // the dealt values still held
+    BotCardList selectedCards;
+    BotGroupList groupedCards;
+    BotCardList availableJokers;
+    BotDiscardList discardCards;
+    int points = 80;
+    bool canDrawCard = false;
+    bool canDiscardCard = false;
+    bool isUpdatedCards = false;
+    int pureSeq = 0;
+    int seconSeq = 0;
+    int totalSeq = 0;
+    BotCardList cardsObj;  // in the order the cards joined the hand
+    bool declared = false;
+    BotGroupList displayOrder;  // the groups as shown, left to right
+
+    // --- the deal
+    // One dealt card: its value joins myHand, a face-down card joins cardsObj.
+    BotCard* addCard(CardValue* cardValue);
+    // Groups by suit, takes pure runs off, then a full pass.
+    void OnCardDealt();
+    // Marks the wild rank; the groups keep their analysis until the next pass.
+    void OnJokerSelected(const CardValue& cardValue);
+
+    // --- hand and selection
+    // A card for a drawn value, not yet in the hand (the card the flight carries). nullptr when
+    // the store is full.
+    BotCard* createCard(CardValue* cv);
+    // A drawn card joins the hand: face up, shown, selected. Its value stays out of myHand.
+    void addCard(BotCard* card);
+    void addSelectedCards(BotCard* g);
+    void removeSelectedCards(BotCard* g);
+    void clearSelectedCards();
+    void ShowCards();
+    void View();
+    // A new group of `cards`, last in display order (they leave their groups). Nothing for an
+    // empty list; nullptr then, or when the group store is exhausted.
+    BotCardGroup* createGroup(BotCardSpan cards);
+    // A new group of the selection, shown first; the selection is cleared.
+    BotCardGroup* createGroup();
+
+    // --- the re-arrangement pass and its steps
+    void UpdateRequiredCards();
+    void CreateSeqFindMissing();
+    void CheckWithInGrpForRequiredCards(int maxItr);
+    void regroupSuitCards();
+    void findAvailableJokers();
+    void CountSequences();
+    void PutJokersInSeq();
+    void CreatTrio();
+    void TryToMakeSet();
+    void FindDiscardableCards();
+    void clearBotGroups();
+    int findUnmeldedCards();
+    void groupJokers();
+    // Empties the hand for another deal; points and declared stay.
+    void Reset();
+
+    // --- predicates over this hand
+    bool isMakingSeq(const CardValue& cv) const;
+    std::optional<CardPair> getMakingSeq(const CardValue& cv) const;
+    bool isMakingSeqWithJoker(const CardValue& cv) const;
+    bool isMakingSetWithJoker(const CardValue& cv) const;
+    bool hasRequiredMelding() const;
+
+    // --- the turn's decisions (the screen Bot runs them between its waits)
+    // The draw rules on the open card `top` (nullptr for an empty waste pile) at stake
+    // `betPoints`.
+    DrawChoice chooseDraw(const CardValue* top, int betPoints) const;
+    // Whether a card drawn from the stock goes straight back to the waste pile.
+    static bool throwsBackFromStock(const CardValue& cv, int betPoints) {
+        return cv.isJoker() && betPoints <= 10;
+    }
+    // Fits a drawn card (already added) into the groups; ends with a pass.
+    void PutInToGroup(BotCard* card);
+    bool TryToMakeSeq(BotCard* card);
+    bool TryToMakeInitSeq(BotCard* card);
+    void TryToMakeSeqWithJoker();
+    // DrawAndThrowCard after the flight: the card joins the hand, no group, stays selected.
+    void keepToThrowBack(BotCard* card);
+    // The card to throw; nullptr only for an empty hand.
+    BotCard* GetDiscadableCard();
+    // Takes a card out of the hand for good.
+    void removeCard(BotCard* g);
+
+    // --- points and the show
+    void CalculatePoints();
+    bool canDeclare() const;
+    // The seat whose turn it is. The screen Bot asks its table; on its own the hand reads
+    // `currentTurn`.
+    virtual int matchTurn() const { return currentTurn; }
+    int currentTurn = 0;
+
+    // --- store bookkeeping
+    // Position of a group among the shown groups, -1 if it is not shown.
+    int displayPosition(const BotCardGroup* g) const;
+    // Called by a group's update that finds it empty.
+    void destroyGroup(BotCardGroup* g);
+    // Serial of a card slot: changes each time the slot is handed out again.
+    std::uint32_t cardSerial(int slot) const { return cardSerial_[slot]; }
+    bool cardSlotUsed(int slot) const { return cardUsed_[slot]; }
+    BotCard& cardSlot(int slot) { return cards_[slot]; }
+    const BotCardGroup& groupSlot(int slot) const { return groups_[slot]; }
+    int groupSlotOf(const BotCardGroup* g) const { return static_cast<int>(g - groups_.data()); }
+    // Groups created and cards made since the hand was built (diagnostics and tests).
+    int groupsCreated() const { return groupsCreated_; }
+
+    // Runs f on every group present now, in display order, passing over groups emptied by
+    // earlier steps of the same walk.
+    template <class F>
+    void forEachGroupShown(F&& f) {
+        reclaimGroups();
+        struct Entry {
+            BotCardGroup* g;
+            std::uint32_t serial;
+        };
+        FixedList<Entry, kMaxBotGroups> snap;
+        for (BotCardGroup* g : displayOrder) snap.push_back({g, g->serial()});
+        for (const Entry& e : snap)
+            if (e.g->alive() && e.g->serial() == e.serial) f(*e.g);
+    }
+
+  protected:
+    // Hands the slots of destroyed groups out again; only where no walk can still reach them.
+    void reclaimGroups();
+
+  private:
+    BotCardGroup* newGroup();
+    void releaseCard(BotCard* g);
+    static void removeFrom(BotCardList& list, const BotCard* g);
+
+    std::array<BotCard, kCardStore> cards_{};
+    std::array<bool, kCardStore> cardUsed_{};
+    std::array<std::uint32_t, kCardStore> cardSerial_{};
+    std::array<BotCardGroup, kGroupStore> groups_{};
+    // Slots free to hand out, and slots of destroyed groups not yet handed out again.
+    std::array<int, kGroupStore> freeGroups_{};
+    std::array<int, kGroupStore> pendingGroups_{};
+    int freeCount_ = 0;
+    int pendingCount_ = 0;
+    int groupsCreated_ = 0;
+};
+
+}  // namespace rummy

@@ -1,0 +1,78 @@
+#pragma once
+// What a computer opponent needs of the table it plays at: the dealer's events, the two piles,
+// the match's turn and declaration, the stake, card objects, sound and motion. The game table
+// implements it with one adapter over Dealer, Stock, Waste, BoardManager, User, SoundManager
+// and MoveObject; tests and rummy-tool use ScriptedTable (scripted_table.h).
+//
+// Every call runs on the main thread, from the bot's handlers and routines.
+#include <functional>
+
+#include "cards/card_value.h"
+#include "cards/enums.h"
+#include "engine/event.h"
+#include "engine/math.h"
+#include "engine/node.h"
+#include "engine/render_list.h"
+#include "engine/routine.h"
+
+namespace rummy {
+
+struct BotCard;
+
+class BotTable {
+  public:
+    virtual ~BotTable() = default;
+
+    // --- the dealer's two events (Dealer::OnCardDealt, Dealer::OnJokerSelected)
+    virtual eng::Subscription subscribeCardDealt(std::function<void()> handler) = 0;
+    virtual eng::Subscription subscribeJokerSelected(
+        std::function<void(const CardValue&)> handler) = 0;
+
+    // --- the waste pile (Waste)
+    // The open card without taking it (getCardValue); nullptr when the pile is empty.
+    virtual const CardValue* wasteTop() const = 0;
+    // Takes the open card (drawCard); nullptr when the pile is empty.
+    virtual CardValue* drawFromWaste() = 0;
+    // Puts a thrown card on top and shows it (addCard).
+    virtual void addToWaste(CardValue* cv) = 0;
+    virtual eng::Node* wastePileTransform() = 0;
+
+    // --- the stock (Stock)
+    // The next card of the deck (drawCard); nullptr when the deck is empty.
+    virtual CardValue* drawFromStock() = 0;
+    // The stock's object on screen (Stock::stock): flights from the stock start here.
+    virtual eng::Node* stockTransform() = 0;
+
+    // --- the match (BoardManager, User)
+    virtual int currentTurn() const = 0;
+    virtual bool isDecalred() const = 0;
+    // The first declaration: isDecalred = true, winner = seat.
+    virtual void setDeclared(int winnerSeat) = 0;
+    // Passes the turn to the next seat (BoardManager::ChangeTurn).
+    virtual void ChangeTurn() = 0;
+    // Tells the human that a bot has declared (User::OnBotDecalredGame).
+    virtual void OnBotDecalredGame() = 0;
+    // The stake, BoardManager::betPoints.
+    virtual int betPoints() const = 0;
+
+    // --- screen objects
+    // A card object from the dealer's card template under `parent`, showing cv, face down.
+    virtual eng::Node* createCard(eng::Node* parent, CardValue* cv) = 0;
+    // Shows a bot card as its rule state says: face, selection lift, joker badge, tint, whether
+    // it can be dragged or tapped (Card::ViewCard and the card's drag and button parts).
+    virtual void showCard(eng::Node* card, const BotCard& state) = 0;
+    // The match's declaration banner, made under `parent`.
+    virtual eng::Node* createDeclareBanner(eng::Node* parent) = 0;
+    // The screen's root object, named "Canvas": the banner flies to its position.
+    virtual eng::Node* canvas() = 0;
+    // Avatar picture `dp` (UserDP::getSprite).
+    virtual eng::SpritePtr avatar(int dp) = 0;
+
+    // --- sound and motion
+    virtual void Play(Sound sound) = 0;
+    // MoveObject::TranslateTo2 with MoveType::Time: from the object's position to endPos over
+    // `seconds` of game time; the bot waits for it.
+    virtual eng::Routine TranslateTo2(eng::NodeRef object, eng::Vec3 endPos, float seconds) = 0;
+};
+
+}  // namespace rummy
