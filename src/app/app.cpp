@@ -4,7 +4,10 @@
 
 #include <cstdio>
 
+#include "app/autopilot.h"
 #include "app/scenes.h"
+#include "cards/board_manager.h"
+#include "cards/seats.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -20,8 +23,10 @@ constexpr float kFixedDt = 1.f / 60;
 }
 
 int runApp(const Options& o) {
-    if (o.seed) eng::Random::seed(*o.seed);
-    else eng::Random::seed(static_cast<uint64_t>(SDL_GetPerformanceCounter()));
+    if (o.seed)
+        eng::Random::seed(*o.seed);
+    else
+        eng::Random::seed(static_cast<uint64_t>(SDL_GetPerformanceCounter()));
 
     eng::ScriptRunner script;
     if (!o.script.empty() && !script.load(o.script)) {
@@ -41,6 +46,11 @@ int runApp(const Options& o) {
         return 1;
     }
 
+    // The table chooser does not exist yet; these stand in for it.
+    if (o.players) Seats::noOfPlayer = *o.players;
+    if (o.stake) BoardManager::betPoints = *o.stake;
+    Autopilot::enabled = o.autopilot;
+
     eng::Engine engine;
     engine.setSpeed(o.speed);
     engine.setRenderBackend(platform.renderer());
@@ -52,13 +62,12 @@ int runApp(const Options& o) {
     }
     engine.loadSceneNow(first);
 
-    script.setHooks({[](const std::string& key) { return eng::Prefs::global().getAsText(key); },
-                     [](const std::string& key, const std::string& value) {
-                         eng::Prefs::global().setFromText(key, value, PrefKeyType(key));
-                     },
-                     [&](const std::string& file) {
-                         return platform.renderer()->saveScreenshot(file);
-                     }});
+    script.setHooks(
+        {[](const std::string& key) { return eng::Prefs::global().getAsText(key); },
+         [](const std::string& key, const std::string& value) {
+             eng::Prefs::global().setFromText(key, value, PrefKeyType(key));
+         },
+         [&](const std::string& file) { return platform.renderer()->saveScreenshot(file); }});
 
     // Headless runs step a fixed 1/60 s so they are repeatable; a window follows the clock.
     uint64_t last = SDL_GetPerformanceCounter();

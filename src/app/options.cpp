@@ -15,6 +15,9 @@ const char* usageText() {
            "  --speed K         run time K times faster\n"
            "  --frames N        stop after N frames\n"
            "  --script FILE     play a script of taps, drags, waits and checks\n"
+           "  --players P       seats at the game table, 2 to 4 (with the opponents)\n"
+           "  --stake S         coins per point at the game table, 1 or more\n"
+           "  --autopilot       the player's seat plays itself\n"
            "  --help            this text\n";
 }
 
@@ -31,6 +34,22 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         const std::string& a = args[i];
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--autopilot") {
+            o.autopilot = true;
+        } else if (a == "--players" || a == "--stake") {
+            const std::string* v = value(i, a);
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            errno = 0;
+            const long n = std::strtol(v->c_str(), &end, 10);
+            const bool players = a == "--players";
+            const bool ok = !v->empty() && !*end && !errno &&
+                            (players ? (n >= 2 && n <= 4) : (n >= 1 && n <= 1000000));
+            if (!ok) {
+                error = "bad value for " + a + ": '" + *v + "'";
+                return std::nullopt;
+            }
+            (players ? o.players : o.stake) = static_cast<int>(n);
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--seed" || a == "--frames") {
@@ -43,8 +62,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 error = "bad value for " + a + ": '" + *v + "'";
                 return std::nullopt;
             }
-            if (a == "--seed") o.seed = static_cast<uint64_t>(n);
-            else o.frames = n;
+            if (a == "--seed")
+                o.seed = static_cast<uint64_t>(n);
+            else
+                o.frames = n;
         } else if (a == "--speed") {
             const std::string* v = value(i, a);
             if (!v) return std::nullopt;

@@ -16,6 +16,11 @@ struct Options {
     long long frames = -1;  // stop after this many frames (-1: run until quit)
     std::string script;
     bool help = false;
+    // The game table: seats (2 to 4) and stake, until the table chooser sets them.
+    std::optional<int> players;
+    std::optional<int> stake;
+    // The player's seat plays itself (scripted checks, the soak, the simulator).
+    bool autopilot = false;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to one line naming it.

@@ -1,6 +1,7 @@
 #include "app/scenes.h"
 
 #include "app/dev_scene.h"
+#include "app/game_scene.h"
 #include "cards/cards_demo.h"
 #include "services/motion_demo.h"
 
@@ -11,8 +12,10 @@ void registerScenes(eng::Engine& engine) {
     engine.registerScene("MotionDemo", buildMotionDemo);
     engine.registerScene("CardsDemo", buildCardsDemo);
     engine.registerScene("DealDemo", buildDealDemo);
+    engine.registerScene("Game", buildGameScene);
 }
 
-const char* firstScene() { return "Dev"; }
+// No menu yet: a plain start goes to the table.
+const char* firstScene() { return "Game"; }
 
 }  // namespace rummy

@@ -17,6 +17,7 @@ const tool::Command kCommands[] = {
     {"bot-deal", tool::runBotDeal, "bot-deal [--wild RANK] CARD x13"},
     {"bot-turn", tool::runBotTurn,
      "bot-turn [--wild RANK] [--stake N] [--seed N] --hand CARD x13 --turns W:S[,W:S...]"},
+    {"simulate", tool::runSimulate, "simulate [--games N] [--players 2..4] [--stake S] [--seed X]"},
 };
 
 int usage() {

@@ -58,5 +58,6 @@ struct Command {
 Json runMeld(Args& args);
 Json runHand(Args& args);
 Json runDeal(Args& args);
+Json runSimulate(Args& args);
 
 }  // namespace tool

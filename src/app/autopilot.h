@@ -1,0 +1,47 @@
+#pragma once
+// Plays the human's seat by itself (`rummy --autopilot`): it presses what a person would press
+// (the draw buttons, taps on cards, the group, discard and declare buttons) and chooses its
+// moves with the bots' rules, through a shadow BotHand dealt the same cards each time it has to
+// decide. Between steps it waits a short while of game time, so a watched game can be followed.
+#include <memory>
+#include <vector>
+
+#include "engine/components.h"
+#include "engine/node.h"
+#include "engine/routine.h"
+
+namespace rummy {
+
+class BotHand;
+class CardValue;
+class User;
+
+class Autopilot : public eng::Behaviour {
+  public:
+    // Set by --autopilot before the game scene is built.
+    static inline bool enabled = false;
+    // Game time between two steps of a turn.
+    float thinkSeconds = 0.35f;
+
+    // Decisions made so far (tests and the simulator read them).
+    int draws = 0, discards = 0, declarations = 0, regroups = 0;
+    // Steps that found the button they wanted hidden (the button rules and the autopilot
+    // disagree); 0 in a sound game.
+    int hiddenPresses = 0;
+
+  protected:
+    void start() override;
+
+  private:
+    eng::Routine play();
+    // A shadow hand of the human's cards, arranged as a bot arranges its dealt hand; with
+    // `drawn`, that card then joins it as a bot's drawn card does.
+    std::unique_ptr<BotHand> shadowOf(User& user, CardValue* drawn) const;
+    // Regroups the human's hand into the shadow's groups, group by group.
+    void mirror(User& user, BotHand& shadow);
+    // Taps a button of the hand; one that is hidden is counted in hiddenPresses and pressed
+    // all the same, so a wrong button rule shows in the figures instead of stalling the game.
+    void press(eng::Button* button);
+};
+
+}  // namespace rummy

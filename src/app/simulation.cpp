@@ -1,0 +1,174 @@
+#include "app/simulation.h"
+
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+
+#include "app/autopilot.h"
+#include "app/game_scene.h"
+#include "bots/bot.h"
+#include "cards/board_manager.h"
+#include "cards/dealer.h"
+#include "cards/deck.h"
+#include "cards/score_board.h"
+#include "cards/seats.h"
+#include "cards/user.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/prefs.h"
+#include "engine/random.h"
+#include "progress/user_prefs.h"
+
+namespace rummy {
+
+namespace {
+constexpr int kCardsInPlay = 2 * Deck::kPackSize;  // two packs
+
+TableCount countTable(const BoardManager& board) {
+    TableCount c;
+    if (const Dealer* d = Dealer::instance) {
+        c.stock = d->deck.getDeckCount();
+        c.joker = d->joker && d->joker->node().activeSelf() && d->joker->cardValue ? 1 : 0;
+    }
+    if (Waste::instance) c.waste = static_cast<int>(Waste::instance->wastePile.size());
+    for (int seat = 1; seat <= board.seats(); ++seat) {
+        if (const Bot* b = board.bot(seat))
+            c.hands.push_back(static_cast<int>(b->cardsObj.size()));
+        else if (const User* u = board.user())
+            c.hands.push_back(static_cast<int>(u->cardsObj.size()));
+        else
+            c.hands.push_back(0);
+    }
+    return c;
+}
+
+// Puts the statics and the log back as they were, whatever the simulation set.
+struct Restore {
+    int players = Seats::noOfPlayer;
+    int stake = BoardManager::betPoints;
+    bool autopilot = Autopilot::enabled;
+    bool log = eng::Log::enabled();
+    ~Restore() {
+        Seats::noOfPlayer = players;
+        BoardManager::betPoints = stake;
+        Autopilot::enabled = autopilot;
+        eng::Log::setEnabled(log);
+    }
+};
+}  // namespace
+
+int TableCount::total() const {
+    return stock + waste + joker + std::accumulate(hands.begin(), hands.end(), 0);
+}
+
+GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
+    Restore restore;
+    Seats::noOfPlayer = std::clamp(o.players, 2, 4);
+    BoardManager::betPoints = o.stake;
+    Autopilot::enabled = true;
+    eng::Log::setEnabled(false);
+    eng::Random::seed(seed);
+
+    // The purse of this game; the first-launch values are taken as written already.
+    eng::Prefs::global().setInt(PrefKeys::isFirstGameLaunch, 1);
+    UserPrefs::Coins = o.purse;
+
+    GameResult r;
+    r.purseBefore = UserPrefs::Coins;
+    eng::Engine engine;
+    engine.registerScene("Game", buildGameScene);
+    engine.loadSceneNow("Game");
+    BoardManager* board = BoardManager::instance;
+    if (!board) {
+        r.faults.push_back("no match in the game scene");
+        return r;
+    }
+    auto fault = [&r](std::string line) {
+        if (r.faults.size() < 20) r.faults.push_back(std::move(line));
+    };
+    if (o.check) {
+        board->onTurnEnded = [&, board] {
+            if (board->isDecalred) return;  // the declarer may still hold its 14th card
+            const TableCount c = countTable(*board);
+            const std::string at = "turn " + std::to_string(board->turnsPlayed()) + ": ";
+            if (c.total() != kCardsInPlay)
+                fault(at + "cards on the table " + std::to_string(c.total()) + ", not 108");
+            for (size_t k = 0; k < c.hands.size(); ++k)
+                if (c.hands[k] != 13)
+                    fault(at + "seat " + std::to_string(k + 1) + " holds " +
+                          std::to_string(c.hands[k]) + " cards");
+        };
+    }
+
+    // A step bound well past any finished game, in case a game stops moving at all.
+    const long long maxSteps = static_cast<long long>(o.maxTurns + 20) * 200;
+    for (long long step = 0; step < maxSteps; ++step) {
+        engine.step(o.dt);
+        if (board->gameOver() || board->turnsPlayed() > o.maxTurns) break;
+    }
+    r.turns = board->turnsPlayed();
+    r.finished = board->gameOver();
+    r.winner = board->isDecalred ? board->winner : 0;
+    if (User* u = board->user()) r.humanSeat = u->playerID;
+    for (int seat = 1; seat <= board->seats(); ++seat) {
+        if (const Bot* b = board->bot(seat))
+            r.points.push_back(b->points);
+        else if (const User* u = board->user())
+            r.points.push_back(u->points);
+    }
+    if (ScoreBoard::instance) r.chips = ScoreBoard::instance->chips;
+    r.purseAfter = UserPrefs::Coins;
+    if (o.check && r.finished) {
+        if (std::accumulate(r.chips.begin(), r.chips.end(), 0LL) != 0)
+            fault("the chips of the game do not sum to zero");
+        if (r.humanSeat >= 1 && r.humanSeat <= static_cast<int>(r.chips.size())) {
+            const long long expected = std::max(0LL, r.purseBefore + r.chips[r.humanSeat - 1]);
+            if (r.purseAfter != expected)
+                fault("purse " + std::to_string(r.purseAfter) + ", expected " +
+                      std::to_string(expected));
+        }
+        if (r.purseAfter < 0) fault("the purse went below 0");
+        if (Autopilot* a = engine.sceneRoot().getInChildren<Autopilot>(true))
+            if (a->hiddenPresses > 0)
+                fault(std::to_string(a->hiddenPresses) + " presses of hidden buttons");
+    }
+    return r;
+}
+
+SimulationSummary simulate(const SimulationOptions& o) {
+    eng::Prefs::useInMemory();
+    SimulationSummary s;
+    s.declarationsBySeat.assign(std::clamp(o.players, 2, 4), 0);
+    long long turns = 0, loserPoints = 0, losers = 0;
+    const auto t0 = std::chrono::steady_clock::now();
+    for (int g = 0; g < o.games; ++g) {
+        const GameResult r = simulateGame(o, o.seed + static_cast<std::uint64_t>(g));
+        ++s.games;
+        if (!r.finished) ++s.unfinished;
+        if (r.winner >= 1 && r.winner <= static_cast<int>(s.declarationsBySeat.size())) {
+            ++s.declared;
+            ++s.declarationsBySeat[r.winner - 1];
+        }
+        turns += r.turns;
+        s.maxTurns = std::max(s.maxTurns, r.turns);
+        if (r.finished)
+            for (size_t k = 0; k < r.points.size(); ++k)
+                if (static_cast<int>(k) + 1 != r.winner) {
+                    loserPoints += r.points[k];
+                    ++losers;
+                }
+        s.purseChange += r.purseAfter - r.purseBefore;
+        s.faults += static_cast<int>(r.faults.size());
+        for (const std::string& f : r.faults)
+            if (s.faultLines.size() < 10)
+                s.faultLines.push_back("seed " + std::to_string(o.seed + g) + ", " + f);
+    }
+    const double secs =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    s.meanTurns = s.games ? static_cast<double>(turns) / s.games : 0;
+    s.meanLoserPoints = losers ? static_cast<double>(loserPoints) / losers : 0;
+    s.gamesPerSecond = secs > 0 ? s.games / secs : 0;
+    return s;
+}
+
+}  // namespace rummy

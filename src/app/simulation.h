@@ -1,0 +1,65 @@
+#pragma once
+// Whole games of the real "Game" scene played headless with the autopilot in the player's
+// seat: big fixed time steps (no waiting on the clock), no renderer, the preferences in memory.
+// rummy-tool simulate, the soak test and the benchmark run games through here.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rummy {
+
+// What the table holds after a turn.
+struct TableCount {
+    int stock = 0;
+    int waste = 0;
+    int joker = 0;           // the turned card on the joker display (1 once turned)
+    std::vector<int> hands;  // cards per seat, seat k at k - 1
+    int total() const;
+};
+
+struct GameResult {
+    bool finished = false;  // reached the score board within the turn cap
+    int winner = 0;         // seat of the declarer, 0 when nobody declared
+    int turns = 0;
+    int humanSeat = 0;
+    std::vector<int> points;  // final points per seat
+    std::vector<int> chips;   // per seat, from the score board
+    long long purseBefore = 0, purseAfter = 0;
+    // Problems the checks found (empty for a sound game), one line each.
+    std::vector<std::string> faults;
+};
+
+struct SimulationOptions {
+    int games = 1;
+    int players = 4;
+    int stake = 10;
+    std::uint64_t seed = 1;
+    float dt = 0.25f;     // seconds per step
+    int maxTurns = 1000;  // a game past this is stopped and counted unfinished
+    // Checks the invariants after every turn and at the end (cards, hands, chips, purse).
+    bool check = false;
+    // The purse each game starts with.
+    long long purse = 10000;
+};
+
+struct SimulationSummary {
+    int games = 0;
+    int declared = 0;
+    int unfinished = 0;
+    std::vector<int> declarationsBySeat;  // seat k at k - 1
+    double meanTurns = 0;
+    int maxTurns = 0;
+    double meanLoserPoints = 0;
+    long long purseChange = 0;  // the player's, summed over the games
+    double gamesPerSecond = 0;
+    int faults = 0;
+    std::vector<std::string> faultLines;  // the first few
+};
+
+// One game; seeds the game's generator with `seed`.
+GameResult simulateGame(const SimulationOptions& options, std::uint64_t seed);
+// options.games games with seeds seed, seed + 1, ...
+SimulationSummary simulate(const SimulationOptions& options);
+
+}  // namespace rummy

@@ -1,0 +1,589 @@
+#include "cards/user.h"
+
+#include <algorithm>
+
+#include "cards/board_manager.h"
+#include "cards/card_drag.h"
+#include "cards/dealer.h"
+#include "cards/match_rules.h"
+#include "cards/notation.h"
+#include "cards/table_sound.h"
+#include "engine/engine.h"
+#include "motion/move_object.h"
+#include "progress/user_prefs.h"
+#include "services/ui_shapes.h"
+
+namespace rummy {
+
+using eng::Node;
+using eng::NodeRef;
+using eng::Routine;
+using eng::Vec3;
+
+User* User::instance = nullptr;
+
+namespace {
+eng::Color colourOf(const Rgba& c) {
+    return eng::Color::bytes(c.r, c.g, c.b, c.a);
+}
+
+// A move of MoveObject, or the object put in place at once when the scene has none.
+Routine flight(NodeRef card, Vec3 to, float seconds) {
+    if (MoveObject* mo = MoveObject::instance)
+        return mo->TranslateTo2(card, to, seconds, MoveObject::MoveType::Time);
+    if (card) card->setPosition(to);
+    return {};
+}
+
+// The name a hand card goes by in scripts: its notation without the wild mark ("7H", "JK").
+std::string cardName(const CardValue& cv) {
+    if (cv.suit == kJokerSuit) return "JK";
+    return cardText(CardValue(cv.suit, cv.rank));
+}
+
+// A point on the part of the card a fanned neighbour leaves uncovered, where a tap lands on
+// this card and not the next.
+void addTapPoint(Card* card) {
+    Node* tap = card->node().addChild("tap");
+    tap->setLocalPosition({-Card::kWidth / 2 + CardGroup::kCardStep / 2, 0, 0});
+    tap->setSize({CardGroup::kCardStep - 4, Card::kHeight - 20});
+}
+
+void rebuild(Node* n) {
+    if (n)
+        if (auto* layout = n->get<eng::HorizontalLayout>()) layout->rebuild();
+}
+}  // namespace
+
+// --- lifecycle -----------------------------------------------------------------------------
+
+void User::awake() {
+    if (!eng::SingleInstance<User>::claim(this)) return;
+    HandOwner::human = this;
+}
+
+void User::start() {
+    if (meldInfoPanel) meldInfoPanel->setActive(false);
+    setIndicator(pureRunCheckbox, kIndicatorYellow);
+    setIndicator(seconRunCheckbox, kIndicatorYellow);
+    bindButton(newCardButton, &User::OnDrawFromStockPile);
+    bindButton(faceupCardButton, &User::OnDrawFromWastePile);
+    bindButton(GroupCardButton, &User::OnGroupCards);
+    if (discardCardButton)
+        subs_.push_back(discardCardButton->onClick.subscribe([this] { OnDiscardCard(); }));
+    bindButton(declareButton, &User::OnDeclared);
+    bindButton(meldInfoButton, &User::ShowMeldInfo);
+    if (userName) userName->setText(UserPrefs::UserName.get());
+    // DP above 3 is a gallery picture; until the media selector exists it shows avatar 0.
+    const int dp = eng::Prefs::global().getInt(PrefKeys::DP);
+    const eng::SpritePtr pic = ui::avatar(dp > 3 ? 0 : dp);
+    if (playerImage) playerImage->sprite = pic;
+    if (winnerPlayerImage) winnerPlayerImage->sprite = pic;
+    if (turnStatus) turnStatus->setActive(false);
+    for (eng::Button* b :
+         {newCardButton, faceupCardButton, GroupCardButton, discardCardButton, declareButton})
+        showButton(b, false);
+}
+
+void User::onEnable() {
+    dealtSub_ = Dealer::OnCardDealt.subscribe([this] { OnCardDealt(); });
+    jokerSub_ =
+        Dealer::OnJokerSelected.subscribe([this](const CardValue& cv) { OnJokerSelected(cv); });
+}
+
+void User::onDisable() {
+    dealtSub_.reset();
+    jokerSub_.reset();
+}
+
+void User::onDestroy() {
+    subs_.clear();
+    if (HandOwner::human == this) HandOwner::human = nullptr;
+    eng::SingleInstance<User>::release(this);
+}
+
+void User::bindButton(eng::Button* b, void (User::*handler)()) {
+    if (b) subs_.push_back(b->onClick.subscribe([this, handler] { (this->*handler)(); }));
+}
+
+void User::showButton(eng::Button* b, bool on) {
+    if (b) b->node().setActive(on);
+}
+
+void User::setIndicator(eng::Picture* p, const Rgba& c) {
+    if (p) p->color = colourOf(c);
+}
+
+// --- the deal ------------------------------------------------------------------------------
+
+void User::addCard(CardValue* cardValue) {
+    myHand.push_back(cardValue);
+    Card* card = makeCard(handCard ? handCard : &node(), cardValue, false);
+    card->node().setName(cardName(*cardValue));
+    addTapPoint(card);
+    card->node().add<Draggable>();
+    card->setClickable(true);
+    setCardDrag(card, true);
+    cardsObj.push_back(card);
+}
+
+void User::OnCardDealt() {
+    startRoutine(viewCards());
+}
+
+Routine User::viewCards() {
+    TableSound::Play(Sound::CardShuffleCut);
+    for (size_t i = 0; i < cardsObj.size(); ++i) {
+        Card* c = cardsObj[i];
+        c->isFaceUp = true;
+        c->ViewCard();
+        co_await eng::seconds(0.03f);
+    }
+    View();
+}
+
+void User::View() {
+    for (int suit = 0; suit <= 4; ++suit) {
+        removeAllSelectedCards();
+        for (Card* c : cardsObj) {
+            c->isFaceUp = true;
+            c->ViewCard();
+            if (c->cardValue->suit == suit) addSelectedCards(c);
+        }
+        if (!selectedCards.empty()) createGroup();
+    }
+    ShowCards();
+}
+
+void User::OnJokerSelected(const CardValue& cardValue) {
+    bool marked = false;
+    for (CardValue* v : myHand)
+        if (v->rank == cardValue.rank) {
+            v->setIsJoker(true);
+            marked = true;
+        }
+    // A card drawn before the joker was turned (the first turn starts during the turn-up) is
+    // not in myHand; it is wild all the same.
+    for (Card* c : cardsObj)
+        if (c->cardValue->rank == cardValue.rank) {
+            c->cardValue->setIsJoker(true);
+            marked = true;
+        }
+    if (marked) View();
+}
+
+// --- the turn ------------------------------------------------------------------------------
+
+Routine User::TurnHandler() {
+    TableSound::Play(Sound::Ding);
+    CalculatePoints();
+    if (turnStatus) turnStatus->setActive(true);
+    isPlayed = false;
+    canDrawCard = true;
+    canDiscardCard = false;
+    drawn_ = {};
+    setCardDrawButtons(true);
+    const auto played = [this] { return isPlayed; };
+    co_await eng::until(played);
+    if (turnStatus) turnStatus->setActive(false);
+    CalculatePoints();
+}
+
+void User::setCardDrawButtons(bool state) {
+    showButton(newCardButton, state);
+    showButton(faceupCardButton, state);
+    showButton(discardCardButton, !state);
+}
+
+void User::OnDrawFromStockPile() {
+    if (!canDrawCard || !Stock::instance) return;
+    CardValue* cv = Stock::instance->drawCard();
+    if (!cv) return;  // an empty stock: the player may still draw from the waste pile
+    canDrawCard = false;
+    canDiscardCard = true;
+    showButton(newCardButton, false);
+    showButton(faceupCardButton, false);
+    startRoutine(DrawCard(cv, Stock::instance->stock));
+}
+
+void User::OnDrawFromWastePile() {
+    if (!canDrawCard || !Waste::instance) return;
+    CardValue* cv = Waste::instance->drawCard();
+    if (!cv) return;
+    canDrawCard = false;
+    canDiscardCard = true;
+    showButton(newCardButton, false);
+    showButton(faceupCardButton, false);
+    startRoutine(DrawCard(cv, Waste::instance->wastePileTransform));
+}
+
+Routine User::DrawCard(CardValue* cv, Node* from) {
+    ++flights_;
+    removeAllSelectedCards();
+    Node* layer = dragLayer ? dragLayer : (handCard ? handCard : &node());
+    // The open card is seen as it leaves the waste pile; a stock card shows its back.
+    const bool fromWaste = Waste::instance && from == Waste::instance->wastePileTransform;
+    Card* card = makeCard(layer, cv, fromWaste);
+    card->node().setName(cardName(*cv));
+    addTapPoint(card);
+    card->setClickable(true);
+    if (from) card->node().setPosition(from->position());
+    TableSound::Play(Sound::CardPull);
+    NodeRef ref = &card->node();
+    if (handCard) co_await flight(ref, handCard->position(), kFlightSeconds);
+    if (!ref) {
+        --flights_;
+        co_return;
+    }
+    if (handCard) card->node().setParent(handCard);
+    card->node().setLocalPosition({0, 0, 0});
+    card->node().setLocalScale(1.f);
+    rebuild(handCard);
+
+    cardsObj.push_back(card);
+    card->isFaceUp = true;
+    card->ViewCard();
+    card->node().add<Draggable>();
+    setCardDrag(card, true);
+    co_await eng::endOfFrame();
+    // A group of its own, placed last.
+    addSelectedCards(card);
+    createGroup();
+    ShowCards();
+    CalculatePoints();
+    setCardDrawButtons(false);
+    clearBotGroups();
+    adjustSpacing();
+    // Lifted and selected, so the discard button is offered at once.
+    card->selectCard();
+    drawn_ = ref;
+    --flights_;
+}
+
+// --- selection -----------------------------------------------------------------------------
+
+void User::addSelectedCards(Card* card) {
+    if (!card || isSelected(card)) return;
+    selectedCards.push_back(card);
+    updateButtons();
+    OnUserSelctCard.raise();
+}
+
+void User::removeSelectedCards(Card* card) {
+    std::erase(selectedCards, card);
+    updateButtons();
+    OnUserSelctCard.raise();
+}
+
+void User::removeAllSelectedCards() {
+    selectedCards.clear();
+    showButton(GroupCardButton, false);
+    showButton(discardCardButton, false);
+    ShowCards();
+    updateButtons();
+    OnUserSelctCard.raise();
+}
+
+void User::updateButtons() {
+    const size_t n = selectedCards.size();
+    if (n == 0) {
+        showButton(discardCardButton, false);
+        showButton(GroupCardButton, false);
+    } else if (n == 1) {
+        showButton(GroupCardButton, false);
+        showButton(discardCardButton, canDiscardCard && !discarding_);
+    } else {
+        showButton(discardCardButton, false);
+        showButton(GroupCardButton, true);
+    }
+}
+
+// --- grouping ------------------------------------------------------------------------------
+
+void User::OnGroupCards() {
+    if (selectedCards.empty()) return;
+    createGroup();
+    TableSound::Play(Sound::CardGroup);
+}
+
+CardGroup* User::createGroup() {
+    Node* holder = handCard ? handCard : &node();
+    CardGroup* group = makeCardGroup(holder, this);
+    group->node().add<DropZone>();
+    // The group's verdict under its stripe.
+    Node* info = group->node().addChild("info");
+    info->setLocalPosition({0, -Card::kHeight / 2 - 22, 0});
+    info->setSize({150, 22});
+    auto* l = info->add<eng::Label>();
+    l->setFontSize(15);
+    l->setStyle(eng::FontStyle::Bold);
+    const std::vector<Card*> cards = selectedCards;
+    group->addCards(cards);
+    groupedCards.push_back(group);
+    removeAllSelectedCards();
+    CalculatePoints();
+    adjustSpacing();
+    return group;
+}
+
+void User::OnAddHereClick(CardGroup* group) {
+    if (!group) return;
+    const std::vector<Card*> cards = selectedCards;
+    group->addCards(cards);
+    removeAllSelectedCards();
+    CalculatePoints();
+    adjustSpacing();
+    TableSound::Play(Sound::CardGroup);
+}
+
+void User::clearBotGroups() {
+    std::erase_if(groupedCards, [](CardGroup* g) { return g->GetCardsCount() == 0; });
+}
+
+void User::adjustSpacing() {
+    if (!handCard) return;
+    if (auto* layout = handCard->get<eng::HorizontalLayout>()) {
+        layout->spacing = groupSpacing(static_cast<int>(groupedCards.size()));
+        layout->rebuild();
+    }
+}
+
+void User::ShowCards() {
+    for (Card* c : cardsObj) {
+        c->isFaceUp = true;
+        c->ViewCard();
+        // After the declaration the hand stays as it is.
+        if (!declared) {
+            c->setClickable(true);
+            setCardDrag(c, true);
+        }
+    }
+}
+
+void User::setCardDrag(Card* card, bool on) {
+    card->setDraggable(on);
+}
+
+// --- discarding ----------------------------------------------------------------------------
+
+bool User::OnDiscardCard() {
+    // One discard at a time: a second press while the card flies would throw it twice.
+    if (!canDiscardCard || selectedCards.size() != 1 || discarding_) return false;
+    discarding_ = true;
+    showButton(discardCardButton, false);
+    startRoutine(AnimateDiscardCard(selectedCards[0]));
+    return true;
+}
+
+Routine User::AnimateDiscardCard(Card* card) {
+    ++flights_;
+    CardValue* cv = card->cardValue;
+    NodeRef ref = &card->node();
+    card->setClickable(false);
+    setCardDrag(card, false);
+    Node* pile = Waste::instance ? Waste::instance->wastePileTransform : nullptr;
+    if (pile) card->node().setParent(pile, true);
+    TableSound::Play(Sound::CardPut);
+    if (pile) co_await flight(ref, pile->position(), kFlightSeconds);
+    if (ref) eng::destroy(ref.get());
+    rebuild(handCard);
+
+    removeCard(card);
+    removeAllSelectedCards();
+    if (Waste::instance) Waste::instance->addCard(cv);
+
+    CalculatePoints();
+    clearBotGroups();
+    discarding_ = false;
+    chnageTurn();
+    adjustSpacing();
+    --flights_;
+}
+
+void User::removeCard(Card* card) {
+    std::erase(cardsObj, card);
+    if (auto it = std::find(myHand.begin(), myHand.end(), card->cardValue); it != myHand.end())
+        myHand.erase(it);
+    std::erase(selectedCards, card);
+    if (drawnCard() == card) drawn_ = {};
+    if (CardGroup* g = card->group()) g->removeCard(card);
+}
+
+void User::chnageTurn() {
+    canDrawCard = false;
+    canDiscardCard = false;
+    if (BoardManager::instance) BoardManager::instance->ChangeTurn();
+    isPlayed = true;
+}
+
+// --- declaring -----------------------------------------------------------------------------
+
+void User::OnDeclared() {
+    if (declared) return;
+    showButton(declareButton, false);
+    if (declareButton) declareButton->interactable = false;
+    removeAllSelectedCards();
+    BoardManager* board = BoardManager::instance;
+    if (board && !board->isDecalred) {
+        points = 0;
+        if (pointsText) pointsText->setText("0");
+        board->isDecalred = true;
+        board->winner = playerID;
+        findUnmeldedCards();
+    }
+    declared = true;
+    for (Card* c : cardsObj) {
+        c->setClickable(false);
+        setCardDrag(c, false);
+    }
+    for (CardGroup* g : groupedCards)
+        if (auto* zone = g->node().get<DropZone>()) zone->setAccepting(false);
+    for (eng::Button* b : {newCardButton, faceupCardButton, GroupCardButton, discardCardButton})
+        showButton(b, false);
+    isPlayed = true;
+    showDeclareBanner();
+}
+
+void User::showDeclareBanner() {
+    BoardManager* board = BoardManager::instance;
+    Node* banner = board ? board->makeDeclareBanner(&node()) : nullptr;
+    if (!banner) return;
+    const Vec3 to = board->canvas ? board->canvas->position() : Vec3{640, 360, 0};
+    if (MoveObject* mo = MoveObject::instance)
+        mo->startRoutine(mo->TranslateTo2(banner, to, kBannerFlight, MoveObject::MoveType::Time));
+    else
+        banner->setPosition(to);
+    eng::destroy(banner, kBannerLife);
+}
+
+void User::OnBotDecalredGame() {
+    BoardManager* board = BoardManager::instance;
+    if (board && board->isDecalred && !declared) showButton(declareButton, true);
+}
+
+// --- meld information ----------------------------------------------------------------------
+
+void User::ShowMeldInfo() {
+    startRoutine(meldInfoRoutine());
+}
+
+Routine User::meldInfoRoutine() {
+    if (meldInfoPanel) meldInfoPanel->setActive(true);
+    co_await eng::seconds(kMeldInfoSeconds);
+    if (meldInfoPanel) meldInfoPanel->setActive(false);
+}
+
+// --- hand rules ----------------------------------------------------------------------------
+
+std::vector<Card*> User::looseCards() const {
+    std::vector<Card*> out;
+    for (Card* c : cardsObj)
+        if (!c->group()) out.push_back(c);
+    return out;
+}
+
+std::vector<HandGroup> User::handGroups() const {
+    std::vector<HandGroup> out;
+    out.reserve(groupedCards.size());
+    for (const CardGroup* g : groupedCards) out.push_back(g->handGroup());
+    return out;
+}
+
+HandTurn User::handTurn() const {
+    const BoardManager* board = BoardManager::instance;
+    HandTurn t;
+    t.myTurn = board && board->currentTurn == playerID;
+    t.canDiscardCard = canDiscardCard;
+    t.declared = declared;
+    t.otherDeclared = board && board->isDecalred;
+    return t;
+}
+
+Card* User::cardOf(const CardValue* cv) const {
+    for (Card* c : cardsObj)
+        if (c->cardValue == cv) return c;
+    return nullptr;
+}
+
+void User::CalculatePoints() {
+    const std::vector<HandGroup> groups = handGroups();
+    std::vector<CardValue*> loose;
+    for (Card* c : looseCards()) loose.push_back(c->cardValue);
+    const HandPoints r = rummy::CalculatePoints(groups, loose, handTurn());
+    points = r.points;
+    // The declarer's hand counts nothing from the declaration on.
+    const BoardManager* board = BoardManager::instance;
+    if (declared && board && board->winner == playerID) points = 0;
+    if (pointsText) pointsText->setText(std::to_string(points));
+    setIndicator(pureRunCheckbox, r.melding.pureIndicator);
+    setIndicator(seconRunCheckbox, r.melding.secondIndicator);
+    showButton(declareButton, r.declareButton && !declared);
+    refreshGroupLabels();
+}
+
+bool User::canDeclare() {
+    const std::vector<HandGroup> groups = handGroups();
+    std::vector<CardValue*> loose;
+    for (Card* c : looseCards()) loose.push_back(c->cardValue);
+    return rummy::canDeclare(groups, loose, handTurn(), points);
+}
+
+bool User::hasRequiredMelding() {
+    const RequiredMelding m = rummy::hasRequiredMelding(handGroups());
+    setIndicator(pureRunCheckbox, m.pureIndicator);
+    setIndicator(seconRunCheckbox, m.secondIndicator);
+    return m.required;
+}
+
+bool User::isPartOfMeld(const Card* card) const {
+    const CardGroup* g = card ? card->group() : nullptr;
+    return g && g->isMeld();
+}
+
+void User::findUnmeldedCards() {
+    removeAllSelectedCards();
+    const std::vector<HandGroup> groups = handGroups();
+    const std::vector<Card*> loose = looseCards();
+    std::vector<CardValue*> looseValues;
+    for (Card* c : loose) looseValues.push_back(c->cardValue);
+    const UnmeldedCard u = findUnmeldedCard(groups, looseValues);
+    if (!u.card) return;
+    Card* card = u.group >= 0 ? groupedCards[u.group]->group[u.index] : loose[u.index];
+    card->selectCard();
+    OnDiscardCard();
+}
+
+void User::refreshGroupLabels() {
+    // Groups are named by their place in the row, left to right, so scripts can find them.
+    if (handCard) {
+        int k = 0;
+        for (auto& child : handCard->children())
+            if (!child->pendingDestroy() && child->get<CardGroup>())
+                child->setName("Group" + std::to_string(++k));
+    }
+    for (CardGroup* g : groupedCards) {
+        Node* info = g->node().find("info");
+        auto* l = info ? info->get<eng::Label>() : nullptr;
+        if (!l) continue;
+        switch (g->meld) {
+            case Meld::PrimeRun:
+                l->setText("Pure Sequence");
+                l->color = eng::Color::bytes(120, 255, 140);
+                break;
+            case Meld::SecondRun:
+                l->setText("Sequence");
+                l->color = eng::Color::bytes(170, 240, 170);
+                break;
+            case Meld::Set:
+                l->setText("Set");
+                l->color = eng::Color::bytes(170, 240, 170);
+                break;
+            default:
+                l->setText("Invalid (" + std::to_string(g->points) + ")");
+                l->color = eng::Color::bytes(255, 214, 120);
+                break;
+        }
+    }
+}
+
+}  // namespace rummy

@@ -1,0 +1,50 @@
+// rummy-tool simulate: whole games of the real table, headless, the autopilot in the player's
+// seat, no waiting on the clock and the preferences in memory.
+#include <string>
+
+#include "app/simulation.h"
+#include "tool.h"
+
+namespace tool {
+
+Json runSimulate(Args& args) {
+    rummy::SimulationOptions o;
+    o.check = true;
+    while (!args.done()) {
+        const std::string_view w = args.next();
+        if (w == "--games")
+            o.games = static_cast<int>(parseNumber(args.value(w)));
+        else if (w == "--players")
+            o.players = static_cast<int>(parseNumber(args.value(w)));
+        else if (w == "--stake")
+            o.stake = static_cast<int>(parseNumber(args.value(w)));
+        else if (w == "--seed")
+            o.seed = parseNumber(args.value(w));
+        else
+            throw UsageError("unknown option '" + std::string(w) + "'");
+    }
+    if (o.games < 1 || o.games > 1000000) throw UsageError("--games must be 1 to 1000000");
+    if (o.players < 2 || o.players > 4) throw UsageError("--players must be 2, 3 or 4");
+    if (o.stake < 1 || o.stake > 1000000) throw UsageError("--stake must be 1 to 1000000");
+
+    const rummy::SimulationSummary s = rummy::simulate(o);
+    Json bySeat = Json::object();
+    for (size_t k = 0; k < s.declarationsBySeat.size(); ++k)
+        bySeat[std::to_string(k + 1)] = s.declarationsBySeat[k];
+    Json j;
+    j["games"] = s.games;
+    j["declared"] = s.declared;
+    j["unfinished"] = s.unfinished;
+    j["declarationsBySeat"] = bySeat;
+    j["playerSeat"] = o.players;
+    j["meanTurns"] = s.meanTurns;
+    j["maxTurns"] = s.maxTurns;
+    j["meanLoserPoints"] = s.meanLoserPoints;
+    j["purseChange"] = s.purseChange;
+    j["gamesPerSecond"] = s.gamesPerSecond;
+    j["faults"] = s.faults;
+    if (!s.faultLines.empty()) j["faultLines"] = s.faultLines;
+    return j;
+}
+
+}  // namespace tool
