@@ -2,7 +2,10 @@
 // wild-joker badge, the selection lift and the switches.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "cards/card.h"
+#include "cards/card_art.h"
 #include "cards/card_sprites.h"
 #include "progress/user_prefs.h"
 #include "table_fixture.h"
@@ -64,6 +67,21 @@ TEST_F(CardView, FaceSetBackAndTableFollowTheChosenTheme) {
     EXPECT_EQ(CardSpriteHolder::getTableSprite(), CardSpriteHolder::tableSprite.at(0));
     CardSpriteHolder::cardBack = 40;
     EXPECT_EQ(CardSpriteHolder::GetBackSprite(), CardSpriteHolder::CardBackSprite.at(0));
+}
+
+TEST_F(CardView, PicturesComeFromTheGeneratedFilesOfTheirSetAndIndex) {
+    if (!std::filesystem::exists(cardFacePath(0, 0))) GTEST_SKIP() << "no generated card art";
+    for (int n = 1; n <= CardSpriteHolder::kFaceSets; ++n) {
+        const LazySprites& set = CardSpriteHolder::faceSet(n);
+        for (int i : {0, 36, 52})
+            EXPECT_EQ(set.at(i)->path, cardFacePath(n - 1, i)) << n << " " << i;
+        EXPECT_EQ(set.at(53), nullptr);
+    }
+    EXPECT_EQ(CardSpriteHolder::CardBackSprite.at(5)->path, cardBackPath(5));
+    EXPECT_EQ(CardSpriteHolder::tableSprite.at(4)->path, cardTablePath(4));
+    EXPECT_EQ(CardSpriteHolder::jokerBadge()->path, jokerBadgePath());
+    // Sizes are known without decoding the file.
+    EXPECT_EQ(CardSpriteHolder::faceSet(1).at(0)->width, kCardWidth);
 }
 
 TEST_F(CardView, ViewCardShowsFaceOrBackAndTheBadgeOfAWildJokerOnly) {
