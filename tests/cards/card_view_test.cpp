@@ -13,7 +13,7 @@
 namespace rummy {
 namespace {
 
-using test::ScreenTest;
+using screentest::ScreenTest;
 
 class CardView : public ScreenTest {
   protected:
@@ -47,7 +47,7 @@ TEST_F(CardView, FaceSetBackAndTableFollowTheChosenTheme) {
     EXPECT_EQ(CardSpriteHolder::GetBackSprite(), CardSpriteHolder::CardBackSprite.at(2));
 
     // The model takes its set and back when it starts and keeps them.
-    e.step(test::kDt);
+    e.step(screentest::kDt);
     EXPECT_EQ(model->cardFaces, &CardSpriteHolder::faceSet(4));
     EXPECT_EQ(model->getCardFace(3, 12), CardSpriteHolder::faceSet(4).at(36));
     EXPECT_EQ(model->getCardFace(0, 0), CardSpriteHolder::faceSet(4).at(52));
@@ -131,7 +131,7 @@ TEST_F(CardView, TheBadgeIsNeverHiddenAgainAndTheLiftIsUndone) {
 }
 
 TEST_F(CardView, TappingTogglesTheSelectionAndTheLift) {
-    test::TestHand hand;
+    screentest::RecordingHand hand;
     HandOwner::human = &hand;
     int raised = 0;
     auto sub = HandOwner::OnUserSelctCard.subscribe([&] { ++raised; });
