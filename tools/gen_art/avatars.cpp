@@ -700,8 +700,8 @@ class Portrait {
                 p.cubicTo(86, 104, 84, 110, 82, 118).close();
                 fill(p, hair_);
                 fill(Path()
-                         .addEllipse(0, 0, 6, 10)
-                         .transformed(Affine::rotate(-0.5f).then(Affine::translate(180, 84))),
+                         .addEllipse(0, 0, 5, 11)
+                         .transformed(Affine::rotate(-0.9f).then(Affine::translate(190, 82))),
                      accent2_);
                 shineArc(128, 104, 46, kPi * 1.2f, kPi * 1.42f);
                 break;

@@ -626,8 +626,7 @@ Canvas drawRateStar(bool filled) {
     if (filled) {
         cv.fill(shifted(all, 0, 3), rgb(0xA86F1C));
         cv.fill(all, vgrad(rgb(0xFFEE9A), rgb(0xF2A81E), c - 40, c + 40));
-        Path shine = starShape(5, 0.25f).transformed(Affine::place(c - 2, c - 1, 40));
-        fillPath(cv, shine, kWhite, 0.22f);
+        cv.fill(intersect(all, fillMask(Path().addRect(0, 0, S, c - 2), S, S)), kWhite, 0.22f);
     } else {
         cv.fill(shifted(all, 0, 3), rgb(0x031614));
         cv.fill(all, vgrad(rgb(0x2B5F58), rgb(0x123C37), c - 40, c + 40));
