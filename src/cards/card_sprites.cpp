@@ -1,5 +1,9 @@
 #include "cards/card_sprites.h"
 
+#include <filesystem>
+#include <string>
+
+#include "cards/card_art.h"
 #include "cards/card_value.h"
 #include "cards/stand_in_art.h"
 #include "progress/user_prefs.h"
@@ -22,9 +26,22 @@ int LazySprites::loadedCount() const {
 }
 
 namespace {
+// The generated picture when its file is there (sizes known, so nothing is decoded until the
+// renderer first draws it); otherwise the same picture drawn in code, so a tree without the
+// generated files still shows every card.
+eng::SpritePtr artOr(const std::string& name, const std::string& path, int w, int h,
+                     eng::SpritePtr (*standIn)(int, int), int a, int b) {
+    std::error_code ec;
+    if (!path.empty() && std::filesystem::is_regular_file(path, ec))
+        return eng::Sprite::fromFile(name, path, w, h);
+    return standIn(a, b);
+}
+
 LazySprites faceSetOf(int set) {
-    return LazySprites(CardSpriteHolder::kFacesPerSet,
-                       [set](int i) { return standin::face(set, i); });
+    return LazySprites(CardSpriteHolder::kFacesPerSet, [set](int i) {
+        return artOr("face_" + std::to_string(set) + "_" + cardFaceCode(i), cardFacePath(set, i),
+                     kCardWidth, kCardHeight, standin::face, set, i);
+    });
 }
 }  // namespace
 
@@ -35,8 +52,16 @@ const LazySprites CardSpriteHolder::CardFaceSprite_4 = faceSetOf(3);
 const LazySprites CardSpriteHolder::CardFaceSprite_5 = faceSetOf(4);
 const LazySprites CardSpriteHolder::CardFaceSprite_6 = faceSetOf(5);
 const LazySprites CardSpriteHolder::CardFaceSprite_7 = faceSetOf(6);
-const LazySprites CardSpriteHolder::CardBackSprite(kBacks, [](int k) { return standin::back(k); });
-const LazySprites CardSpriteHolder::tableSprite(kTables, [](int k) { return standin::table(k); });
+const LazySprites CardSpriteHolder::CardBackSprite(kBacks, [](int k) {
+    return artOr(
+        "back_" + std::to_string(k), cardBackPath(k), kCardWidth, kCardHeight,
+        [](int k, int) { return standin::back(k); }, k, 0);
+});
+const LazySprites CardSpriteHolder::tableSprite(kTables, [](int k) {
+    return artOr(
+        "table_" + std::to_string(k), cardTablePath(k), kSceneArtWidth, kSceneArtHeight,
+        [](int k, int) { return standin::table(k); }, k, 0);
+});
 
 CardSpriteHolder* CardSpriteHolder::instance = nullptr;
 
@@ -88,7 +113,9 @@ eng::SpritePtr CardSpriteHolder::getTableSprite() {
 }
 
 eng::SpritePtr CardSpriteHolder::jokerBadge() {
-    static const eng::SpritePtr badge = standin::jokerBadge();
+    static const eng::SpritePtr badge = artOr(
+        "joker_badge", jokerBadgePath(), kJokerBadgeSize, kJokerBadgeSize,
+        [](int, int) { return standin::jokerBadge(); }, 0, 0);
     return badge;
 }
 

@@ -3,12 +3,15 @@
 //
 // CardSpriteHolder keeps every theme picture: seven face sets of 53 pictures (clubs 2..A,
 // diamonds, hearts, spades, then the printed joker), the card backs, the tables and the
-// wild-joker badge. Pictures are made the first time they are asked for and kept for the run,
-// so every scene shares them. CardModel turns card values into pictures of the chosen theme.
+// wild-joker badge. Pictures are the files tools/gen_art makes (card_art.h), loaded the first
+// time they are asked for and kept for the run, so every scene shares them. CardModel turns card
+// values into pictures of the chosen theme.
 #include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "cards/card_art.h"
 #include "engine/node.h"
 #include "engine/render_list.h"
 
@@ -30,10 +33,10 @@ class LazySprites {
 
 class CardSpriteHolder : public eng::Behaviour {
   public:
-    static constexpr int kFaceSets = 7;
-    static constexpr int kFacesPerSet = 53;
-    static constexpr int kBacks = 6;
-    static constexpr int kTables = 5;
+    static constexpr int kFaceSets = kCardFaceSets;
+    static constexpr int kFacesPerSet = kCardFacesPerSet;
+    static constexpr int kBacks = kCardBacks;
+    static constexpr int kTables = kCardTables;
 
     static CardSpriteHolder* instance;
 

@@ -52,8 +52,8 @@ struct DemoHand : eng::Behaviour, HandOwner {
     void CalculatePoints() override {}
 };
 
-const char* const kSetNames[7] = {"classic", "large index", "four colour", "dark",
-                                  "sea",     "gold",        "royal"};
+const char* const kSetNames[7] = {"Classic",       "Large index", "Four colour", "Dark",
+                                  "Vintage ivory", "Modern flat", "Neon"};
 }  // namespace
 
 void buildCardsDemo(Node& root) {

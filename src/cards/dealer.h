@@ -138,7 +138,8 @@ struct DealerTable {
 
 // Lays out a table under `parent`: the table picture, the stock with its counter, the waste
 // pile, the joker display and the managers (Dealer, Stock, Waste, MoveObject, SoundManager,
-// CardModel and CardSpriteHolder, each made only when the scene has none yet). Seats are left to the caller.
+// CardModel and CardSpriteHolder, each made only when the scene has none yet). Seats are left to
+// the caller.
 DealerTable buildDealerTable(eng::Node& parent);
 
 }  // namespace rummy

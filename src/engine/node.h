@@ -81,6 +81,8 @@ private:
     bool destroyed_ = false;
     Kind kind_ = Kind::Script;
     int registryIndex_ = -1;
+    int liveRoutines_ = 0;  // kept by the scheduler, so ending an object's routines is cheap
+    friend class Scheduler;
 };
 
 // A weak reference to a node: empty once the node has been destroyed.

@@ -98,6 +98,7 @@ RoutineHandle Scheduler::start(Behaviour* owner, Routine r) {
     s.top.promise().slot = idx;
     s.resumeAt = s.top;
     s.owner = owner;
+    if (owner) ++owner->liveRoutines_;
     s.alive = true;
     s.kill = false;
     s.kind = WaitKind::None;
@@ -147,6 +148,8 @@ void Scheduler::finish(int idx) {
         s.kill = true;
         return;
     }
+    if (s.owner) --s.owner->liveRoutines_;
+    s.owner = nullptr;
     Routine::Handle top = s.top;
     s.top = nullptr;
     s.resumeAt = nullptr;
@@ -167,6 +170,7 @@ void Scheduler::stop(RoutineHandle h) {
 }
 
 void Scheduler::stopOwner(const Behaviour* owner) {
+    if (!owner || owner->liveRoutines_ == 0) return;
     for (size_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].alive && slots_[i].owner == owner) finish(static_cast<int>(i));
 }

@@ -32,7 +32,7 @@ private:
     struct Slot {
         Routine::Handle top;
         std::coroutine_handle<> resumeAt;
-        const Behaviour* owner = nullptr;
+        Behaviour* owner = nullptr;
         std::function<bool()> pred;
         RoutineHandle other;
         double target = 0;

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -12,6 +13,8 @@
 #include <optional>
 #include <set>
 #include <string>
+
+#include "cards/ui_art.h"
 
 namespace rummy {
 namespace {
@@ -95,6 +98,39 @@ TEST(CardArtIndex, FolderComesFromTheEnvironmentWhenSet) {
         EXPECT_EQ(jokerBadgePath(), "/opt/rummy/assets/cards/joker_badge.png");
         EXPECT_EQ(cardBackPath(kCardBacks), "");
     }
+}
+
+TEST(UiArtIndex, NamesAreDistinctRangeCheckedAndUnderTheCardFolder) {
+    EXPECT_EQ(avatarCount(), kAvatarCount);
+    EXPECT_EQ(avatarFile(0), "avatars/avatar_00.png");
+    EXPECT_EQ(avatarFile(kAvatarCount - 1), "avatars/avatar_15.png");
+    EXPECT_EQ(uiPieceFile(UiPiece::ButtonGreen), "ui/button_green.png");
+    for (const std::string& bad :
+         {avatarFile(-1), avatarFile(kAvatarCount), avatarPath(kAvatarCount),
+          uiPieceFile(UiPiece::Count), uiPieceFile(UiPiece(-1)), uiPiecePath(UiPiece::Count),
+          uiPieceId(UiPiece::Count)})
+        EXPECT_EQ(bad, "");
+    EXPECT_EQ(uiPieceSize(UiPiece::Count).width, 0);
+
+    std::set<std::string> files = {avatarPlaceholderFile()};
+    for (int i = 0; i < kAvatarCount; ++i) files.insert(avatarFile(i));
+    for (int k = 0; k < kUiPieceCount; ++k) {
+        UiPiece p = UiPiece(k);
+        SCOPED_TRACE(uiPieceId(p));
+        files.insert(uiPieceFile(p));
+        // Drawn at twice the logical size: both sides must halve to whole units.
+        UiSize s = uiPieceSize(p);
+        EXPECT_GT(s.width, 0);
+        EXPECT_GT(s.height, 0);
+        EXPECT_EQ(s.width % kUiArtScale, 0);
+        EXPECT_EQ(s.height % kUiArtScale, 0);
+    }
+    EXPECT_EQ(files.size(), size_t(1 + kAvatarCount + kUiPieceCount));
+
+    AssetDirEnv env("/opt/rummy/assets");
+    EXPECT_EQ(avatarPath(3), "/opt/rummy/assets/cards/avatars/avatar_03.png");
+    EXPECT_EQ(avatarPlaceholderPath(), "/opt/rummy/assets/cards/avatars/avatar_none.png");
+    EXPECT_EQ(uiPiecePath(UiPiece::TurnMarker), "/opt/rummy/assets/cards/ui/turn_marker.png");
 }
 
 // The pictures written by gen_art at build time.
@@ -204,6 +240,99 @@ TEST_F(GeneratedArt, ManifestListsTheFilesInOrder) {
     for (int k = 0; k < kCardBackgrounds; ++k)
         EXPECT_EQ(m["backgrounds"][k]["file"], cardBackgroundFile(k));
     EXPECT_EQ(m["jokerBadge"]["file"], jokerBadgeFile());
+}
+
+TEST_F(GeneratedArt, AvatarsAndPiecesLoadWithTheirSizes) {
+    for (int i = -1; i < kAvatarCount; ++i) {
+        std::string path = i < 0 ? avatarPlaceholderPath() : avatarPath(i);
+        auto pic = load(path);
+        ASSERT_TRUE(pic) << path << ": " << IMG_GetError();
+        EXPECT_EQ(pic->w, kAvatarSize) << path;
+        EXPECT_EQ(pic->h, kAvatarSize) << path;
+        // A round badge: clear corners, solid middle.
+        EXPECT_EQ(pic->alpha(0, 0), 0) << path;
+        EXPECT_EQ(pic->alpha(kAvatarSize - 1, kAvatarSize - 1), 0) << path;
+        EXPECT_EQ(pic->alpha(kAvatarSize / 2, kAvatarSize / 2), 255) << path;
+        EXPECT_EQ(pic->alpha(kAvatarSize / 2, 2), 255) << path << " rim";
+    }
+    for (int k = 0; k < kUiPieceCount; ++k) {
+        std::string path = uiPiecePath(UiPiece(k));
+        auto pic = load(path);
+        ASSERT_TRUE(pic) << path << ": " << IMG_GetError();
+        EXPECT_EQ(pic->w, uiPieceSize(UiPiece(k)).width) << path;
+        EXPECT_EQ(pic->h, uiPieceSize(UiPiece(k)).height) << path;
+    }
+}
+
+// Distinct, not merely different in a few pixels: every pair differs on average by a clear
+// amount over the whole picture.
+TEST_F(GeneratedArt, AvatarsAreClearlyDistinct) {
+    std::vector<Picture> pics;
+    for (int i = 0; i < kAvatarCount; ++i) {
+        auto pic = load(avatarPath(i));
+        ASSERT_TRUE(pic) << avatarPath(i);
+        pics.push_back(std::move(*pic));
+    }
+    for (int i = 0; i < kAvatarCount; ++i)
+        for (int j = i + 1; j < kAvatarCount; ++j) {
+            double sum = 0;
+            for (size_t b = 0; b < pics[i].rgba.size(); ++b)
+                sum += std::abs(int(pics[i].rgba[b]) - int(pics[j].rgba[b]));
+            EXPECT_GT(sum / double(pics[i].rgba.size()), 10.0) << "avatars " << i << " and " << j;
+        }
+}
+
+TEST_F(GeneratedArt, PiecesKeepTheirPromises) {
+    // Pieces meant to be tinted carry no colour of their own.
+    for (UiPiece p : {UiPiece::GroupStripe, UiPiece::SequenceGlyph}) {
+        auto pic = load(uiPiecePath(p));
+        ASSERT_TRUE(pic);
+        int inked = 0;
+        for (size_t i = 0; i < pic->rgba.size(); i += 4) {
+            if (pic->rgba[i + 3] < 32) continue;
+            ++inked;
+            int r = pic->rgba[i], g = pic->rgba[i + 1], b = pic->rgba[i + 2];
+            ASSERT_LE(std::max({r, g, b}) - std::min({r, g, b}), 2)
+                << uiPieceId(p) << " at " << i / 4;
+        }
+        EXPECT_GT(inked, 100) << uiPieceId(p);
+    }
+    // Buttons stretch across: every column between the two ends is the same.
+    for (UiPiece p : {UiPiece::ButtonGreen, UiPiece::ButtonGold, UiPiece::ButtonBlue,
+                      UiPiece::ButtonRed, UiPiece::ButtonGrey}) {
+        auto pic = load(uiPiecePath(p));
+        ASSERT_TRUE(pic);
+        for (int x = kButtonCapWidth + 1; x < kButtonWidth - kButtonCapWidth; ++x)
+            for (int y = 0; y < kButtonHeight; ++y)
+                for (int c = 0; c < 4; ++c)
+                    ASSERT_NEAR(pic->rgba[(size_t(y) * pic->w + x) * 4 + c],
+                                pic->rgba[(size_t(y) * pic->w + kButtonCapWidth) * 4 + c], 1)
+                        << uiPieceId(p) << " column " << x << " row " << y;
+    }
+    // Rings leave the avatar they go round in view.
+    for (UiPiece p : {UiPiece::TurnMarker, UiPiece::WinnerRing}) {
+        auto pic = load(uiPiecePath(p));
+        ASSERT_TRUE(pic);
+        EXPECT_EQ(pic->alpha(pic->w / 2, pic->h / 2), 0) << uiPieceId(p);
+        EXPECT_EQ(pic->alpha(pic->w / 2 - kAvatarSize / 2 + 24, pic->h / 2), 0) << uiPieceId(p);
+    }
+}
+
+TEST_F(GeneratedArt, UiManifestListsTheFilesInOrder) {
+    std::ifstream f(cardArtDir() + "/" + uiManifestFile());
+    ASSERT_TRUE(f) << "no ui manifest";
+    nlohmann::json m = nlohmann::json::parse(f);
+    ASSERT_EQ(m["avatars"].size(), size_t(kAvatarCount));
+    for (int i = 0; i < kAvatarCount; ++i) EXPECT_EQ(m["avatars"][i]["file"], avatarFile(i));
+    EXPECT_EQ(m["avatarPlaceholder"]["file"], avatarPlaceholderFile());
+    ASSERT_EQ(m["pieces"].size(), size_t(kUiPieceCount));
+    for (int k = 0; k < kUiPieceCount; ++k) {
+        UiSize s = uiPieceSize(UiPiece(k));
+        EXPECT_EQ(m["pieces"][k]["file"], uiPieceFile(UiPiece(k)));
+        EXPECT_EQ(m["pieces"][k]["logicalSize"][0], s.width / kUiArtScale);
+        EXPECT_EQ(m["pieces"][k]["logicalSize"][1], s.height / kUiArtScale);
+    }
+    EXPECT_TRUE(load(cardArtDir() + "/" + uiSheetFile())) << "no ui sheet";
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 
 using eng::Color;
 
-class CardGroupTest : public test::ScreenTest {
+class CardGroupTest : public screentest::ScreenTest {
   protected:
     void SetUp() override {
         ScreenTest::SetUp();
@@ -49,7 +49,7 @@ class CardGroupTest : public test::ScreenTest {
     }
 
     CardPool pool;
-    test::TestHand hand;
+    screentest::RecordingHand hand;
     eng::Node* holder = nullptr;
 };
 
@@ -104,7 +104,7 @@ TEST_F(CardGroupTest, CardsMoveBetweenGroupsAndAnEmptiedGroupLeavesTheHand) {
     EXPECT_EQ(nine->groupParent.get(), &a->node());
     EXPECT_EQ(hand.groupedCards, std::vector<CardGroup*>{a});
     EXPECT_TRUE(bNode->pendingDestroy());
-    e.step(test::kDt);
+    e.step(screentest::kDt);
     EXPECT_FALSE(bNode);
     EXPECT_TRUE(
         nine->node().isChildOf(a->cardHolder));  // the card went with the move, not the group
@@ -127,7 +127,7 @@ TEST_F(CardGroupTest, AGroupReceivingItsOwnCardKeepsItAndIsNotEmptied) {
     Card* seven = g->group[0];
     g->addCard(seven);
     g->addCards({seven});  // never listed twice
-    e.step(test::kDt);
+    e.step(screentest::kDt);
     ASSERT_TRUE(gNode);
     EXPECT_EQ(g->GetCardsCount(), 1);
     EXPECT_EQ(hand.groupedCards.size(), 1u);
@@ -137,7 +137,7 @@ TEST_F(CardGroupTest, AGroupReceivingItsOwnCardKeepsItAndIsNotEmptied) {
     g->removeCard(seven);
     EXPECT_FALSE(seven->groupParent);
     EXPECT_TRUE(hand.groupedCards.empty());
-    e.step(test::kDt);
+    e.step(screentest::kDt);
     EXPECT_FALSE(gNode);
 }
 
@@ -145,7 +145,7 @@ TEST_F(CardGroupTest, TheAddHereButtonIsOfferedOnGroupsHoldingNoneOfTheSelection
     HandOwner::human = &hand;
     CardGroup* a = group("4H 5H");
     CardGroup* b = group("9C 9D");
-    e.step(test::kDt);
+    e.step(screentest::kDt);
     EXPECT_FALSE(a->addHereButton->activeSelf());
     EXPECT_FALSE(b->addHereButton->activeSelf());
 

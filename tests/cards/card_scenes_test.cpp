@@ -2,13 +2,12 @@
 // both are registered, the dealing run ends with the hands, the stock count and the joker of a
 // four-seat deal, and both leave a screenshot.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include "../support/run_command.h"
 
 namespace {
 
@@ -25,15 +24,11 @@ int runScript(const char* scene, const char* script, const char* marker, const s
     const auto path = dir / script;
     std::ofstream(path) << text;
 
-    const std::string cmd = std::string(RUMMY_BINARY_DIR) + "/rummy --headless --seed 5 --scene " +
-                            scene + " --data-dir " + dir.string() + " --script " + path.string() +
-                            " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return -1;
-    std::array<char, 512> buf;
-    while (fgets(buf.data(), buf.size(), p)) out += buf.data();
-    const int st = pclose(p);
-    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    const auto r = testsupport::runCommand(
+        std::string(RUMMY_BINARY_DIR) + "/rummy --headless --seed 5 --scene " + scene +
+        " --data-dir " + dir.string() + " --script " + path.string());
+    out = r.out;
+    return r.status;
 }
 
 TEST(CardScenes, TheirScriptsPassAndLeaveScreenshots) {

@@ -2,7 +2,10 @@
 // wild-joker badge, the selection lift and the switches.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "cards/card.h"
+#include "cards/card_art.h"
 #include "cards/card_sprites.h"
 #include "progress/user_prefs.h"
 #include "table_fixture.h"
@@ -10,7 +13,7 @@
 namespace rummy {
 namespace {
 
-using test::ScreenTest;
+using screentest::ScreenTest;
 
 class CardView : public ScreenTest {
   protected:
@@ -44,7 +47,7 @@ TEST_F(CardView, FaceSetBackAndTableFollowTheChosenTheme) {
     EXPECT_EQ(CardSpriteHolder::GetBackSprite(), CardSpriteHolder::CardBackSprite.at(2));
 
     // The model takes its set and back when it starts and keeps them.
-    e.step(test::kDt);
+    e.step(screentest::kDt);
     EXPECT_EQ(model->cardFaces, &CardSpriteHolder::faceSet(4));
     EXPECT_EQ(model->getCardFace(3, 12), CardSpriteHolder::faceSet(4).at(36));
     EXPECT_EQ(model->getCardFace(0, 0), CardSpriteHolder::faceSet(4).at(52));
@@ -64,6 +67,21 @@ TEST_F(CardView, FaceSetBackAndTableFollowTheChosenTheme) {
     EXPECT_EQ(CardSpriteHolder::getTableSprite(), CardSpriteHolder::tableSprite.at(0));
     CardSpriteHolder::cardBack = 40;
     EXPECT_EQ(CardSpriteHolder::GetBackSprite(), CardSpriteHolder::CardBackSprite.at(0));
+}
+
+TEST_F(CardView, PicturesComeFromTheGeneratedFilesOfTheirSetAndIndex) {
+    if (!std::filesystem::exists(cardFacePath(0, 0))) GTEST_SKIP() << "no generated card art";
+    for (int n = 1; n <= CardSpriteHolder::kFaceSets; ++n) {
+        const LazySprites& set = CardSpriteHolder::faceSet(n);
+        for (int i : {0, 36, 52})
+            EXPECT_EQ(set.at(i)->path, cardFacePath(n - 1, i)) << n << " " << i;
+        EXPECT_EQ(set.at(53), nullptr);
+    }
+    EXPECT_EQ(CardSpriteHolder::CardBackSprite.at(5)->path, cardBackPath(5));
+    EXPECT_EQ(CardSpriteHolder::tableSprite.at(4)->path, cardTablePath(4));
+    EXPECT_EQ(CardSpriteHolder::jokerBadge()->path, jokerBadgePath());
+    // Sizes are known without decoding the file.
+    EXPECT_EQ(CardSpriteHolder::faceSet(1).at(0)->width, kCardWidth);
 }
 
 TEST_F(CardView, ViewCardShowsFaceOrBackAndTheBadgeOfAWildJokerOnly) {
@@ -113,7 +131,7 @@ TEST_F(CardView, TheBadgeIsNeverHiddenAgainAndTheLiftIsUndone) {
 }
 
 TEST_F(CardView, TappingTogglesTheSelectionAndTheLift) {
-    test::TestHand hand;
+    screentest::RecordingHand hand;
     HandOwner::human = &hand;
     int raised = 0;
     auto sub = HandOwner::OnUserSelctCard.subscribe([&] { ++raised; });

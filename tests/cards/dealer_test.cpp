@@ -28,7 +28,7 @@ struct RecordingSeat : TablePlayer {
     }
 };
 
-class DealerTest : public test::ScreenTest {
+class DealerTest : public screentest::ScreenTest {
   protected:
     void TearDown() override {
         Dealer::noOfPlayer = 2;
@@ -45,7 +45,7 @@ class DealerTest : public test::ScreenTest {
             seats[s - 1].handCard = n->addChild("handCard");
             t.dealer->players[s - 1] = &seats[s - 1];
         }
-        e.step(test::kDt);  // starts: the card model, the stock
+        e.step(screentest::kDt);  // starts: the card model, the stock
     }
     // Runs the deal to the end of the joker turn.
     void deal(Deck deck) {
@@ -98,7 +98,7 @@ TEST_P(DealOrder, ThirteenPassesFromTheSeatAfterTheDealerWithAFlightAndASoundEac
     size_t last = 0;
     int framesBetween = 0, minFrames = 1000;
     while (order.size() < 13u * c.players) {
-        e.step(test::kDt);
+        e.step(screentest::kDt);
         ++framesBetween;
         if (order.size() != last) {
             if (last) minFrames = std::min(minFrames, framesBetween);

@@ -14,7 +14,7 @@
 #include "engine/prefs.h"
 #include "motion/move_object.h"
 
-namespace rummy::test {
+namespace rummy::screentest {
 
 inline constexpr float kDt = 1.f / 60;
 
@@ -54,9 +54,9 @@ class ScreenTest : public ::testing::Test {
 };
 
 // A hand that counts its recounts, for groups and taps.
-struct TestHand : HandOwner {
+struct RecordingHand : HandOwner {
     int recounts = 0;
     void CalculatePoints() override { ++recounts; }
 };
 
-}  // namespace rummy::test
+}  // namespace rummy::screentest

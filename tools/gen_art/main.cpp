@@ -3,24 +3,18 @@
 // Writes the seven face sets, the backs, tables, backgrounds, the wild-joker badge,
 // manifest.json and contact_sheet.png. The output depends on nothing but this code and the
 // fonts, so two runs give the same files.
-#include <sched.h>
-
-#include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
-#include <thread>
 
 #include "cards/card_art.h"
 #include "faces.h"
 #include "image_io.h"
+#include "jobs.h"
 #include "scenery.h"
 
 namespace {
@@ -130,33 +124,6 @@ Json namedList(const std::vector<Named>& list, std::string (*file)(int), int w, 
                        {"file", file(int(k))},
                        {"size", {w, h}}});
     return arr;
-}
-
-// Runs the jobs on a few threads; the first failure is rethrown once all have stopped.
-void runJobs(std::vector<std::function<void()>>& jobs) {
-    // The cores this process may use (a CI box may pin it to a few), at most one per job.
-    unsigned n = std::thread::hardware_concurrency();
-    cpu_set_t cpus;
-    if (sched_getaffinity(0, sizeof cpus, &cpus) == 0) n = unsigned(CPU_COUNT(&cpus));
-    n = std::clamp(n, 1u, std::min(8u, unsigned(jobs.size())));
-    std::atomic<size_t> next{0};
-    std::exception_ptr failure;
-    std::mutex failMutex;
-    auto worker = [&] {
-        for (size_t i; (i = next++) < jobs.size();) {
-            try {
-                jobs[i]();
-            } catch (...) {
-                std::lock_guard<std::mutex> lock(failMutex);
-                if (!failure) failure = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::thread> threads;
-    for (unsigned t = 1; t < n; ++t) threads.emplace_back(worker);
-    worker();
-    for (auto& t : threads) t.join();
-    if (failure) std::rethrow_exception(failure);
 }
 
 int run(const Args& args) {

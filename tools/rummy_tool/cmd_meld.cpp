@@ -5,16 +5,7 @@ namespace tool {
 
 Json runMeld(Args& args) {
     int wild = 0;
-    std::vector<std::string_view> words;
-    while (!args.done()) {
-        const std::string_view w = args.next();
-        if (w == "--wild")
-            wild = parseWildRank(args.value(w));
-        else if (isOption(w))
-            throw UsageError("unknown option '" + std::string(w) + "'");
-        else
-            words.push_back(w);
-    }
+    const std::vector<std::string_view> words = wildAndCardWords(args, wild);
     rummy::CardPool pool;
     std::vector<rummy::CardValue*> group;
     for (std::string_view w : words)

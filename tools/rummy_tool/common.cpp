@@ -51,3 +51,22 @@ Json groupJson(std::span<rummy::CardValue* const> sorted, const rummy::MeldResul
 }
 
 }  // namespace tool
+
+namespace tool {
+
+std::vector<std::string_view> wildAndCardWords(Args& args, int& wild) {
+    wild = 0;
+    std::vector<std::string_view> words;
+    while (!args.done()) {
+        const std::string_view w = args.next();
+        if (w == "--wild")
+            wild = parseWildRank(args.value(w));
+        else if (isOption(w))
+            throw UsageError("unknown option '" + std::string(w) + "'");
+        else
+            words.push_back(w);
+    }
+    return words;
+}
+
+}  // namespace tool

@@ -41,6 +41,8 @@ inline bool isOption(std::string_view w) {
 }
 
 int parseWildRank(std::string_view word);
+// The words of a command that takes only `--wild RANK` and cards; sets `wild` (0 when absent).
+std::vector<std::string_view> wildAndCardWords(Args& args, int& wild);
 std::uint64_t parseNumber(std::string_view word);
 // Cards of one argument (one or more words); unknown words become usage errors.
 std::vector<rummy::CardValue*> parseCards(rummy::CardPool& pool, std::string_view text,
