@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "app/autopilot.h"
+#include "app/prepared_deal.h"
 #include "app/scenes.h"
 #include "cards/board_manager.h"
+#include "cards/notation.h"
 #include "cards/seats.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -50,6 +52,30 @@ int runApp(const Options& o) {
     if (o.players) Seats::noOfPlayer = *o.players;
     if (o.stake) BoardManager::betPoints = *o.stake;
     Autopilot::enabled = o.autopilot;
+    if (!o.hand.empty()) {
+        std::vector<CardValue> cards;
+        std::string word, error;
+        for (size_t i = 0; i <= o.hand.size(); ++i) {
+            if (i < o.hand.size() && o.hand[i] != ' ') {
+                word += o.hand[i];
+                continue;
+            }
+            if (word.empty()) continue;
+            const auto cv = parseCard(word);
+            if (!cv) {
+                std::fprintf(stderr, "rummy: --hand: unknown card '%s'\n", word.c_str());
+                return 2;
+            }
+            cards.push_back(*cv);
+            word.clear();
+        }
+        auto deck = dealWithHand(cards, Seats::noOfPlayer, error);
+        if (!deck) {
+            std::fprintf(stderr, "rummy: --hand: %s\n", error.c_str());
+            return 2;
+        }
+        BoardManager::preparedDeck = std::move(*deck);
+    }
 
     eng::Engine engine;
     engine.setSpeed(o.speed);

@@ -1,9 +1,11 @@
 #include "app/game_scene.h"
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/autopilot.h"
@@ -19,6 +21,7 @@
 #include "cards/match_rules.h"
 #include "cards/score_board.h"
 #include "cards/setup_scene.h"
+#include "cards/table_sprites.h"
 #include "cards/user.h"
 #include "engine/components.h"
 #include "engine/engine.h"
@@ -34,25 +37,26 @@ using eng::Node;
 using eng::Picture;
 using eng::Vec2;
 using eng::Vec3;
-using ui::PanelStyle;
+using P = UiPiece;
 
 // --- layout of the 1280 x 720 table (y up) ---------------------------------------------------
-constexpr float kPileY = 440;
-constexpr Vec3 kStockPos{585, kPileY, 0};
-constexpr Vec3 kWastePos{725, kPileY, 0};
-constexpr Vec3 kJokerRest{525, kPileY, 0};  // sideways, under the stock
-constexpr Vec3 kJokerFace{445, kPileY, 0};  // where it is first shown, upright
-constexpr Vec3 kHandPos{640, 150, 0};
-constexpr Vec3 kPlayerPos{78, 186, 0};
-constexpr float kButtonRowY = 322;
+constexpr float kPileY = 436;
+constexpr Vec3 kStockPos{590, kPileY, 0};
+constexpr Vec3 kWastePos{730, kPileY, 0};
+constexpr Vec3 kJokerRest{530, kPileY, 0};  // sideways, under the stock
+constexpr Vec3 kJokerFace{450, kPileY, 0};  // where it is first shown, upright
+constexpr Vec3 kHandPos{630, 150, 0};
+constexpr Vec3 kPlayerPos{80, 214, 0};
+constexpr float kButtonsX = 1186;
 // Spawn points: 0 left, 1 top, 2 right.
-constexpr std::array<Vec3, 3> kSpawn{Vec3{92, 440, 0}, Vec3{640, 632, 0}, Vec3{1188, 440, 0}};
+constexpr std::array<Vec3, 3> kSpawn{Vec3{96, 452, 0}, Vec3{640, 646, 0}, Vec3{1184, 452, 0}};
+constexpr float kSeatAvatar = 84;
+constexpr float kPlayerAvatar = 96;
 
 // --- colours -------------------------------------------------------------------------------
-constexpr Color kGold = Color::bytes(246, 196, 72);
-constexpr Color kPlateTop = Color::bytes(38, 44, 58, 235);
-constexpr Color kPlateBottom = Color::bytes(18, 22, 32, 235);
-constexpr Color kCream = Color::bytes(255, 244, 220);
+constexpr Color kGold = Color::bytes(250, 204, 92);
+constexpr Color kCream = Color::bytes(255, 246, 226);
+constexpr Color kSoft = Color::bytes(200, 214, 208);
 
 // --- small builders ------------------------------------------------------------------------
 Node* node(Node* parent, const std::string& name, Vec3 pos, Vec2 size = {0, 0}) {
@@ -70,6 +74,15 @@ Picture* picture(Node* n, eng::SpritePtr sprite, Color c = Color::white(), bool 
     return p;
 }
 
+// A piece of the table art at its own size (times `scale`).
+Node* piece(Node* parent, const std::string& name, Vec3 pos, P which, float scale = 1,
+            bool hits = false) {
+    const Vec2 s = uiLogicalSize(which);
+    Node* n = node(parent, name, pos, {s.x * scale, s.y * scale});
+    picture(n, uiSprite(which), Color::white(), hits);
+    return n;
+}
+
 Label* text(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const std::string& s,
             int px, Color c = Color::white(), bool bold = false,
             eng::Align align = eng::Align::Center) {
@@ -83,40 +96,17 @@ Label* text(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const st
     return l;
 }
 
-PanelStyle plate(float radius = 12) {
-    PanelStyle st;
-    st.top = kPlateTop;
-    st.bottom = kPlateBottom;
-    st.radius = radius;
-    st.border = 1.5f;
-    st.borderColor = Color::bytes(255, 255, 255, 60);
-    return st;
-}
-
-PanelStyle buttonStyle(Color top, Color bottom) {
-    PanelStyle st;
-    st.top = top;
-    st.bottom = bottom;
-    st.radius = 14;
-    st.border = 2;
-    st.borderColor = Color::bytes(255, 255, 255, 150);
-    return st;
-}
-
-Node* panelNode(Node* parent, const std::string& name, Vec3 pos, int w, int h, const PanelStyle& st,
-                bool hits = false) {
-    Node* n = node(parent, name, pos, {static_cast<float>(w), static_cast<float>(h)});
-    picture(n, ui::panel(w, h, st), Color::white(), hits);
-    return n;
-}
-
-eng::Button* button(Node* parent, const std::string& name, Vec3 pos, int w, int h,
-                    const std::string& caption, const PanelStyle& st, int px = 22) {
-    Node* n = panelNode(parent, name, pos, w, h, st, true);
+eng::Button* button(Node* parent, const std::string& name, Vec3 pos, P look,
+                    const std::string& caption, int px = 24) {
+    Node* n = piece(parent, name, pos, look, 1, true);
     auto* b = n->add<eng::Button>();
-    text(n, "Text", {0, 0, 0}, {static_cast<float>(w), static_cast<float>(h)}, caption, px,
-         Color::white(), true);
+    text(n, "Text", {0, 3, 0}, n->size(), caption, px, Color::white(), true);
     return b;
+}
+
+eng::Button* iconButton(Node* parent, const std::string& name, Vec3 pos, P look) {
+    Node* n = piece(parent, name, pos, look, 0.85f, true);
+    return n->add<eng::Button>();
 }
 
 eng::SpritePtr fileSprite(const std::string& path, int w, int h) {
@@ -125,12 +115,17 @@ eng::SpritePtr fileSprite(const std::string& path, int w, int h) {
     return eng::Sprite::fromFile(path, path, w, h);
 }
 
+struct Keep : eng::Behaviour {
+    std::vector<eng::Subscription> subs;
+};
+
 // --- the opponents' seats --------------------------------------------------------------------
 
-// The face-down hand of an opponent, fanned beside its avatar: one back per card it holds.
+// An opponent's face-down hand fanned beside its avatar, one back per card it holds, and the
+// second line of its plate: the cards it holds, its points once it has shown them.
 class SeatFan : public eng::Behaviour {
   public:
-    SeatFan(Bot* bot, float sideways) : bot_(bot), sideways_(sideways) {}
+    SeatFan(Bot* bot, Label* status) : bot_(bot), status_(status) {}
 
   protected:
     void awake() override {
@@ -140,76 +135,72 @@ class SeatFan : public eng::Behaviour {
             backs_[i] = picture(c, nullptr);
             c->setActive(false);
         }
-        Node* badge = node().addChild("count");
-        badge->setLocalPosition({0, -40, 0});
-        badge->setSize({34, 22});
-        picture(badge, ui::panel(34, 22, plate(11)));
-        count_ = text(badge, "Text", {0, 0, 0}, {34, 22}, "0", 15, Color::white(), true);
     }
     void update() override {
         if (!bot_) return;
-        int n = static_cast<int>(bot_->cardsObj.size());
-        if (n > kMax) n = kMax;
+        const int held = static_cast<int>(bot_->cardsObj.size());
+        const std::string line = bot_->declared ? "Points " + std::to_string(bot_->points)
+                                                : "Cards " + std::to_string(held);
+        if (status_) status_->setText(line);
+        const int n = std::min(held, kMax);
         if (n == shown_) return;
         shown_ = n;
         const eng::SpritePtr back =
             CardModel::instance ? CardModel::instance->getCardBack() : nullptr;
-        // A fan about a point below the cards; the spread widens with the count.
-        const float spread = 4.5f;
+        // A fan about a point below the cards.
+        constexpr float kSpread = 4.5f, kRadius = 70;
         for (int i = 0; i < kMax; ++i) {
             Node& c = backs_[i]->node();
             c.setActive(i < n);
             if (i >= n) continue;
             backs_[i]->sprite = back;
-            const float a = (i - (n - 1) / 2.f) * spread;
+            const float a = (i - (n - 1) / 2.f) * kSpread;
             const float rad = a * 3.14159265f / 180.f;
-            constexpr float r = 70;
-            c.setLocalPosition({std::sin(rad) * r + sideways_, std::cos(rad) * r - r, 0});
+            c.setLocalPosition({std::sin(rad) * kRadius, std::cos(rad) * kRadius - kRadius, 0});
             c.setLocalEuler({0, 0, -a});
         }
-        count_->setText(std::to_string(bot_->cardsObj.size()));
     }
 
   private:
     static constexpr int kMax = 14;
     Bot* bot_;
-    float sideways_;
+    Label* status_;
     std::array<Picture*, kMax> backs_{};
-    Label* count_ = nullptr;
     int shown_ = -1;
 };
 
-// Dresses the parts a Bot makes for itself into a seat: avatar in a ring, a name plate, the
-// turn glow, the fanned backs, and the real hand holder kept out of sight until the score board.
+// Dresses the parts a Bot makes for itself into a seat: avatar, turn marker, name plate, the
+// fanned backs, and the real hand holder kept out of sight until the score board.
 Bot* makeBotSeat(BotTable& table, Node& spawn, int seat, int spawnIndex) {
     Node* s = spawn.addChild("Seat" + std::to_string(seat));
     Bot* bot = s->add<Bot>(table, seat);
+    constexpr float kMarker = kSeatAvatar * kTurnMarkerSize / kAvatarSize;
 
-    bot->turnStatus->setSize({120, 120});
-    picture(bot->turnStatus, ui::glow(120, 22, kGold));
-    bot->turnStatus->setSiblingIndex(0);
+    Node* turn = bot->turnStatus;
+    turn->setLocalPosition({0, 10, 0});
+    turn->setSize({kMarker, kMarker});
+    picture(turn, uiSprite(P::TurnMarker));
+    turn->setSiblingIndex(0);
 
-    Node* frame = node(s, "Frame", {0, 8, 0}, {84, 84});
-    picture(frame, ui::disc(84, Color::bytes(250, 250, 250)));
     Node* avatar = &bot->playerImage->node();
-    avatar->setParent(frame);
-    avatar->setLocalPosition({0, 0, 0});
-    avatar->setSize({76, 76});
+    avatar->setLocalPosition({0, 10, 0});
+    avatar->setSize({kSeatAvatar, kSeatAvatar});
     bot->playerImage->raycastTarget = false;
 
-    Node* namePlate = panelNode(s, "NamePlate", {0, -44, 0}, 128, 28, plate(14));
+    Node* plate = piece(s, "NamePlate", {0, -50, 0}, P::SeatPlate);
     Node* name = &bot->playerNameText->node();
-    name->setParent(namePlate);
-    name->setLocalPosition({0, 0, 0});
-    name->setSize({124, 28});
-    bot->playerNameText->setFontSize(17);
+    name->setParent(plate);
+    name->setLocalPosition({0, 9, 0});
+    name->setSize({140, 24});
+    bot->playerNameText->setFontSize(18);
     bot->playerNameText->setStyle(eng::FontStyle::Bold);
     bot->playerNameText->color = kCream;
+    Label* status = text(plate, "Status", {0, -12, 0}, {140, 20}, "", 14, kGold, true);
 
     // The fan leans towards the middle of the table.
-    const float fanX = spawnIndex == 0 ? 112.f : spawnIndex == 2 ? -112.f : 150.f;
-    Node* fan = node(s, "Fan", {fanX, 16, 0});
-    fan->add<SeatFan>(bot, 0.f);
+    const float fanX = spawnIndex == 0 ? 118.f : spawnIndex == 2 ? -118.f : 150.f;
+    Node* fan = node(s, "Fan", {fanX, 18, 0});
+    fan->add<SeatFan>(bot, status);
 
     // The real cards: where the dealt and drawn cards fly, unseen until the score board.
     bot->handCard->setLocalPosition({fanX, 10, 0});
@@ -223,88 +214,97 @@ Bot* makeBotSeat(BotTable& table, Node& spawn, int seat, int spawnIndex) {
     return bot;
 }
 
-// --- panels --------------------------------------------------------------------------------
+// --- what the player is asked to do ----------------------------------------------------------
+
+class TurnHint : public eng::Behaviour {
+  public:
+    TurnHint(Label* label, Node* plate) : label_(label), plate_(plate) {}
+
+  protected:
+    void update() override {
+        const User* u = User::instance;
+        const BoardManager* b = BoardManager::instance;
+        std::string s;
+        if (u && b) {
+            if (b->isDecalred && !u->declared && b->winner != u->playerID)
+                s = "A player declared: press DECLARE to show your cards";
+            else if (u->canDrawCard)
+                s = "Your turn: draw from the stock or pick the open card";
+            else if (u->canDiscardCard && !u->busy())
+                s = "Select one card to discard, or drag it to the pile";
+        }
+        label_->setText(s);
+        plate_->setActive(!s.empty());
+    }
+
+  private:
+    Label* label_;
+    Node* plate_;
+};
+
+// The two sequence indicators: the hand tints the glyph green or yellow; the check shows on green.
+class IndicatorView : public eng::Behaviour {
+  public:
+    IndicatorView(Picture* glyph, Node* check) : glyph_(glyph), check_(check) {}
+
+  protected:
+    void update() override {
+        check_->setActive(glyph_->color.g > 0.99f && glyph_->color.r < 0.01f);
+    }
+
+  private:
+    Picture* glyph_;
+    Node* check_;
+};
+
+// Shows its object exactly while another one is hidden (the board's title gives way to the
+// winner's ribbon).
+class ShownUnless : public eng::Behaviour {
+  public:
+    ShownUnless(Node* target, Node* other) : target_(target), other_(other) {}
+
+  protected:
+    void update() override { target_->setActive(!other_->activeSelf()); }
+
+  private:
+    Node* target_;
+    Node* other_;
+};
+
+// --- banners, the score board and the popups -------------------------------------------------
 
 Node* makeDeclareBanner(Node& parent) {
-    PanelStyle st = buttonStyle(Color::bytes(255, 214, 102), Color::bytes(214, 140, 30));
-    st.radius = 20;
-    st.border = 3;
-    st.borderColor = Color::bytes(255, 250, 230);
-    Node* b = panelNode(&parent, "DeclareBanner", {0, 0, 0}, 380, 92, st);
-    text(b, "Text", {0, 4, 0}, {380, 70}, "DECLARED!", 44, Color::bytes(90, 40, 10), true);
+    // An opponent's banner carries its name; the player's reads "DECLARED!".
+    const Bot* bot = parent.get<Bot>();
+    Node* b = piece(&parent, "DeclareBanner", {0, 0, 0},
+                    bot ? P::DeclaredBannerBlank : P::DeclaredBanner);
+    if (bot) {
+        std::string name = bot->playerName;
+        for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        text(b, "Text", {0, 4, 0}, {330, 60}, name + " DECLARED", 30, Color::white(), true);
+    }
     return b;
 }
 
 ScoreItem* makeScoreRow(Node& content) {
     const int index = static_cast<int>(content.childCount());
-    Node* row = node(&content, "Row" + std::to_string(index + 1), {0, 0, 0}, {1000, 108});
-    PanelStyle st;
-    st.top = Color::bytes(255, 255, 255, 26);
-    st.bottom = Color::bytes(255, 255, 255, 14);
-    st.radius = 14;
-    picture(row, ui::panel(1000, 108, st));
+    Node* row = piece(&content, "Row" + std::to_string(index + 1), {0, 0, 0}, P::ScoreRow);
     auto* item = row->add<ScoreItem>();
-
-    item->outerRing = node(row, "outerRing", {-448, 6, 0}, {86, 86});
-    picture(item->outerRing, ui::glow(86, 14, kGold));
-    item->outerRing->setActive(false);
-    Node* frame = node(row, "Frame", {-448, 6, 0}, {70, 70});
-    picture(frame, ui::disc(70, Color::white()));
-    Node* pic = node(frame, "userPic", {0, 0, 0}, {64, 64});
-    item->userPic = picture(pic, nullptr);
-    item->userName = text(row, "userName", {-448, -42, 0}, {140, 22}, "", 16, kCream, true);
-    item->cards = node(row, "cards", {-40, 8, 0});
-    item->points = text(row, "points", {330, 0, 0}, {120, 40}, "", 30, Color::white(), true);
-    item->chips = text(row, "chips", {445, 0, 0}, {130, 40}, "", 28, kGold, true);
+    // The winner's row: its own background and a ring with a crown round the avatar.
+    Node* ring = node(row, "outerRing", {0, 0, 0});
+    piece(ring, "Background", {0, 0, 0}, P::ScoreRowWinner);
+    constexpr float kAvatar = 70;
+    piece(ring, "Ring", {-404, 4, 0}, P::WinnerRing, kAvatar / (kAvatarSize / 2.f));
+    ring->setActive(false);
+    item->outerRing = ring;
+    item->userPic = picture(node(row, "userPic", {-404, 4, 0}, {kAvatar, kAvatar}), nullptr);
+    item->userName =
+        text(row, "userName", {-300, 4, 0}, {130, 26}, "", 18, kCream, true, eng::Align::Left);
+    item->cards = node(row, "cards", {-10, 6, 0});
+    item->points = text(row, "points", {290, 2, 0}, {100, 40}, "", 28, Color::white(), true);
+    piece(row, "Coin", {350, 2, 0}, P::Coin, 0.6f);
+    item->chips = text(row, "chips", {424, 2, 0}, {96, 40}, "", 24, kGold, true, eng::Align::Left);
     return item;
-}
-
-void makeScoreBoard(Node* game, ScoreBoard* board) {
-    Node* root = node(game, "ScoreBoard", {0, 0, 0});
-    Node* dim = node(root, "Dim", {640, 360, 0}, {1280, 720});
-    picture(dim, nullptr, Color::bytes(0, 0, 0, 170), true);  // the table below takes no taps
-    PanelStyle st;
-    st.top = Color::bytes(34, 56, 86, 250);
-    st.bottom = Color::bytes(14, 24, 42, 250);
-    st.radius = 26;
-    st.border = 3;
-    st.borderColor = kGold;
-    Node* panel = panelNode(root, "Panel", {640, 360, 0}, 1080, 660, st);
-    text(panel, "Title", {0, 292, 0}, {600, 50}, "Round Result", 36, kGold, true);
-    const Color head = Color::bytes(200, 210, 230);
-    text(panel, "HeadPlayer", {-448, 250, 0}, {160, 26}, "Player", 18, head, true);
-    text(panel, "HeadHand", {-40, 250, 0}, {200, 26}, "Hand", 18, head, true);
-    text(panel, "HeadPoints", {330, 250, 0}, {120, 26}, "Points", 18, head, true);
-    text(panel, "HeadChips", {445, 250, 0}, {130, 26}, "Chips", 18, head, true);
-    board->content = node(panel, "Content", {0, 10, 0}, {1000, 452});
-    board->rowTemplate = makeScoreRow;
-
-    Node* next = &button(panel, "NextRound", {330, -288, 0}, 240, 58, "Next Game",
-                         buttonStyle(Color::bytes(90, 200, 90), Color::bytes(30, 130, 50)), 26)
-                      ->node();
-    board->nextRound = next;
-    Node* purse = node(panel, "Purse", {-300, -288, 0}, {420, 40});
-    auto* purseText = purse->add<Label>();
-    purseText->setFontSize(24);
-    purseText->color = kCream;
-    purseText->setStyle(eng::FontStyle::Bold);
-
-    // The winner display: the player's avatar under a ribbon, shown two seconds after a win.
-    Node* win = node(root, "Winner", {640, 676, 0});
-    PanelStyle ribbon = buttonStyle(Color::bytes(255, 214, 102), Color::bytes(214, 140, 30));
-    ribbon.radius = 22;
-    panelNode(win, "Ribbon", {0, 0, 0}, 420, 64, ribbon);
-    Node* wp = node(win, "Avatar", {-170, 0, 0}, {74, 74});
-    picture(wp, ui::disc(74, Color::white()));
-    Node* wpic = node(wp, "winnerPlayerImage", {0, 0, 0}, {68, 68});
-    picture(wpic, nullptr);
-    text(win, "Text", {30, 2, 0}, {320, 56}, "YOU WON!", 38, Color::bytes(90, 40, 10), true);
-    board->userWinnerAnimation = win;
-    board->scoreBoard = root;
-    // Hidden from the first frame (the board hides them again when it starts).
-    win->setActive(false);
-    next->setActive(false);
-    root->setActive(false);
 }
 
 // Shows the purse on the score board once it has been settled.
@@ -317,9 +317,9 @@ class PurseLine : public eng::Behaviour {
         if (!board_ || !board_->activeSelf() || done_) return;
         done_ = true;
         const long long change = ScoreBoard::instance ? ScoreBoard::instance->purseChange() : 0;
-        std::string s = "Coins " + GetStringFromCoin(UserPrefs::Coins);
-        if (change > 0) s += "  (+" + std::to_string(change) + ")";
-        if (change < 0) s += "  (" + std::to_string(change) + ")";
+        std::string s = GetStringFromCoin(UserPrefs::Coins);
+        if (change > 0) s += "   (+" + std::to_string(change) + ")";
+        if (change < 0) s += "   (" + std::to_string(change) + ")";
         label_->setText(s);
     }
 
@@ -329,36 +329,67 @@ class PurseLine : public eng::Behaviour {
     bool done_ = false;
 };
 
+void makeScoreBoard(Node* game, ScoreBoard* board, Picture** winnerImage) {
+    Node* root = node(game, "ScoreBoard", {0, 0, 0});
+    picture(node(root, "Dim", {640, 360, 0}, {1280, 720}), nullptr, Color::bytes(0, 0, 0, 170),
+            true);  // the table below takes no taps
+    Node* panel = piece(root, "Panel", {640, 356, 0}, P::ScoreBoardPanel);
+    Label* title = text(panel, "Title", {0, 262, 0}, {600, 50}, "SCORE BOARD", 34, kCream, true);
+    text(panel, "HeadPlayer", {-350, 206, 0}, {200, 24}, "PLAYER", 16, kSoft, true);
+    text(panel, "HeadHand", {-10, 206, 0}, {200, 24}, "HAND", 16, kSoft, true);
+    text(panel, "HeadPoints", {290, 206, 0}, {120, 24}, "POINTS", 16, kSoft, true);
+    text(panel, "HeadChips", {410, 206, 0}, {120, 24}, "CHIPS", 16, kSoft, true);
+    board->content = node(panel, "Content", {0, -16, 0}, {920, 416});
+    board->rowTemplate = makeScoreRow;
+
+    eng::Button* next = button(panel, "NextRound", {300, -262, 0}, P::ButtonGreen, "NEXT GAME");
+    board->nextRound = &next->node();
+    piece(panel, "Coin", {-420, -262, 0}, P::Coin, 0.7f);
+    Label* purse =
+        text(panel, "Purse", {-240, -262, 0}, {320, 36}, "", 24, kGold, true, eng::Align::Left);
+    panel->add<PurseLine>(purse, root);
+
+    // The winner display: a ribbon over the board, the player's avatar in the winner's ring.
+    // It sits on the board's title band, over the title.
+    Node* win = node(root, "Winner", {640, 628, 0});
+    piece(win, "Ribbon", {30, 0, 0}, P::DeclaredBannerBlank, 0.85f);
+    text(win, "Text", {30, 4, 0}, {260, 50}, "YOU WON!", 36, Color::white(), true);
+    piece(win, "Ring", {-190, 0, 0}, P::WinnerRing, 70.f / (kAvatarSize / 2.f));
+    *winnerImage = picture(node(win, "winnerPlayerImage", {-190, 0, 0}, {70, 70}), nullptr);
+    board->userWinnerAnimation = win;
+    root->add<ShownUnless>(&title->node(), win);
+    board->scoreBoard = root;
+    // Hidden from the first frame (the board hides them again when it starts).
+    win->setActive(false);
+    board->nextRound->setActive(false);
+    root->setActive(false);
+}
+
 Node* makePopup(Node* game, const std::string& name, const std::string& title,
-                const std::string& message, const std::string& okText) {
+                const std::string& message, P sign, const std::string& okText) {
     Node* root = node(game, name, {0, 0, 0});
-    Node* dim = node(root, "Dim", {640, 360, 0}, {1280, 720});
-    picture(dim, nullptr, Color::bytes(0, 0, 0, 150), true);
-    PanelStyle st = plate(22);
-    st.border = 3;
-    st.borderColor = kGold;
-    Node* panel = panelNode(root, "Panel", {640, 380, 0}, 560, 260, st);
-    text(panel, "Title", {0, 88, 0}, {500, 40}, title, 30, kGold, true);
-    Label* msg = text(panel, "Message", {0, 14, 0}, {500, 90}, message, 21, kCream);
+    picture(node(root, "Dim", {640, 360, 0}, {1280, 720}), nullptr, Color::bytes(0, 0, 0, 150),
+            true);
+    Node* panel = piece(root, "Panel", {640, 380, 0}, P::PopupPanel);
+    text(panel, "Title", {0, 132, 0}, {480, 40}, title, 26, kCream, true);
+    piece(panel, "Sign", {0, 52, 0}, sign, 0.8f);
+    Label* msg = text(panel, "Message", {0, -22, 0}, {460, 70}, message, 21, kCream);
     msg->wrap = true;
-    eng::Button* ok = button(panel, "OK", {0, -86, 0}, 180, 52, okText,
-                             buttonStyle(Color::bytes(80, 150, 240), Color::bytes(30, 80, 180)));
-    struct Closer : eng::Behaviour {
-        eng::Subscription sub;
-    };
-    auto* closer = root->add<Closer>();
-    closer->sub = ok->onClick.subscribe([root] { root->setActive(false); });
+    eng::Button* ok = button(panel, "OK", {0, -104, 0}, P::ButtonGold, okText);
+    eng::Button* close = iconButton(panel, "Close", {232, 132, 0}, P::IconClose);
+    close->node().setLocalScale(0.7f);
+    auto* keep = root->add<Keep>();
+    for (eng::Button* b : {ok, close})
+        keep->subs.push_back(b->onClick.subscribe([root] { root->setActive(false); }));
     root->setActive(false);
     return root;
 }
 
-// Keeps Stake, coins and the like readable over any table: a plate with a caption and a value.
-Label* infoPlate(Node* parent, const std::string& name, Vec3 pos, const std::string& caption,
-                 int w = 150) {
-    Node* p = panelNode(parent, name, pos, w, 50, plate(12));
-    text(p, "Caption", {0, 12, 0}, {static_cast<float>(w), 18}, caption, 13,
-         Color::bytes(190, 200, 215), true);
-    return text(p, "Value", {0, -8, 0}, {static_cast<float>(w), 26}, "", 21, kGold, true);
+// A plate with a caption over a value (stake, coins).
+Label* infoPlate(Node* parent, const std::string& name, Vec3 pos, const std::string& caption) {
+    Node* p = piece(parent, name, pos, P::SeatPlate);
+    text(p, "Caption", {0, 11, 0}, {140, 18}, caption, 13, kSoft, true);
+    return text(p, "Value", {0, -10, 0}, {140, 26}, "", 20, kGold, true);
 }
 
 }  // namespace
@@ -371,53 +402,43 @@ void buildGameScene(Node& root) {
 
     // --- background and the table with its piles (the dealer's own layout, moved into place)
     Node* bg = node(game, "Background", {640, 360, 0}, {1280, 720});
-    picture(bg, fileSprite(cardBackgroundPath(UserPrefs::Background), 1280, 720),
-            Color::bytes(255, 255, 255));
+    picture(bg,
+            fileSprite(cardBackgroundPath(UserPrefs::Background), kSceneArtWidth, kSceneArtHeight));
     if (!bg->get<Picture>()->sprite) bg->get<Picture>()->color = Color::bytes(16, 40, 36);
 
     DealerTable t = buildDealerTable(*game);
     Node* managers = game->find("Managers");
     Node* table = t.root;
-    if (Node* felt = table->find("tablePicture"))
-        if (auto sprite = fileSprite(cardTablePath(UserPrefs::Tabel), 1280, 720))
-            felt->get<Picture>()->sprite = sprite;
     Node* stock = t.stock->stock;
+    // Plates under the two piles, then the piles in place.
+    Node* stockPlate = piece(table, "stockPlate", kStockPos + Vec3{0, -2, 0}, P::StockPlate);
+    stockPlate->setSiblingIndex(1);  // over the felt, under the joker and the stock
     stock->setLocalPosition(kStockPos);
     if (Node* counter = stock->find("cardsCounter")) {
-        counter->setLocalPosition({0, -48, 0});
-        counter->setSize({46, 26});
-        counter->get<Picture>()->sprite = ui::panel(46, 26, plate(13));
+        counter->setLocalPosition({0, -50, 0});
+        counter->setSize({50, 26});
+        counter->get<Picture>()->sprite =
+            ui::panel(50, 26,
+                      {Color::bytes(12, 20, 20, 220), Color::bytes(12, 20, 20, 220), 13, 1.5f,
+                       Color::bytes(250, 204, 92, 200)});
         counter->get<Picture>()->color = Color::white();
-        counter->get<Label>()->setFontSize(18);
+        counter->get<Label>()->setFontSize(17);
+        counter->get<Label>()->setStyle(eng::FontStyle::Bold);
     }
     t.dealer->jokerTrans->setLocalPosition(kJokerRest);
     t.dealer->joker->node().setLocalPosition(kJokerFace);
     Node* pile = t.waste->wastePileTransform;
     pile->setLocalPosition(kWastePos);
-    {
-        PanelStyle outline;
-        outline.top = Color::bytes(255, 255, 255, 26);
-        outline.bottom = Color::bytes(255, 255, 255, 26);
-        outline.radius = 10;
-        outline.border = 2;
-        outline.borderColor = Color::bytes(255, 255, 255, 110);
-        pile->setSize({102, 138});
-        pile->get<Picture>()->sprite = ui::panel(102, 138, outline);
-        pile->get<Picture>()->color = Color::white();
-        pile->get<Picture>()->raycastTarget = false;
-    }
-    text(table, "StockCaption", kStockPos + Vec3{0, 84, 0}, {120, 24}, "STOCK", 15,
-         Color::bytes(230, 240, 230, 200), true);
-    text(table, "WasteCaption", kWastePos + Vec3{0, 84, 0}, {120, 24}, "DISCARDS", 15,
-         Color::bytes(230, 240, 230, 200), true);
-    text(table, "JokerCaption", kJokerFace + Vec3{0, 84, 0}, {120, 24}, "JOKER", 15,
-         Color::bytes(230, 240, 230, 200), true);
+    pile->setSize(uiLogicalSize(P::DiscardOutline));
+    pile->get<Picture>()->sprite = uiSprite(P::DiscardOutline);
+    pile->get<Picture>()->color = Color::white();
+    pile->get<Picture>()->raycastTarget = false;
 
     // --- the managers of the match
     auto* board = managers->addChild("BoardManager")->add<BoardManager>();
     auto* gameTable = managers->addChild("GameTable")->add<GameTable>();
     auto* names = managers->addChild("RandomPlayerManager")->add<RandomPlayerManager>();
-    names->avatarCount = ui::avatarCount();
+    names->avatarCount = avatarCount();
 
     // --- the opponents' seats
     Node* seats = game->addChild("Seats");
@@ -431,31 +452,25 @@ void buildGameScene(Node& root) {
         return makeBotSeat(*gameTable, spawn, seat, index);
     };
 
-    // --- stake, sound and the rules button
+    // --- sound, rules, stake and purse along the top
     Node* hud = game->addChild("HUD");
-    board->betPointsText = infoPlate(hud, "Stake", {88, 688, 0}, "POINT VALUE", 150);
-    Node* sound = node(hud, "Sound", {1238, 688, 0}, {50, 50});
-    picture(sound, ui::disc(50, Color::bytes(30, 36, 50, 230)), Color::white(), true);
-    Node* soundIcon = node(sound, "Icon", {0, 0, 0}, {30, 30});
-    picture(soundIcon, ui::icon(ui::Icon::SoundOn, 30));
+    eng::Button* sound = iconButton(hud, "Sound", {42, 680, 0}, P::IconSoundOn);
     if (SoundManager* sm = SoundManager::instance) {
-        sm->volumeSprite = {ui::icon(ui::Icon::SoundOff, 30), ui::icon(ui::Icon::SoundOn, 30)};
-        sm->volumeImage = soundIcon;
+        sm->volumeSprite = {uiSprite(P::IconSoundOff), uiSprite(P::IconSoundOn)};
+        sm->volumeImage = &sound->node();
         sm->showIcon();
-        struct Keep : eng::Behaviour {
-            eng::Subscription sub;
-        };
-        sound->add<Keep>()->sub = sound->add<eng::Button>()->onClick.subscribe([] {
-            if (SoundManager::instance) SoundManager::instance->changeStatus();
-        });
     }
-    Node* info = node(hud, "Info", {1180, 688, 0}, {50, 50});
-    picture(info, ui::disc(50, Color::bytes(30, 36, 50, 230)), Color::white(), true);
-    picture(node(info, "Icon", {0, 0, 0}, {30, 30}), ui::icon(ui::Icon::Info, 30));
-    auto* infoButton = info->add<eng::Button>();
+    hud->add<Keep>()->subs.push_back(sound->onClick.subscribe([] {
+        if (SoundManager::instance) SoundManager::instance->changeStatus();
+    }));
+    eng::Button* infoButton = iconButton(hud, "Info", {100, 680, 0}, P::IconInfo);
+    board->betPointsText = infoPlate(hud, "Stake", {1038, 684, 0}, "POINT VALUE");
+    Node* purse = piece(hud, "Purse", {1196, 684, 0}, P::SeatPlate);
+    piece(purse, "Coin", {-54, 0, 0}, P::Coin, 0.66f);
+    board->userCoinsText = text(purse, "Coins", {16, 0, 0}, {110, 30}, "", 20, kGold, true);
 
     // --- the discard area: over the waste pile, so a card let go there lands on it
-    Node* discard = node(game, "DiscardArea", kWastePos, {150, 186});
+    Node* discard = node(game, "DiscardArea", kWastePos, {150, 190});
     picture(discard, nullptr, Color::clear(), true);
     discard->add<DropZone>();
     board->discardTransform = discard;
@@ -470,98 +485,101 @@ void buildGameScene(Node& root) {
     auto* user = playerNode->add<User>();
     user->handCard = handCard;
     user->dragLayer = handCards;
-    Node* turn = node(playerNode, "TurnStatus", {0, 0, 0}, {128, 128});
-    picture(turn, ui::glow(128, 24, kGold));
-    text(turn, "Text", {0, 84, 0}, {160, 26}, "YOUR TURN", 18, kGold, true);
+    constexpr float kMarker = kPlayerAvatar * kTurnMarkerSize / kAvatarSize;
+    Node* turn = piece(playerNode, "TurnStatus", {0, 0, 0}, P::TurnMarker,
+                       kMarker / uiLogicalSize(P::TurnMarker).x);
     user->turnStatus = turn;
-    Node* frame = node(playerNode, "Frame", {0, 0, 0}, {92, 92});
-    picture(frame, ui::disc(92, Color::white()));
-    user->playerImage = picture(node(frame, "Avatar", {0, 0, 0}, {84, 84}), nullptr);
-    Node* namePlate = panelNode(playerNode, "NamePlate", {0, -62, 0}, 140, 30, plate(15));
-    user->userName = text(namePlate, "Name", {0, 0, 0}, {136, 30}, "", 18, kCream, true);
-    panelNode(playerNode, "CoinsPlate", {0, -96, 0}, 140, 30, plate(15));
-    board->userCoinsText = text(playerNode, "Coins", {0, -96, 0}, {136, 30}, "", 18, kGold, true);
+    user->playerImage =
+        picture(node(playerNode, "Avatar", {0, 0, 0}, {kPlayerAvatar, kPlayerAvatar}), nullptr);
+    Node* plate = piece(playerNode, "Plate", {0, -70, 0}, P::SeatPlate);
+    user->userName = text(plate, "Name", {0, 10, 0}, {140, 24}, "", 18, kCream, true);
+    text(plate, "PointsCaption", {-24, -12, 0}, {80, 20}, "Points", 14, kGold, true,
+         eng::Align::Right);
+    user->pointsText =
+        text(plate, "Points", {44, -12, 0}, {44, 20}, "80", 15, kGold, true, eng::Align::Left);
 
-    Node* pts = panelNode(playerNode, "Points", {1112, 22, 0}, 150, 60, plate(14));
-    text(pts, "Caption", {0, 15, 0}, {150, 20}, "YOUR POINTS", 13, Color::bytes(190, 200, 215),
-         true);
-    user->pointsText = text(pts, "Value", {0, -9, 0}, {150, 34}, "80", 28, Color::white(), true);
+    // --- what to do now, under the piles
+    Node* hintPlate = node(game, "Hint", {640, 335, 0}, {460, 30});
+    picture(hintPlate, ui::panel(460, 30,
+                                 {Color::bytes(8, 16, 16, 190), Color::bytes(8, 16, 16, 190), 15, 0,
+                                  Color::clear()}));
+    Label* hint = text(hintPlate, "Text", {0, 0, 0}, {450, 30}, "", 17, kCream, true);
+    hintPlate->add<TurnHint>(hint, hintPlate);
+
+    // --- the two sequence indicators
     auto indicator = [&](const char* name, float y, const char* caption) {
-        Node* row = node(playerNode, name, {1060, y, 0}, {26, 26});
-        Picture* p = picture(row, ui::disc(26, Color::white()));
-        picture(node(row, "Check", {0, 0, 0}, {20, 20}), ui::icon(ui::Icon::Check, 20),
-                Color::bytes(20, 40, 20));
-        text(row, "Caption", {74, 0, 0}, {120, 24}, caption, 15, kCream, true, eng::Align::Left);
-        return p;
+        Node* row = node(game, name, {1112, y, 0}, {26, 26});
+        Picture* glyph = picture(row, uiSprite(P::SequenceGlyph));
+        Node* check = piece(row, "Done", {0, 0, 0}, P::SequenceDone, 26.f / 32.f);
+        row->add<IndicatorView>(glyph, check);
+        text(row, "Caption", {78, 0, 0}, {130, 22}, caption, 15, kCream, true, eng::Align::Left);
+        return glyph;
     };
-    user->pureRunCheckbox = indicator("PureSeq", -34, "Pure sequence");
-    user->seconRunCheckbox = indicator("SecondSeq", -66, "2nd sequence");
+    user->pureRunCheckbox = indicator("PureSeq", 108, "Pure sequence");
+    user->seconRunCheckbox = indicator("SecondSeq", 76, "2nd sequence");
 
     // --- the player's buttons, each shown only while it can be pressed
     Node* buttons = game->addChild("Buttons");
-    PanelStyle drawStyle;
-    drawStyle.top = Color::bytes(255, 230, 140, 60);
-    drawStyle.bottom = Color::bytes(255, 200, 60, 60);
-    drawStyle.radius = 10;
-    drawStyle.border = 4;
-    drawStyle.borderColor = kGold;
-    user->newCardButton = button(buttons, "DrawStock", kStockPos, 104, 140, "", drawStyle);
-    text(&user->newCardButton->node(), "Tag", {0, -92, 0}, {110, 26}, "TAP TO DRAW", 14, kGold,
-         true);
-    user->faceupCardButton = button(buttons, "DrawWaste", kWastePos, 104, 140, "", drawStyle);
-    text(&user->faceupCardButton->node(), "Tag", {0, -92, 0}, {110, 26}, "TAP TO PICK", 14, kGold,
-         true);
-    user->GroupCardButton =
-        button(buttons, "Group", {470, kButtonRowY, 0}, 150, 46, "GROUP",
-               buttonStyle(Color::bytes(90, 160, 250), Color::bytes(30, 90, 200)));
+    ui::PanelStyle drawStyle{Color::bytes(255, 230, 140, 50), Color::bytes(255, 200, 60, 50), 10, 4,
+                             kGold};
+    for (const auto& [name, pos, tag] :
+         {std::tuple{"DrawStock", kStockPos, "DRAW"}, std::tuple{"DrawWaste", kWastePos, "PICK"}}) {
+        Node* n = node(buttons, name, pos, {104, 142});
+        picture(n, ui::panel(104, 142, drawStyle), Color::white(), true);
+        auto* b = n->add<eng::Button>();
+        Node* tagPlate = node(n, "Tag", {0, 88, 0}, {76, 26});
+        picture(tagPlate,
+                ui::panel(76, 26, {kGold, Color::bytes(214, 150, 40), 13, 0, Color::clear()}));
+        text(tagPlate, "Text", {0, 0, 0}, {76, 26}, tag, 15, Color::bytes(70, 40, 10), true);
+        (std::string(name) == "DrawStock" ? user->newCardButton : user->faceupCardButton) = b;
+    }
+    user->declareButton = button(buttons, "Declare", {kButtonsX, 318, 0}, P::ButtonGold, "DECLARE");
+    user->GroupCardButton = button(buttons, "Group", {kButtonsX, 256, 0}, P::ButtonBlue, "GROUP");
     user->discardCardButton =
-        button(buttons, "Discard", {640, kButtonRowY, 0}, 150, 46, "DISCARD",
-               buttonStyle(Color::bytes(255, 150, 80), Color::bytes(210, 70, 30)));
-    user->declareButton =
-        button(buttons, "Declare", {810, kButtonRowY, 0}, 150, 46, "DECLARE",
-               buttonStyle(Color::bytes(110, 220, 110), Color::bytes(30, 150, 60)));
+        button(buttons, "Discard", {kButtonsX, 194, 0}, P::ButtonRed, "DISCARD");
     user->meldInfoButton = infoButton;
+    // Hidden from the first frame; the hand shows each one when it can be pressed.
+    for (eng::Button* b : {user->newCardButton, user->faceupCardButton, user->declareButton,
+                           user->GroupCardButton, user->discardCardButton})
+        b->node().setActive(false);
+    turn->setActive(false);
 
     // Flying cards go over everything but the panels.
     t.dealer->cardLayer = game->addChild("Flights");
 
     // --- the meld rules, three seconds at a press of the info button
     {
-        PanelStyle st = plate(22);
-        st.border = 3;
-        st.borderColor = kGold;
-        Node* meld = panelNode(game, "MeldInfo", {640, 420, 0}, 640, 300, st);
-        text(meld, "Title", {0, 115, 0}, {600, 40}, "How to declare", 28, kGold, true);
-        Label* body = text(meld, "Text", {0, -10, 0}, {580, 200},
-                           "Arrange all 13 cards in sequences and sets. You need at least two "
-                           "sequences, one of them pure (no joker). A set is three or four cards "
-                           "of one rank in different suits. Jokers stand in for any card. Draw a "
-                           "card, discard one, and declare when your hand is complete.",
-                           19, kCream);
-        body->wrap = true;
+        Node* meld = piece(game, "MeldInfo", {640, 430, 0}, P::MeldInfoPanel, 1.2f);
+        text(meld, "Title", {0, 108, 0}, {440, 32}, "HOW TO DECLARE", 22, kCream, true);
+        const char* lines[] = {"1. At least one pure sequence, with no joker",
+                               "2. A second sequence; jokers are allowed in it",
+                               "3. The other cards in sets or sequences",
+                               "Points: the cards outside them, at most 80"};
+        for (int i = 0; i < 4; ++i)
+            text(meld, "Line" + std::to_string(i + 1), {0, 52 - i * 34.f, 0}, {440, 28}, lines[i],
+                 18, i == 3 ? kGold : kCream, i == 3, eng::Align::Left);
         user->meldInfoPanel = meld;
         meld->setActive(false);
     }
 
-    board->warningPopup = makePopup(
-        game, "WarningPopup", "Not enough coins",
-        "You need " + std::to_string(BoardManager::betPoints * BoardManager::kRestartFactor) +
-            " coins to play another game at this table.",
-        "OK");
-    board->rateUsPopup = makePopup(game, "RateUsPopup", "Enjoying the game?",
-                                   "Tell others what you think: rate us on the store.", "Later");
+    board->warningPopup =
+        makePopup(game, "WarningPopup", "NOT ENOUGH COINS",
+                  "You need " +
+                      GetStringFromCoin(static_cast<std::int64_t>(BoardManager::betPoints) *
+                                        BoardManager::kRestartFactor) +
+                      " to play again at this table.",
+                  P::WarningSign, "OK");
+    board->rateUsPopup =
+        makePopup(game, "RateUsPopup", "ENJOYING THE GAME?",
+                  "Tell others what you think: rate us on the store.", P::RateStar, "LATER");
 
     // --- the score board
     auto* scores = managers->addChild("ScoreBoard")->add<ScoreBoard>();
-    makeScoreBoard(game, scores);
-    user->winnerPlayerImage =
-        scores->userWinnerAnimation->find("Avatar/winnerPlayerImage")->get<Picture>();
-    if (Node* purse = scores->scoreBoard->find("Panel/Purse"))
-        purse->add<PurseLine>(purse->get<Label>(), scores->scoreBoard);
+    makeScoreBoard(game, scores, &user->winnerPlayerImage);
 
     // --- the banner and the screen root it flies to
     board->declareBannerTemplate = makeDeclareBanner;
-    Node* canvas = node(game, "Canvas", {640, 360, 0});
+    Node* canvas = node(game, "Canvas", {640, 380, 0});
     board->canvas = canvas;
     gameTable->canvasNode = canvas;
 

@@ -18,6 +18,7 @@ const char* usageText() {
            "  --players P       seats at the game table, 2 to 4 (with the opponents)\n"
            "  --stake S         coins per point at the game table, 1 or more\n"
            "  --autopilot       the player's seat plays itself\n"
+           "  --hand \"CARDS\"    deal the player these 13 cards (then its first draw, the joker)\n"
            "  --help            this text\n";
 }
 
@@ -76,6 +77,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.speed = k;
+        } else if (a == "--hand") {
+            const std::string* v = value(i, a);
+            if (!v) return std::nullopt;
+            o.hand = *v;
         } else if (a == "--data-dir" || a == "--scene" || a == "--script") {
             const std::string* v = value(i, a);
             if (!v) return std::nullopt;

@@ -21,6 +21,9 @@ struct Options {
     std::optional<int> stake;
     // The player's seat plays itself (scripted checks, the soak, the simulator).
     bool autopilot = false;
+    // The player's dealt cards for the first game, then optionally its first stock card and
+    // the joker (scripted checks): "2C 3C 4C ...".
+    std::string hand;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to one line naming it.

@@ -16,6 +16,8 @@ void registerScenes(eng::Engine& engine) {
 }
 
 // No menu yet: a plain start goes to the table.
-const char* firstScene() { return "Game"; }
+const char* firstScene() {
+    return "Game";
+}
 
 }  // namespace rummy

@@ -109,7 +109,15 @@ void BoardManager::ChangeTurn() {
 }
 
 void BoardManager::SetupComplete() {
-    if (Dealer::instance) Dealer::instance->DistributeToAll();
+    Dealer* d = Dealer::instance;
+    if (!d) return;
+    if (preparedDeck) {
+        Deck deck = std::move(*preparedDeck);
+        preparedDeck.reset();
+        d->DistributeToAll(std::move(deck));
+    } else {
+        d->DistributeToAll();
+    }
 }
 
 void BoardManager::OnRestartClick() {

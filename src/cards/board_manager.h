@@ -8,9 +8,11 @@
 // statics that outlive the scene; everything else is rebuilt when the scene reloads.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cards/deck.h"
 #include "engine/components.h"
 #include "engine/event.h"
 #include "engine/node.h"
@@ -28,6 +30,9 @@ class BoardManager : public eng::Behaviour {
     static inline int betPoints = 10;
     // Whether the internet can be reached; no probe exists yet, so the rate-us prompt stays off.
     static inline std::function<bool()> isInternetAvailabel;
+    // A deck in a chosen order for the next deal instead of a shuffled one (scripted checks and
+    // tests); used once.
+    static inline std::optional<Deck> preparedDeck;
     // A new game needs this many times the stake in the purse.
     static constexpr int kRestartFactor = 80;
     static constexpr float kShowSeconds = 1.2f;        // between the bots' shows, real time

@@ -6,9 +6,9 @@
 #include "cards/card.h"
 #include "cards/dealer.h"
 #include "cards/table_sound.h"
+#include "cards/table_sprites.h"
 #include "cards/user.h"
 #include "motion/move_object.h"
-#include "services/ui_shapes.h"
 
 namespace rummy {
 
@@ -119,7 +119,7 @@ Node* GameTable::createDeclareBanner(Node* parent) {
 }
 
 eng::SpritePtr GameTable::avatar(int dp) {
-    return ui::avatar(dp);
+    return avatarSprite(dp);
 }
 
 void GameTable::Play(Sound sound) {

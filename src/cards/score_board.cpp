@@ -145,9 +145,12 @@ void ScoreBoard::ShowScoreBoard() {
     // Rows from the top down, in list order.
     if (content) {
         const float step = content->size().y / std::max(1, kMaxRows);
-        for (size_t i = 0; i < content->childCount(); ++i)
-            content->child(i)->setLocalPosition(
+        for (size_t i = 0; i < content->childCount(); ++i) {
+            Node* row = content->child(i);
+            row->setLocalPosition(
                 {0, content->size().y / 2 - step * (static_cast<float>(i) + 0.5f), 0});
+            row->setName("Row" + std::to_string(i + 1));  // Row1 is the top row
+        }
     }
     const bool humanWon = human && board->winner == human->playerID;
     if (humanWon) {

@@ -8,10 +8,10 @@
 #include "cards/match_rules.h"
 #include "cards/notation.h"
 #include "cards/table_sound.h"
+#include "cards/table_sprites.h"
 #include "engine/engine.h"
 #include "motion/move_object.h"
 #include "progress/user_prefs.h"
-#include "services/ui_shapes.h"
 
 namespace rummy {
 
@@ -76,7 +76,7 @@ void User::start() {
     if (userName) userName->setText(UserPrefs::UserName.get());
     // DP above 3 is a gallery picture; until the media selector exists it shows avatar 0.
     const int dp = eng::Prefs::global().getInt(PrefKeys::DP);
-    const eng::SpritePtr pic = ui::avatar(dp > 3 ? 0 : dp);
+    const eng::SpritePtr pic = avatarSprite(dp > 3 ? 0 : dp);
     if (playerImage) playerImage->sprite = pic;
     if (winnerPlayerImage) winnerPlayerImage->sprite = pic;
     if (turnStatus) turnStatus->setActive(false);
@@ -125,6 +125,10 @@ void User::addCard(CardValue* cardValue) {
     card->setClickable(true);
     setCardDrag(card, true);
     cardsObj.push_back(card);
+    // Until the hand is sorted into groups the dealt cards lie overlapped like a group's.
+    if (groupedCards.empty() && handCard)
+        if (auto* layout = handCard->get<eng::HorizontalLayout>())
+            layout->spacing = CardGroup::kCardStep - Card::kWidth;
 }
 
 void User::OnCardDealt() {
@@ -310,6 +314,16 @@ CardGroup* User::createGroup() {
     Node* holder = handCard ? handCard : &node();
     CardGroup* group = makeCardGroup(holder, this);
     group->node().add<DropZone>();
+    // The table's own stripe and add-here pill.
+    if (group->stripe) group->stripe->sprite = uiSprite(UiPiece::GroupStripe);
+    if (Node* add = group->addHereButton) {
+        add->setSize(uiLogicalSize(UiPiece::AddHere));
+        if (auto* p = add->get<eng::Picture>()) {
+            p->sprite = uiSprite(UiPiece::AddHere);
+            p->color = eng::Color::white();
+        }
+        if (Node* caption = add->find("Text")) caption->setActive(false);
+    }
     // The group's verdict under its stripe.
     Node* info = group->node().addChild("info");
     info->setLocalPosition({0, -Card::kHeight / 2 - 22, 0});

@@ -1,0 +1,73 @@
+// The card table run by the game binary, headless, the way a developer checks it: a whole
+// four-seat game played by the autopilot, and a script of the player's own moves.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../support/run_command.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+// Runs a script of tests/scripts with its /tmp/shots/ pictures moved into a fresh folder; the
+// pictures it saved come back in `shots`.
+int runScript(const std::string& script, const std::string& args, std::vector<fs::path>& shots,
+              std::string& out) {
+    std::ifstream in(std::string(RUMMY_TEST_DIR) + "/scripts/" + script);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    const fs::path dir = fs::temp_directory_path() / ("rummy-" + script);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string marker = "/tmp/shots/";
+    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
+        const size_t end = text.find('\n', at);
+        shots.push_back(dir / text.substr(at + marker.size(), end - at - marker.size()));
+        text.replace(at, marker.size(), dir.string() + "/");
+    }
+    const fs::path path = dir / script;
+    std::ofstream(path) << text;
+    const auto r = testsupport::runCommand(std::string(RUMMY_BINARY_DIR) + "/rummy --headless " +
+                                           args + " --data-dir " + (dir / "data").string() +
+                                           " --script " + path.string());
+    out = r.out;
+    return r.status;
+}
+}  // namespace
+
+TEST(GameScene, TheAutopilotPlaysAFourSeatGameToTheScoreBoard) {
+    std::vector<fs::path> shots;
+    std::string out;
+    EXPECT_EQ(runScript("game_autopilot.txt", "--autopilot --seed 4 --players 4", shots, out), 0)
+        << out;
+    ASSERT_EQ(shots.size(), 2u);
+    for (const auto& s : shots) {
+        ASSERT_TRUE(fs::exists(s)) << s;
+        EXPECT_GT(fs::file_size(s), 100000u) << s;  // a full table, not an empty frame
+    }
+}
+
+TEST(GameScene, ThePlayersOwnMovesFollowTheButtonAndGroupRules) {
+    std::vector<fs::path> shots;
+    std::string out;
+    EXPECT_EQ(runScript("game_moves.txt",
+                        "--players 2 --seed 11 --hand \"2C 3C 4C 7C 7D 7H 5H 8S 9S 10S JS QS KS "
+                        "AS 6D\"",
+                        shots, out),
+              0)
+        << out;
+    for (const auto& s : shots) EXPECT_TRUE(fs::exists(s)) << s;
+}
+
+TEST(GameScene, TableOptionsAreChecked) {
+    for (const char* args :
+         {"--players 5", "--players 1", "--stake 0", "--stake x", "--hand \"2C 3C\"",
+          "--hand \"2C 3C 4C 5C 6C 7C 8C 9C 10C JC QC KC ZZ\"",
+          "--hand \"2C 2C 2C 3C 4C 5C 6C 7C 8C 9C 10C JC QC\""}) {
+        const auto r = testsupport::runCommand(std::string(RUMMY_BINARY_DIR) +
+                                               "/rummy --headless --frames 1 " + args);
+        EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
+    }
+}
