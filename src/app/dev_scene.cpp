@@ -68,8 +68,9 @@ struct DevController : Behaviour {
         status = root.find("Drop/Status")->get<Label>();
         card = root.find("Card");
         cardHome = card->localPosition();
-        subs.push_back(root.find("Button")->get<Button>()->onClick.subscribe(
-            [this] { taps->setText("Taps: " + std::to_string(++count)); }));
+        subs.push_back(root.find("Button")->get<Button>()->onClick.subscribe([this] {
+            taps->setText("Taps: " + std::to_string(++count));
+        }));
         subs.push_back(root.find("Drop")->get<DropZone>()->onDropped.subscribe([this](Node* n) {
             status->setText("Dropped: " + n->name());
             n->setPosition(node().find("Drop")->position());
@@ -85,9 +86,7 @@ struct DevController : Behaviour {
 
 void buildDevScene(Node& root) {
     Node* dev = root.addChild("Dev");
-    rect(dev, "Felt", {640, 360, 0}, {1280, 720}, Color::bytes(18, 92, 52))
-        ->get<Picture>()
-        ->raycastTarget = false;
+    rect(dev, "Felt", {640, 360, 0}, {1280, 720}, Color::bytes(18, 92, 52))->get<Picture>()->raycastTarget = false;
     text(dev, "Title", {640, 670, 0}, {1200, 60}, "Engine check", 40);
 
     text(dev, "English", {900, 560, 0}, {660, 50}, "English: Welcome to Rummy!", 30);
@@ -96,9 +95,7 @@ void buildDevScene(Node& root) {
 
     Node* flyer = rect(dev, "Flyer", {120, 560, 0}, {90, 126}, Color::white());
     flyer->get<Picture>()->raycastTarget = false;
-    rect(flyer, "Pip", {0, 0, 0}, {40, 40}, Color::bytes(200, 30, 40))
-        ->get<Picture>()
-        ->raycastTarget = false;
+    rect(flyer, "Pip", {0, 0, 0}, {40, 40}, Color::bytes(200, 30, 40))->get<Picture>()->raycastTarget = false;
     flyer->add<Flyer>();
 
     Node* button = rect(dev, "Button", {200, 330, 0}, {240, 80}, Color::bytes(240, 180, 40));
