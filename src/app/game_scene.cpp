@@ -225,8 +225,8 @@ class TurnHint : public eng::Behaviour {
         const User* u = User::instance;
         const BoardManager* b = BoardManager::instance;
         std::string s;
-        if (u && b) {
-            if (b->isDecalred && !u->declared && b->winner != u->playerID)
+        if (u && b && !u->declared) {
+            if (b->isDecalred && b->winner != u->playerID)
                 s = "A player declared: press DECLARE to show your cards";
             else if (u->canDrawCard)
                 s = "Your turn: draw from the stock or pick the open card";
