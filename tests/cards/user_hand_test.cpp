@@ -64,6 +64,14 @@ TEST_F(GameTest, SelectionOffersTheButtonsAndAddHereEmptiesAGroup) {
     EXPECT_EQ(user().pureRunCheckbox->color, eng::Color::bytes(0, 255, 0));
     EXPECT_EQ(user().seconRunCheckbox->color, eng::Color::bytes(0, 255, 0));
     EXPECT_GE(played(Sound::CardGroup), 1);
+
+    // The rules panel shows for three seconds.
+    press(user().meldInfoButton);
+    EXPECT_TRUE(shown("Game/MeldInfo"));
+    run(2.9f);
+    EXPECT_TRUE(shown("Game/MeldInfo"));
+    run(0.2f);
+    EXPECT_FALSE(shown("Game/MeldInfo"));
 }
 
 TEST_F(GameTest, TheDrawnCardStandsAloneAndADiscardEndsTheTurnOnce) {
