@@ -32,10 +32,14 @@ void Autopilot::start() {
     startRoutine(play());
 }
 
-void Autopilot::press(eng::Button* button) {
-    if (!button) return;
-    if (!shown(button)) ++hiddenPresses;
+bool Autopilot::press(eng::Button* button) {
+    if (!button) return false;
+    if (!shown(button)) {
+        ++hiddenPresses;
+        return false;
+    }
     button->click();
+    return true;
 }
 
 std::unique_ptr<BotHand> Autopilot::shadowOf(User& user, CardValue* drawn) const {
@@ -82,89 +86,76 @@ void Autopilot::mirror(User& user, BotHand& shadow) {
     }
 }
 
+namespace {
+// Something for the player to do: show the hand after another's declaration, draw, or discard.
+bool actionable() {
+    const User* u = User::instance;
+    const BoardManager* b = BoardManager::instance;
+    if (!u || !b || u->declared) return false;
+    if (b->isDecalred) return true;
+    if (b->currentTurn != u->playerID) return false;
+    return u->canDrawCard || u->canDiscardCard;
+}
+
+// Nothing is moving: the dealt hand revealed and sorted, the joker turned, no card flying.
+bool settled() {
+    const User* u = User::instance;
+    const Dealer* d = Dealer::instance;
+    const bool jokerTurned = !d || !d->joker || d->joker->node().activeSelf();
+    return u && !u->busy() && !u->revealing() && u->looseCards().empty() && jokerTurned;
+}
+}  // namespace
+
 Routine Autopilot::play() {
+    // Each pass looks at the table afresh, so a step that came to nothing is decided again.
     for (;;) {
-        const auto myMove = [] {
-            User* u = User::instance;
-            BoardManager* b = BoardManager::instance;
-            if (!u || !b || u->declared) return false;
-            if (b->isDecalred) return true;  // someone else declared: show the hand
-            return u->canDrawCard && b->currentTurn == u->playerID;
-        };
-        co_await eng::until(myMove);
-        // The dealt hand is revealed and sorted, the joker turned, no card is flying.
-        const auto settled = [] {
-            User* u = User::instance;
-            const Dealer* d = Dealer::instance;
-            const bool jokerTurned = !d || !d->joker || d->joker->node().activeSelf();
-            return u && !u->busy() && u->looseCards().empty() && jokerTurned;
-        };
-        co_await eng::until(settled);
+        const auto ready = [] { return actionable() && settled(); };
+        co_await eng::until(ready);
         co_await eng::seconds(thinkSeconds);
-        User* user = User::instance;
-        BoardManager* board = BoardManager::instance;
-        if (!user || !board) co_return;
+        if (!actionable() || !settled()) continue;
+        User& user = *User::instance;
 
-        // Another player declared: the best arrangement of these 13 cards, then the show.
-        if (board->isDecalred) {
-            mirror(*user, *shadowOf(*user, nullptr));
-            co_await eng::seconds(thinkSeconds);
-            if ((user = User::instance)) {
-                press(user->declareButton);
+        // Another player declared: the best arrangement of these cards, then the show.
+        if (BoardManager::instance->isDecalred) {
+            mirror(user, *shadowOf(user, nullptr));
+            if (press(user.declareButton)) ++declarations;
+            continue;
+        }
+
+        if (user.canDrawCard) {
+            // A hand complete before the draw is declared.
+            auto before = shadowOf(user, nullptr);
+            mirror(user, *before);
+            if (shown(user.declareButton) && press(user.declareButton)) {
                 ++declarations;
-            }
-            continue;
-        }
-
-        // Before the draw: a hand that is complete already is declared.
-        auto before = shadowOf(*user, nullptr);
-        mirror(*user, *before);
-        if (shown(user->declareButton)) {
-            co_await eng::seconds(thinkSeconds);
-            if ((user = User::instance)) {
-                press(user->declareButton);
-                ++declarations;
-            }
-            continue;
-        }
-
-        // The draw, as a bot would choose it; a pile that gives nothing sends it to the other.
-        const CardValue* top = Waste::instance ? Waste::instance->getCardValue() : nullptr;
-        // Where a bot takes an open joker only to throw it back, the player keeps it: bots
-        // alone would pass a printed joker round the table for ever.
-        const DrawChoice choice = before->chooseDraw(top, BoardManager::betPoints);
-        before.reset();
-        const bool fromWaste = choice != DrawChoice::StockPile && top;
-        press(fromWaste ? user->faceupCardButton : user->newCardButton);
-        if (user->canDrawCard) press(fromWaste ? user->newCardButton : user->faceupCardButton);
-        if (user->canDrawCard) {
-            // Neither pile gave a card; look again next frame.
-            co_await eng::nextFrame();
-            continue;
-        }
-        ++draws;
-        const auto landed = [] {
-            User* u = User::instance;
-            return !u || (!u->busy() && u->drawnCard());
-        };
-        co_await eng::until(landed);
-        co_await eng::seconds(thinkSeconds);
-        if (!(user = User::instance)) co_return;
-        Card* drawn = user->drawnCard();
-        if (!drawn) continue;
-
-        CardValue* discard = drawn->cardValue;
-        {
-            auto after = shadowOf(*user, drawn->cardValue);
-            mirror(*user, *after);
-            if (shown(user->declareButton)) {
-                co_await eng::seconds(thinkSeconds);
-                if ((user = User::instance)) {
-                    press(user->declareButton);
-                    ++declarations;
-                }
                 continue;
             }
+            // The draw as a bot would choose it. Where a bot takes an open joker only to throw
+            // it back, the player keeps it: bots alone would pass a printed joker round the
+            // table for ever. A pile that gives nothing sends it to the other.
+            const CardValue* top = Waste::instance ? Waste::instance->getCardValue() : nullptr;
+            const bool fromWaste =
+                top && before->chooseDraw(top, BoardManager::betPoints) != DrawChoice::StockPile;
+            press(fromWaste ? user.faceupCardButton : user.newCardButton);
+            if (user.canDrawCard) press(fromWaste ? user.newCardButton : user.faceupCardButton);
+            if (!user.canDrawCard)
+                ++draws;
+            else
+                co_await eng::nextFrame();  // neither pile gave a card; look again
+            continue;
+        }
+
+        // After the draw: arrange as a bot would place the drawn card, declare when the hand
+        // allows it, otherwise throw the card a bot would throw.
+        Card* drawn = user.drawnCard();
+        auto after = shadowOf(user, drawn ? drawn->cardValue : nullptr);
+        mirror(user, *after);
+        if (shown(user.declareButton) && press(user.declareButton)) {
+            ++declarations;
+            continue;
+        }
+        CardValue* discard = drawn ? drawn->cardValue : nullptr;
+        {
             QuietLog quiet;
             BotCard* pick = after->GetDiscadableCard();
             // The bots' first rule throws the card just drawn when it is still selected, even a
@@ -176,23 +167,26 @@ Routine Autopilot::play() {
                         pick = c;
                         break;
                     }
-            if (pick && user->cardOf(pick->cardValue)) discard = pick->cardValue;
+            if (pick && user.cardOf(pick->cardValue)) discard = pick->cardValue;
         }
+        after.reset();
         co_await eng::seconds(thinkSeconds);
-        if (!(user = User::instance)) co_return;
-        Card* card = user->cardOf(discard);
-        if (!card) card = user->drawnCard();
-        if (!card) card = user->cardsObj.empty() ? nullptr : user->cardsObj.back();
+        if (!actionable() || !User::instance->canDiscardCard) continue;
+        User& u = *User::instance;
+        Card* card = u.cardOf(discard);
+        if (!card) card = u.drawnCard();
+        if (!card && !u.cardsObj.empty()) card = u.cardsObj.back();
         if (!card) continue;
-        user->removeAllSelectedCards();
+        u.removeAllSelectedCards();
         card->OnClick();
-        press(user->discardCardButton);
-        ++discards;
-        const auto turnOver = [] {
-            User* u = User::instance;
-            return !u || u->isPlayed;
-        };
-        co_await eng::until(turnOver);
+        if (press(u.discardCardButton)) {
+            ++discards;
+            const auto thrown = [] {
+                const User* p = User::instance;
+                return !p || p->isPlayed || !p->canDiscardCard;
+            };
+            co_await eng::until(thrown);
+        }
     }
 }
 

@@ -39,9 +39,9 @@ class Autopilot : public eng::Behaviour {
     std::unique_ptr<BotHand> shadowOf(User& user, CardValue* drawn) const;
     // Regroups the human's hand into the shadow's groups, group by group.
     void mirror(User& user, BotHand& shadow);
-    // Taps a button of the hand; one that is hidden is counted in hiddenPresses and pressed
-    // all the same, so a wrong button rule shows in the figures instead of stalling the game.
-    void press(eng::Button* button);
+    // Taps a button of the hand; false, counted in hiddenPresses, when it is not shown (a
+    // person could not press it either). The next pass then decides again.
+    bool press(eng::Button* button);
 };
 
 }  // namespace rummy

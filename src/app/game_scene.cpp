@@ -43,8 +43,10 @@ using P = UiPiece;
 constexpr float kPileY = 436;
 constexpr Vec3 kStockPos{590, kPileY, 0};
 constexpr Vec3 kWastePos{730, kPileY, 0};
-constexpr Vec3 kJokerRest{530, kPileY, 0};  // sideways, under the stock
-constexpr Vec3 kJokerFace{450, kPileY, 0};  // where it is first shown, upright
+// The turned joker comes to rest upright, half under the stock with its index and badge in
+// view (a quarter turn would cost the software renderer as much as five upright cards).
+constexpr Vec3 kJokerRest{536, kPileY + 6, 0};
+constexpr Vec3 kJokerFace{450, kPileY, 0};  // where it is first shown
 constexpr Vec3 kHandPos{630, 150, 0};
 constexpr Vec3 kPlayerPos{80, 214, 0};
 constexpr float kButtonsX = 1186;
@@ -147,22 +149,21 @@ class SeatFan : public eng::Behaviour {
         shown_ = n;
         const eng::SpritePtr back =
             CardModel::instance ? CardModel::instance->getCardBack() : nullptr;
-        // A fan about a point below the cards.
-        constexpr float kSpread = 4.5f, kRadius = 70;
+        // Overlapped along a shallow arc, upright: turned quads cost the software renderer
+        // several times an upright one, and there are up to 42 of these on the table.
+        constexpr float kStep = 6, kRise = 8;
         for (int i = 0; i < kMax; ++i) {
             Node& c = backs_[i]->node();
             c.setActive(i < n);
             if (i >= n) continue;
             backs_[i]->sprite = back;
-            const float a = (i - (n - 1) / 2.f) * kSpread;
-            const float rad = a * 3.14159265f / 180.f;
-            c.setLocalPosition({std::sin(rad) * kRadius, std::cos(rad) * kRadius - kRadius, 0});
-            c.setLocalEuler({0, 0, -a});
+            const float u = n > 1 ? (2.f * i / (n - 1) - 1) : 0;  // -1 .. 1
+            c.setLocalPosition({(i - (n - 1) / 2.f) * kStep, kRise * (1 - u * u), 0});
         }
     }
 
   private:
-    static constexpr int kMax = 14;
+    static constexpr int kMax = 8;  // the plate tells the exact count
     Bot* bot_;
     Label* status_;
     std::array<Picture*, kMax> backs_{};
@@ -426,6 +427,7 @@ void buildGameScene(Node& root) {
         counter->get<Label>()->setStyle(eng::FontStyle::Bold);
     }
     t.dealer->jokerTrans->setLocalPosition(kJokerRest);
+    t.dealer->jokerTrans->setLocalEuler({0, 0, 0});
     t.dealer->joker->node().setLocalPosition(kJokerFace);
     Node* pile = t.waste->wastePileTransform;
     pile->setLocalPosition(kWastePos);

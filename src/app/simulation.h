@@ -35,7 +35,7 @@ struct SimulationOptions {
     int players = 4;
     int stake = 10;
     std::uint64_t seed = 1;
-    float dt = 0.25f;     // seconds per step
+    float dt = 0.5f;      // seconds per step: every flight lands in one
     int maxTurns = 1000;  // a game past this is stopped and counted unfinished
     // Checks the invariants after every turn and at the end (cards, hands, chips, purse).
     bool check = false;

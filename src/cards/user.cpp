@@ -136,6 +136,7 @@ void User::OnCardDealt() {
 }
 
 Routine User::viewCards() {
+    revealing_ = true;
     TableSound::Play(Sound::CardShuffleCut);
     for (size_t i = 0; i < cardsObj.size(); ++i) {
         Card* c = cardsObj[i];
@@ -144,6 +145,7 @@ Routine User::viewCards() {
         co_await eng::seconds(0.03f);
     }
     View();
+    revealing_ = false;
 }
 
 void User::View() {

@@ -104,6 +104,8 @@ class User : public eng::Behaviour, public HandOwner, public TablePlayer {
     // --- for the autopilot, the tests and the score board
     // A draw or a discard is still flying.
     bool busy() const { return flights_ > 0; }
+    // The dealt hand is still being turned face up and sorted.
+    bool revealing() const { return revealing_; }
     // Cards of the hand that belong to no group.
     std::vector<Card*> looseCards() const;
     // The groups as the hand rules see them, in groupedCards order.
@@ -133,6 +135,7 @@ class User : public eng::Behaviour, public HandOwner, public TablePlayer {
     eng::NodeRef drawn_;
     int flights_ = 0;
     bool discarding_ = false;
+    bool revealing_ = false;
 };
 
 }  // namespace rummy
