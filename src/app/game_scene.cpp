@@ -506,7 +506,8 @@ void buildGameScene(Node& root) {
                                  {Color::bytes(8, 16, 16, 190), Color::bytes(8, 16, 16, 190), 15, 0,
                                   Color::clear()}));
     Label* hint = text(hintPlate, "Text", {0, 0, 0}, {450, 30}, "", 17, kCream, true);
-    hintPlate->add<TurnHint>(hint, hintPlate);
+    // Watched from a node of its own: the plate hides itself when there is nothing to say.
+    game->addChild("HintView")->add<TurnHint>(hint, hintPlate);
 
     // --- the two sequence indicators
     auto indicator = [&](const char* name, float y, const char* caption) {

@@ -319,7 +319,7 @@ CardGroup* User::createGroup() {
     // The table's own stripe and add-here pill.
     if (group->stripe) group->stripe->sprite = uiSprite(UiPiece::GroupStripe);
     if (Node* add = group->addHereButton) {
-        add->setSize(uiLogicalSize(UiPiece::AddHere));
+        add->setSize(uiLogicalSize(UiPiece::AddHere) * 0.8f);  // fits over a one-card group
         if (auto* p = add->get<eng::Picture>()) {
             p->sprite = uiSprite(UiPiece::AddHere);
             p->color = eng::Color::white();
@@ -578,6 +578,12 @@ void User::refreshGroupLabels() {
                 child->setName("Group" + std::to_string(++k));
     }
     for (CardGroup* g : groupedCards) {
+        // Stripes a little shorter than their groups, so neighbours that overlap (six groups and
+        // more) still show where one ends.
+        if (g->stripe) {
+            Node& s = g->stripe->node();
+            s.setSize({std::max(g->node().size().x - 20, 20.f), s.size().y});
+        }
         Node* info = g->node().find("info");
         auto* l = info ? info->get<eng::Label>() : nullptr;
         if (!l) continue;
