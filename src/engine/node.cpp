@@ -48,16 +48,16 @@ Node::~Node() {
     behaviours_.clear();
 }
 
-bool Node::activeInHierarchy() const {
-    for (const Node* n = this; n; n = n->parent_)
-        if (!n->active_) return false;
-    return true;
+void Node::refreshActive() {
+    activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy_);
+    for (auto& c : children_) c->refreshActive();
 }
 
 void Node::setActive(bool on) {
     if (on == active_) return;
     const bool was = activeInHierarchy();
     active_ = on;
+    refreshActive();
     if (activeInHierarchy() != was) propagateActive(was);
 }
 
@@ -83,6 +83,7 @@ void Node::propagateActive(bool wasActive) {
 Node* Node::addChild(std::string name) {
     auto n = std::make_unique<Node>(std::move(name));
     n->parent_ = this;
+    n->activeInHierarchy_ = activeInHierarchy_;
     Node* raw = n.get();
     children_.push_back(std::move(n));
     return raw;
@@ -105,6 +106,7 @@ void Node::setParent(Node* p, bool keepWorld) {
         const Affine local = (p ? p->worldMatrix().inverse() : Affine()) * world;
         pos_ = {local.m[0][3], local.m[1][3], local.m[2][3]};
     }
+    refreshActive();
     if (activeInHierarchy() != was) propagateActive(was);
 }
 

@@ -114,7 +114,7 @@ public:
 
     // --- activity
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void setActive(bool on);
 
     // --- hierarchy
@@ -200,10 +200,13 @@ private:
     friend class NodeRef;
     void attach(std::unique_ptr<Behaviour> b);
     void propagateActive(bool wasActive);
+    // Recomputes the cached flag for this node and everything below it.
+    void refreshActive();
     void collectForDestroy(std::vector<Node*>& out);
 
     std::string name_, tag_;
     bool active_ = true;
+    bool activeInHierarchy_ = true;  // cached: asked by every behaviour every frame
     bool pendingDestroy_ = false;
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
