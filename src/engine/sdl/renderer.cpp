@@ -157,8 +157,16 @@ void SdlRenderer::drawCommand(const DrawCommand& c) {
                 quad(nullptr, c.xf, -hw, -hh, hw, hh, toSdl(c.color));
                 break;
             }
-            if (SDL_Texture* t = spriteTexture(*c.sprite))
-                quad(t, c.xf, -hw, -hh, hw, hh, toSdl(c.color));
+            if (SDL_Texture* t = spriteTexture(*c.sprite)) {
+                const SDL_Color col = toSdl(c.color);
+                const bool blend = !spriteEntry_->opaque || col.a < 255;
+                if (blend != spriteEntry_->blending) {
+                    if (t == batchTexture_) flush();  // the batch was drawn in the other mode
+                    SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+                    spriteEntry_->blending = blend;
+                }
+                quad(t, c.xf, -hw, -hh, hw, hh, col);
+            }
             break;
         }
         case DrawCommand::Kind::Text: {
@@ -188,6 +196,7 @@ SDL_Texture* SdlRenderer::spriteTexture(const Sprite& s) {
     auto it = sprites_.find(s.id);
     if (it != sprites_.end() && it->second.version == s.version) {
         it->second.lastFrame = frame_;
+        spriteEntry_ = &it->second;
         return it->second.texture;
     }
     if (it != sprites_.end() && it->second.texture) SDL_DestroyTexture(it->second.texture);
@@ -212,6 +221,20 @@ SDL_Texture* SdlRenderer::spriteTexture(const Sprite& s) {
         SDL_FreeSurface(surf);
         surf = conv;
     }
+    bool opaque = false;
+    if (surf && surf->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(surf) == 0) {
+        // Opaque pictures (backgrounds) are copied without blending: far cheaper in software.
+        opaque = true;
+        for (int y = 0; y < surf->h && opaque; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surf->pixels) + y * surf->pitch);
+            for (int x = 0; x < surf->w; ++x)
+                if ((row[x] >> 24) != 0xff) {
+                    opaque = false;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(surf);
+    }
     SDL_Texture* tex = surf ? SDL_CreateTextureFromSurface(renderer_, surf) : nullptr;
     if (surf) SDL_FreeSurface(surf);
     if (tex) {
@@ -223,7 +246,9 @@ SDL_Texture* SdlRenderer::spriteTexture(const Sprite& s) {
         Log::write("render: sprite " + s.name +
                    " cannot be drawn: " + (why ? why : SDL_GetError()));
     }
-    sprites_[s.id] = {tex, s.version, frame_};
+    SpriteTexture& entry = sprites_[s.id];
+    entry = {tex, s.version, frame_, opaque, true};
+    spriteEntry_ = &entry;
     return tex;
 }
 

@@ -67,6 +67,8 @@ class SdlRenderer : public RenderBackend {
         SDL_Texture* texture = nullptr;
         uint32_t version = 0;
         uint64_t lastFrame = 0;
+        bool opaque = false;  // no pixel with alpha below 255
+        bool blending = true;  // the texture's current blend mode
     };
     struct TextEntry {
         std::string text, family;
@@ -99,6 +101,7 @@ class SdlRenderer : public RenderBackend {
 
     void drawCommand(const DrawCommand& c);
     SDL_Texture* spriteTexture(const Sprite& s);
+    SpriteTexture* spriteEntry_ = nullptr;  // of the texture spriteTexture() last gave
     const TextEntry* textEntry(const Label& l, int wrap);
     void quad(SDL_Texture* tex, const Affine& xf, float x0, float y0, float x1, float y1,
               SDL_Color col);
