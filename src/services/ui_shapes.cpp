@@ -126,10 +126,13 @@ SpritePtr panel(int w, int h, const PanelStyle& st) {
         const float r = std::min(st.radius * kScale, std::min(hw, hh));
         const float b = st.border * kScale;
         auto outer = [&](float x, float y) { return sdRoundBox(x, y, hw, hh, hw, hh, r); };
-        if (b > 0) c.fill(outer, st.borderColor);
         auto inner = [&](float x, float y) {
             return sdRoundBox(x, y, hw, hh, hw - b, hh - b, std::max(r - b, 0.f));
         };
+        // The border is a ring, so a translucent fill stays translucent inside it.
+        if (b > 0)
+            c.fill([&](float x, float y) { return std::max(outer(x, y), -inner(x, y)); },
+                   st.borderColor);
         // Rows run top to bottom in the picture.
         c.fill(inner, [&](float, float y) { return mix(st.top, st.bottom, y / c.h); });
         return c.sprite("panel");
