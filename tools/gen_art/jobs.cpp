@@ -1,5 +1,7 @@
 #include "jobs.h"
 
+#include <stdexcept>
+
 #include <sched.h>
 
 #include <algorithm>
@@ -34,6 +36,21 @@ void runJobs(std::vector<std::function<void()>>& jobs) {
     worker();
     for (auto& t : threads) t.join();
     if (failure) std::rethrow_exception(failure);
+}
+
+Args parseArgs(int argc, char** argv, const char* program) {
+    Args a;
+    for (int i = 1; i < argc; ++i) {
+        std::string k = argv[i];
+        if ((k == "--out" || k == "--stamp") && i + 1 < argc) {
+            (k == "--out" ? a.out : a.stamp) = argv[++i];
+        } else {
+            throw std::runtime_error("unknown argument " + k);
+        }
+    }
+    if (a.out.empty())
+        throw std::runtime_error(std::string("usage: ") + program + " --out DIR [--stamp FILE]");
+    return a;
 }
 
 }  // namespace art

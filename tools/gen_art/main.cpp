@@ -22,23 +22,6 @@ namespace {
 using namespace art;
 using Json = nlohmann::ordered_json;
 
-struct Args {
-    std::string out, stamp;
-};
-
-Args parseArgs(int argc, char** argv) {
-    Args a;
-    for (int i = 1; i < argc; ++i) {
-        std::string k = argv[i];
-        if ((k == "--out" || k == "--stamp") && i + 1 < argc) {
-            (k == "--out" ? a.out : a.stamp) = argv[++i];
-        } else {
-            throw std::runtime_error("unknown argument " + k);
-        }
-    }
-    if (a.out.empty()) throw std::runtime_error("usage: gen_art --out DIR [--stamp FILE]");
-    return a;
-}
 
 void label(Canvas& cv, Fonts& fonts, const std::string& text, float x, float y, float cap = 15) {
     cv.fill(textMask(*fonts.sans, text, cap, x, y, cv.width(), cv.height()), rgb(0xF2F2F2));
@@ -220,7 +203,7 @@ int run(const Args& args) {
 
 int main(int argc, char** argv) {
     try {
-        return run(parseArgs(argc, argv));
+        return run(parseArgs(argc, argv, "gen_art"));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gen_art: %s\n", e.what());
         return 1;

@@ -28,23 +28,6 @@ using namespace art;
 using rummy::UiPiece;
 using Json = nlohmann::ordered_json;
 
-struct Args {
-    std::string out, stamp;
-};
-
-Args parseArgs(int argc, char** argv) {
-    Args a;
-    for (int i = 1; i < argc; ++i) {
-        std::string k = argv[i];
-        if ((k == "--out" || k == "--stamp") && i + 1 < argc) {
-            (k == "--out" ? a.out : a.stamp) = argv[++i];
-        } else {
-            throw std::runtime_error("unknown argument " + k);
-        }
-    }
-    if (a.out.empty()) throw std::runtime_error("usage: gen_ui --out DIR [--stamp FILE]");
-    return a;
-}
 
 struct Art {
     std::vector<Canvas> avatars;
@@ -524,7 +507,7 @@ int main(int argc, char** argv) {
     mallopt(M_MMAP_THRESHOLD, 512 << 20);
     mallopt(M_TRIM_THRESHOLD, 1 << 30);
     try {
-        return run(parseArgs(argc, argv));
+        return run(parseArgs(argc, argv, "gen_ui"));
     } catch (const std::exception& e) {
         std::fprintf(stderr, "gen_ui: %s\n", e.what());
         return 1;
