@@ -56,6 +56,18 @@ void report(benchmark::State& state, long long allocs, long long runs) {
 
 }  // namespace
 
+// Times only `fn` (the set-up around it is left out) and counts its heap allocations.
+template <class Fn>
+static void timeOnly(benchmark::State& state, long long& allocs, long long& runs, Fn&& fn) {
+    const long long before = benchalloc::count();
+    const auto t0 = Clock::now();
+    fn();
+    const auto t1 = Clock::now();
+    allocs += benchalloc::count() - before;
+    ++runs;
+    state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+}
+
 static void BM_RearrangementPass_14Cards(benchmark::State& state) {
     eng::Log::setEnabled(false);
     eng::Random::seed(11);
@@ -67,13 +79,7 @@ static void BM_RearrangementPass_14Cards(benchmark::State& state) {
     for (auto _ : state) {
         groupBySuit(*hand, *deals[i++ % deals.size()], 14);
         hand->canDiscardCard = true;
-        const long long before = benchalloc::count();
-        const auto t0 = Clock::now();
-        hand->UpdateRequiredCards();
-        const auto t1 = Clock::now();
-        allocs += benchalloc::count() - before;
-        ++runs;
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        timeOnly(state, allocs, runs, [&] { hand->UpdateRequiredCards(); });
     }
     report(state, allocs, runs);
     eng::Log::setEnabled(true);
@@ -127,13 +133,7 @@ static void BM_TurnDecision(benchmark::State& state) {
         for (int k = 0; k < 13; ++k) hand->addCard(d.cards[k]);
         hand->OnCardDealt();
         hand->currentTurn = hand->playerID;
-        const long long before = benchalloc::count();
-        const auto t0 = Clock::now();
-        playTurn(*hand, d.cards[13], d.cards[14], 10);
-        const auto t1 = Clock::now();
-        allocs += benchalloc::count() - before;
-        ++runs;
-        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        timeOnly(state, allocs, runs, [&] { playTurn(*hand, d.cards[13], d.cards[14], 10); });
     }
     report(state, allocs, runs);
     eng::Log::setEnabled(true);
