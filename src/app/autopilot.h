@@ -16,7 +16,7 @@ class BotHand;
 class CardValue;
 class User;
 
-class Autopilot : public eng::Behaviour {
+class Autopilot final : public eng::Behaviour {
   public:
     // Set by --autopilot before the game scene is built.
     static inline bool enabled = false;

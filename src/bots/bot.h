@@ -22,7 +22,7 @@
 
 namespace rummy {
 
-class Bot : public eng::Behaviour, public BotHand {
+class Bot final : public eng::Behaviour, public BotHand {
   public:
     Bot(BotTable& table, int seat);
 

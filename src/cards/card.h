@@ -23,7 +23,7 @@ class CardDrag : public eng::Behaviour {
     virtual void savePreviousParrent() = 0;
 };
 
-class Card : public eng::Behaviour {
+class Card final : public eng::Behaviour {
   public:
     // The size a card has in the hand, in logical pixels.
     static constexpr float kWidth = 90, kHeight = 126;

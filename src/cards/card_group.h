@@ -24,7 +24,7 @@ namespace rummy {
 class Card;
 class HandOwner;
 
-class CardGroup : public eng::Behaviour {
+class CardGroup final : public eng::Behaviour {
   public:
     // How far the cards of a group overlap: each card leaves this much of the one below it
     // uncovered, enough for its index and badge.

@@ -49,7 +49,7 @@ class GameTable : public eng::Behaviour, public BotTable {
     void onDestroy() override;
 };
 
-class BotSeat : public eng::Behaviour, public TablePlayer {
+class BotSeat final : public eng::Behaviour, public TablePlayer {
   public:
     explicit BotSeat(Bot* bot) : bot_(bot) {}
     void addCard(CardValue* cardValue) override;

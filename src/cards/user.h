@@ -21,7 +21,7 @@
 
 namespace rummy {
 
-class User : public eng::Behaviour, public HandOwner, public TablePlayer {
+class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
   public:
     static User* instance;
     static constexpr float kFlightSeconds = 0.3f;

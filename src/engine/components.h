@@ -10,7 +10,7 @@
 namespace eng {
 
 // A picture: a sprite tinted by a colour (no sprite draws a plain rectangle of the colour).
-class Picture : public Behaviour {
+class Picture final : public Behaviour {
 public:
     Picture() : Behaviour(Kind::Picture) {}
     SpritePtr sprite;
@@ -25,7 +25,7 @@ enum class FontStyle : uint8_t { Regular, Bold };
 
 // A text label. Text is UTF-8; Hindi and Gujarati are shaped by the renderer, and Latin letters
 // inside them are drawn with the Latin face.
-class Label : public Behaviour {
+class Label final : public Behaviour {
 public:
     Label() : Behaviour(Kind::Label) {}
     const std::string& text() const { return text_; }
@@ -74,7 +74,7 @@ private:
 
 // A fading group: opacity for everything below it, whether its buttons work, and whether its
 // pictures take pointer input.
-class CanvasGroup : public Behaviour {
+class CanvasGroup final : public Behaviour {
 public:
     CanvasGroup() : Behaviour(Kind::CanvasGroup) {}
     float alpha = 1;
@@ -83,7 +83,7 @@ public:
 };
 
 // A button: raises onClick when tapped while it and the fading groups above it are interactable.
-class Button : public Behaviour {
+class Button final : public Behaviour {
 public:
     Button() : Behaviour(Kind::Button) {}
     bool interactable = true;
@@ -95,7 +95,7 @@ public:
 };
 
 // Lays active children out side by side, centred on this node, `spacing` apart.
-class HorizontalLayout : public Behaviour {
+class HorizontalLayout final : public Behaviour {
 public:
     HorizontalLayout() : Behaviour(Kind::Layout) {}
     float spacing = 0;

@@ -27,7 +27,7 @@ Engine::Engine() : previous_(g_current), scheduler_(std::make_unique<Scheduler>(
     sceneRoot_ = world_->addChild("Scene");
     persistentRoot_ = world_->addChild("DontDestroyOnLoad");
     drawList_.reserve(1024);
-    registry_.reserve(1024);
+    for (auto& l : lists_) l.items.reserve(1024);
 }
 
 Engine::~Engine() {
@@ -43,21 +43,41 @@ Engine::~Engine() {
 Engine& Engine::current() { return *g_current; }
 bool Engine::hasCurrent() { return g_current != nullptr; }
 
-size_t Engine::behaviourCount() const { return registryLive_; }
+size_t Engine::behaviourCount() const { return lists_[kAll].live; }
+
+void Engine::listAdd(ListId id, Behaviour* b) {
+    BehaviourList& l = lists_[id];
+    b->listIndex_[id] = static_cast<int>(l.items.size());
+    l.items.push_back(b);
+    ++l.live;
+}
+
+void Engine::listRemove(ListId id, Behaviour* b) {
+    BehaviourList& l = lists_[id];
+    const int i = b->listIndex_[id];
+    if (i >= 0 && i < static_cast<int>(l.items.size()) && l.items[i] == b) {
+        l.items[i] = nullptr;
+        --l.live;
+    }
+    b->listIndex_[id] = -1;
+}
+
+void Engine::listCompact(ListId id) {
+    BehaviourList& l = lists_[id];
+    if (l.live == l.items.size()) return;
+    l.items.erase(std::remove(l.items.begin(), l.items.end(), nullptr), l.items.end());
+    for (size_t i = 0; i < l.items.size(); ++i) l.items[i]->listIndex_[id] = static_cast<int>(i);
+}
 
 void Engine::registerBehaviour(Behaviour* b) {
-    b->registryIndex_ = static_cast<int>(registry_.size());
-    registry_.push_back(b);
-    ++registryLive_;
+    listAdd(kAll, b);
+    listAdd(kStarts, b);
+    listAdd(kUpdates, b);
+    if (b->kind() == Behaviour::Kind::Layout) listAdd(kLayouts, b);
 }
 
 void Engine::unregisterBehaviour(Behaviour* b) {
-    if (b->registryIndex_ >= 0 && b->registryIndex_ < static_cast<int>(registry_.size()) &&
-        registry_[b->registryIndex_] == b) {
-        registry_[b->registryIndex_] = nullptr;  // compacted after the frame
-        --registryLive_;
-    }
-    b->registryIndex_ = -1;
+    for (int id = 0; id < kListCount; ++id) listRemove(static_cast<ListId>(id), b);
 }
 
 void Engine::step(float realDt) {
@@ -83,28 +103,33 @@ void Engine::step(float realDt) {
 
 void Engine::runStarts() {
     // Behaviours created by a start() are started in the same pass.
-    for (size_t i = 0; i < registry_.size(); ++i) {
-        Behaviour* b = registry_[i];
-        if (!b || b->started_ || !b->isActiveAndEnabled()) continue;
+    std::vector<Behaviour*>& items = lists_[kStarts].items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Behaviour* b = items[i];
+        if (!b || !b->isActiveAndEnabled()) continue;
+        listRemove(kStarts, b);
         b->started_ = true;
         b->start();
     }
 }
 
 void Engine::runUpdates() {
-    const size_t n = registry_.size();  // behaviours added during updates wait for their start()
+    std::vector<Behaviour*>& items = lists_[kUpdates].items;
+    const size_t n = items.size();  // behaviours added during updates wait for their start()
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = registry_[i];
+        Behaviour* b = items[i];
         if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
         b->update();
+        // Still in its place means still alive.
+        if (items[i] == b && !b->wantsUpdate_) listRemove(kUpdates, b);
     }
 }
 
 void Engine::runLayout() {
-    for (size_t i = 0; i < registry_.size(); ++i) {
-        Behaviour* b = registry_[i];
-        if (b && b->kind() == Behaviour::Kind::Layout && b->isActiveAndEnabled())
-            static_cast<HorizontalLayout*>(b)->rebuild();
+    std::vector<Behaviour*>& items = lists_[kLayouts].items;
+    for (size_t i = 0; i < items.size(); ++i) {
+        Behaviour* b = items[i];
+        if (b && b->isActiveAndEnabled()) static_cast<HorizontalLayout*>(b)->rebuild();
     }
 }
 
@@ -178,10 +203,7 @@ void Engine::flushDestroy() {
         scenePending_ = false;
         doSceneLoad(pendingScene_);
     }
-    if (registryLive_ != registry_.size()) {
-        registry_.erase(std::remove(registry_.begin(), registry_.end(), nullptr), registry_.end());
-        for (size_t i = 0; i < registry_.size(); ++i) registry_[i]->registryIndex_ = static_cast<int>(i);
-    }
+    for (int id = 0; id < kListCount; ++id) listCompact(static_cast<ListId>(id));
 }
 
 // ---------------------------------------------------------------- scenes
@@ -255,9 +277,9 @@ std::vector<Node*> Engine::findAllWithTag(std::string_view tag) const {
 
 // ---------------------------------------------------------------- draw list
 namespace {
-void emit(const Node& n, const Affine& parentM, float alpha, bool interactable, DrawList& out) {
+void emit(const Node& n, float alpha, bool interactable, DrawList& out) {
     if (!n.activeSelf() || n.pendingDestroy()) return;
-    const Affine m = parentM * n.localMatrix();
+    const Affine& m = n.worldMatrix();
     for (auto& up : n.behaviours()) {
         const Behaviour* b = up.get();
         if (b->kind() == Behaviour::Kind::CanvasGroup && b->enabled()) {
@@ -306,15 +328,14 @@ void emit(const Node& n, const Affine& parentM, float alpha, bool interactable, 
             }
         }
     }
-    for (auto& ch : n.children()) emit(*ch, m, alpha, interactable, out);
+    for (auto& ch : n.children()) emit(*ch, alpha, interactable, out);
 }
 }  // namespace
 
 void Engine::buildDrawList(DrawList& out) {
     out.clear();
-    const Affine id;
-    emit(*sceneRoot_, id, 1, true, out);
-    emit(*persistentRoot_, id, 1, true, out);
+    emit(*sceneRoot_, 1, true, out);
+    emit(*persistentRoot_, 1, true, out);
 }
 
 }  // namespace eng

@@ -117,8 +117,17 @@ private:
     std::string sceneName_, pendingScene_;
     bool scenePending_ = false;
 
-    std::vector<Behaviour*> registry_;
-    size_t registryLive_ = 0;
+    // Behaviours in the order they were added: all of them, those still to start, those with
+    // an update(), and the layouts. Removal leaves a hole that is closed after the frame.
+    enum ListId { kAll, kStarts, kUpdates, kLayouts, kListCount };
+    struct BehaviourList {
+        std::vector<Behaviour*> items;
+        size_t live = 0;
+    };
+    void listAdd(ListId id, Behaviour* b);
+    void listRemove(ListId id, Behaviour* b);
+    void listCompact(ListId id);
+    BehaviourList lists_[kListCount];
     std::vector<Node*> destroyQueue_, destroyScratch_;
     struct Delayed {
         NodeRef node;

@@ -18,13 +18,6 @@ Quat Quat::operator*(const Quat& o) const {
             w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
 }
 
-Vec3 Quat::rotate(Vec3 v) const {
-    // v' = q v q*
-    const float tx = 2 * (y * v.z - z * v.y), ty = 2 * (z * v.x - x * v.z), tz = 2 * (x * v.y - y * v.x);
-    return {v.x + w * tx + (y * tz - z * ty), v.y + w * ty + (z * tx - x * tz),
-            v.z + w * tz + (x * ty - y * tx)};
-}
-
 Vec3 Quat::eulerAngles() const {
     // Inverse of euler(): rotation order z, x, y.
     auto norm = [](float d) {

@@ -38,7 +38,13 @@ struct Quat {
     static Quat euler(Vec3 d) { return euler(d.x, d.y, d.z); }
     Vec3 eulerAngles() const;
     Quat operator*(const Quat& o) const;
-    Vec3 rotate(Vec3 v) const;
+    Vec3 rotate(Vec3 v) const {
+        // v' = q v q*
+        const float tx = 2 * (y * v.z - z * v.y), ty = 2 * (z * v.x - x * v.z),
+                    tz = 2 * (x * v.y - y * v.x);
+        return {v.x + w * tx + (y * tz - z * ty), v.y + w * ty + (z * tx - x * tz),
+                v.z + w * tz + (x * ty - y * tx)};
+    }
     Quat inverse() const { return {-x, -y, -z, w}; }
     static float dot(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
     // Spherical interpolation with t clamped to [0, 1].

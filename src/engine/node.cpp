@@ -91,7 +91,7 @@ Node* Node::addChild(std::string name) {
 
 void Node::setParent(Node* p, bool keepWorld) {
     if (p == parent_ || p == this || (p && p->isChildOf(this))) return;
-    const Affine world = worldMatrix();
+    const Affine world = keepWorld ? worldMatrix() : Affine();
     const bool was = activeInHierarchy();
     std::unique_ptr<Node> self;
     if (parent_) {
@@ -106,6 +106,7 @@ void Node::setParent(Node* p, bool keepWorld) {
         const Affine local = (p ? p->worldMatrix().inverse() : Affine()) * world;
         pos_ = {local.m[0][3], local.m[1][3], local.m[2][3]};
     }
+    markDirty();
     refreshActive();
     if (activeInHierarchy() != was) propagateActive(was);
 }
@@ -160,9 +161,17 @@ void Node::forEachDescendant(const std::function<void(Node&)>& fn) {
     }
 }
 
-Affine Node::worldMatrix() const {
-    const Affine local = localMatrix();
-    return parent_ ? parent_->worldMatrix() * local : local;
+void Node::markDirtyBelow() {
+    worldDirty_ = true;
+    for (auto& c : children_) c->markDirty();
+}
+
+const Affine& Node::worldMatrix() const {
+    if (worldDirty_) {
+        world_ = parent_ ? parent_->worldMatrix() * localMatrix() : localMatrix();
+        worldDirty_ = false;
+    }
+    return world_;
 }
 
 Vec3 Node::position() const {
@@ -171,12 +180,14 @@ Vec3 Node::position() const {
 }
 
 void Node::setPosition(Vec3 world) {
-    pos_ = parent_ ? parent_->worldMatrix().inverse().apply(world) : world;
+    setLocalPosition(parent_ ? parent_->worldMatrix().inverse().apply(world) : world);
 }
 
 Quat Node::rotation() const { return parent_ ? parent_->rotation() * rot_ : rot_; }
 
-void Node::setRotation(Quat world) { rot_ = parent_ ? parent_->rotation().inverse() * world : world; }
+void Node::setRotation(Quat world) {
+    setLocalRotation(parent_ ? parent_->rotation().inverse() * world : world);
+}
 
 bool Node::containsWorldPoint(Vec2 p) const {
     const Affine inv = worldMatrix().inverse();

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/math.h"
@@ -67,7 +69,8 @@ protected:
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
-    virtual void update() {}
+    // Left as it is, update() takes the behaviour off the engine's per-frame list.
+    virtual void update() { wantsUpdate_ = false; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
 
@@ -80,7 +83,8 @@ private:
     bool enabledState_ = false;  // whether onEnable() has run without a matching onDisable()
     bool destroyed_ = false;
     Kind kind_ = Kind::Script;
-    int registryIndex_ = -1;
+    bool wantsUpdate_ = true;
+    int listIndex_[4] = {-1, -1, -1, -1};  // places in the engine's behaviour lists
     int liveRoutines_ = 0;  // kept by the scheduler, so ending an object's routines is cheap
     friend class Scheduler;
 };
@@ -136,26 +140,36 @@ public:
 
     // --- transform (local)
     Vec3 localPosition() const { return pos_; }
-    void setLocalPosition(Vec3 p) { pos_ = p; }
+    void setLocalPosition(Vec3 p) {
+        pos_ = p;
+        markDirty();
+    }
     Quat localRotation() const { return rot_; }
-    void setLocalRotation(Quat q) { rot_ = q; }
+    void setLocalRotation(Quat q) {
+        rot_ = q;
+        markDirty();
+    }
     Vec3 localEuler() const { return rot_.eulerAngles(); }
-    void setLocalEuler(Vec3 e) { rot_ = Quat::euler(e); }
+    void setLocalEuler(Vec3 e) { setLocalRotation(Quat::euler(e)); }
     Vec3 localScale() const { return scale_; }
-    void setLocalScale(Vec3 s) { scale_ = s; }
-    void setLocalScale(float s) { scale_ = {s, s, s}; }
+    void setLocalScale(Vec3 s) {
+        scale_ = s;
+        markDirty();
+    }
+    void setLocalScale(float s) { setLocalScale(Vec3{s, s, s}); }
     Vec2 size() const { return size_; }
     void setSize(Vec2 s) { size_ = s; }
 
     // --- transform (world)
     Affine localMatrix() const { return Affine::trs(pos_, rot_, scale_); }
-    Affine worldMatrix() const;
+    // Cached: recomputed only after this node or an ancestor moved, turned or was re-parented.
+    const Affine& worldMatrix() const;
     Vec3 position() const;
     void setPosition(Vec3 world);
     Quat rotation() const;
     void setRotation(Quat world);
     // Turns the node by Euler angles about its own axes.
-    void rotate(Vec3 eulerDeg) { rot_ = rot_ * Quat::euler(eulerDeg); }
+    void rotate(Vec3 eulerDeg) { setLocalRotation(rot_ * Quat::euler(eulerDeg)); }
     // True when the world point lies inside this node's rectangle.
     bool containsWorldPoint(Vec2 p) const;
 
@@ -169,8 +183,14 @@ public:
     }
     template <class T>
     T* get() const {
-        for (auto& b : behaviours_)
-            if (auto* t = dynamic_cast<T*>(b.get())) return t;
+        for (auto& b : behaviours_) {
+            if constexpr (std::is_final_v<T>) {
+                // Nothing derives from T: the exact type is enough, and far cheaper than a cast.
+                if (typeid(*b) == typeid(T)) return static_cast<T*>(b.get());
+            } else if (auto* t = dynamic_cast<T*>(b.get())) {
+                return t;
+            }
+        }
         return nullptr;
     }
     template <class T>
@@ -203,6 +223,11 @@ private:
     // Recomputes the cached flag for this node and everything below it.
     void refreshActive();
     void collectForDestroy(std::vector<Node*>& out);
+    // A dirty node has only dirty nodes below it, so marking stops at the first dirty one.
+    void markDirty() {
+        if (!worldDirty_) markDirtyBelow();
+    }
+    void markDirtyBelow();
 
     std::string name_, tag_;
     bool active_ = true;
@@ -215,6 +240,8 @@ private:
     Quat rot_{};
     Vec3 scale_{1, 1, 1};
     Vec2 size_{100, 100};
+    mutable Affine world_;
+    mutable bool worldDirty_ = true;
     std::shared_ptr<Node*> cell_;  // shared with NodeRefs; cleared when the node goes
 };
 

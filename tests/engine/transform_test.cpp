@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/random.h"
+
+using namespace eng;
+
+namespace {
+
+Affine uncached(const Node& n) {
+    return n.parent() ? uncached(*n.parent()) * n.localMatrix() : n.localMatrix();
+}
+
+void expectNear(const Affine& a, const Affine& b, const char* what, int step) {
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 4; ++j)
+            ASSERT_NEAR(a.m[i][j], b.m[i][j], 1e-2f) << what << " at step " << step;
+}
+
+float r(float lo, float hi) { return Random::range(lo, hi); }
+
+}  // namespace
+
+// World matrices are cached; after any change anywhere above a node its cached matrix must
+// equal the product of the local matrices. Random edits on a random tree, reading every node
+// after each edit so stale caches would show.
+TEST(Transforms, CachedWorldMatricesFollowEveryChangeAbove) {
+    Engine engine;
+    Random::seed(5);
+    std::vector<Node*> nodes{&engine.sceneRoot()};
+    for (int i = 0; i < 40; ++i) {
+        Node* parent = nodes[Random::range(0, static_cast<int>(nodes.size()))];
+        Node* n = parent->addChild("n");
+        n->setLocalPosition({r(-100, 100), r(-100, 100), 0});
+        nodes.push_back(n);
+    }
+    for (int step = 0; step < 600; ++step) {
+        Node* n = nodes[Random::range(1, static_cast<int>(nodes.size()))];
+        switch (Random::range(0, 7)) {
+            case 0: n->setLocalPosition({r(-200, 200), r(-200, 200), r(-5, 5)}); break;
+            case 1: n->setLocalEuler({0, 0, r(-180, 180)}); break;
+            case 2: n->setLocalScale(r(0.5f, 1.5f)); break;
+            case 3: n->setPosition({r(0, 1280), r(0, 720), 0}); break;
+            case 4: n->rotate({0, r(-30, 30), r(-30, 30)}); break;
+            case 5: {
+                Node* p = nodes[Random::range(0, static_cast<int>(nodes.size()))];
+                const Vec3 before = n->position();
+                n->setParent(p, true);
+                if (n->parent() == p) {
+                    const Vec3 after = n->position();
+                    ASSERT_NEAR(before.x, after.x, 1e-2f) << "kept position at step " << step;
+                    ASSERT_NEAR(before.y, after.y, 1e-2f) << "kept position at step " << step;
+                }
+                break;
+            }
+            default: n->setParent(nodes[Random::range(0, static_cast<int>(nodes.size()))]); break;
+        }
+        for (Node* m : nodes) expectNear(m->worldMatrix(), uncached(*m), "world matrix", step);
+    }
+}
+
+namespace {
+struct Quiet : Behaviour {
+    int starts = 0;
+    void start() override { ++starts; }
+};
+struct Ticking : Behaviour {
+    int updates = 0;
+    Node* spawnOn = nullptr;
+    Ticking* spawned = nullptr;
+    void update() override {
+        ++updates;
+        if (spawnOn && !spawned) spawned = spawnOn->add<Ticking>();
+    }
+};
+}  // namespace
+
+// Behaviours without an update() leave the per-frame list but keep the rest of their life;
+// those with one keep ticking, including ones added during an update, and ones waiting to
+// start may be destroyed before they ever start.
+TEST(Lifecycle, BehavioursWithoutAnUpdateStillStartAndOthersKeepTicking) {
+    Engine engine;
+    Node* a = engine.sceneRoot().addChild("a");
+    Quiet* quiet = a->add<Quiet>();
+    Ticking* tick = a->add<Ticking>();
+    tick->spawnOn = engine.sceneRoot().addChild("b");
+
+    Node* sleeping = engine.sceneRoot().addChild("sleeping");
+    sleeping->setActive(false);
+    Quiet* late = sleeping->add<Quiet>();
+    Node* doomed = engine.sceneRoot().addChild("doomed");
+    doomed->setActive(false);
+    doomed->add<Quiet>();
+
+    for (int i = 0; i < 3; ++i) engine.step(0.016f);
+    EXPECT_EQ(quiet->starts, 1);
+    EXPECT_EQ(tick->updates, 3);
+    ASSERT_NE(tick->spawned, nullptr);
+    EXPECT_EQ(tick->spawned->updates, 2);  // started and ticking from the frame after
+    EXPECT_EQ(late->starts, 0);
+
+    destroy(doomed);
+    sleeping->setActive(true);
+    tick->setEnabled(false);
+    engine.step(0.016f);
+    EXPECT_EQ(late->starts, 1);
+    EXPECT_EQ(tick->updates, 3);
+    tick->setEnabled(true);
+    engine.step(0.016f);
+    EXPECT_EQ(tick->updates, 4);
+    EXPECT_EQ(engine.behaviourCount(), 4u);
+}
