@@ -11,6 +11,12 @@ using eng::Vec3;
 
 void Card::awake() {
     bindParts();
+    if (!drag_) drag_ = node().get<CardDrag>();
+}
+
+void CardDrag::awake() {
+    if (Card* card = node().get<Card>()) card->drag_ = this;
+    onAwake();
 }
 
 void Card::start() {
@@ -48,7 +54,7 @@ void Card::ViewCard() {
 
 void Card::saveGroupParent(Node* parent) {
     groupParent = parent;
-    if (auto* drag = node().get<CardDrag>()) drag->savePreviousParrent();
+    if (drag_) drag_->savePreviousParrent();
 }
 
 CardGroup* Card::group() const {
@@ -58,7 +64,7 @@ CardGroup* Card::group() const {
 
 void Card::setDraggable(bool on) {
     draggable_ = on;
-    if (auto* drag = node().get<CardDrag>()) drag->setEnabled(on);
+    if (drag_) drag_->setEnabled(on);
 }
 
 bool Card::lifted() const {

@@ -21,6 +21,11 @@ class CardDrag : public eng::Behaviour {
   public:
     // Remembers the card's current container as the place to go back to.
     virtual void savePreviousParrent() = 0;
+
+  protected:
+    // Introduces the part to the card on its object, which keeps it at hand.
+    void awake() final;
+    virtual void onAwake() {}
 };
 
 class Card final : public eng::Behaviour {
@@ -73,11 +78,13 @@ class Card final : public eng::Behaviour {
 
   private:
     friend Card* makeCard(eng::Node*, CardValue*, bool);
+    friend class CardDrag;
     void showPicture();
     void bindParts();
 
     eng::Picture* picture_ = nullptr;
     eng::Picture* badge_ = nullptr;
+    CardDrag* drag_ = nullptr;  // the drag part on this object, if it has one
     bool clickable_ = true;
     bool draggable_ = true;
 };

@@ -41,7 +41,7 @@ class Draggable : public CardDrag {
     void onEndDrag(const eng::PointerEvent& e) override { OnEndDrag(e); }
 
   protected:
-    void awake() override { savePreviousParrent(); }
+    void onAwake() override { savePreviousParrent(); }
 
   private:
     void setPictureHits(bool on);

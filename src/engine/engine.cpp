@@ -64,7 +64,8 @@ void Engine::listRemove(ListId id, Behaviour* b) {
 
 void Engine::listCompact(ListId id) {
     BehaviourList& l = lists_[id];
-    if (l.live == l.items.size()) return;
+    // Holes cost little to skip; close them once they are a good share of the list.
+    if ((l.items.size() - l.live) * 4 < l.items.size() + 16) return;
     l.items.erase(std::remove(l.items.begin(), l.items.end(), nullptr), l.items.end());
     for (size_t i = 0; i < l.items.size(); ++i) l.items[i]->listIndex_[id] = static_cast<int>(i);
 }

@@ -141,11 +141,13 @@ public:
     // --- transform (local)
     Vec3 localPosition() const { return pos_; }
     void setLocalPosition(Vec3 p) {
+        if (p == pos_) return;  // layouts set the same place every frame
         pos_ = p;
         markDirty();
     }
     Quat localRotation() const { return rot_; }
     void setLocalRotation(Quat q) {
+        if (q == rot_) return;
         rot_ = q;
         markDirty();
     }
@@ -153,6 +155,7 @@ public:
     void setLocalEuler(Vec3 e) { setLocalRotation(Quat::euler(e)); }
     Vec3 localScale() const { return scale_; }
     void setLocalScale(Vec3 s) {
+        if (s == scale_) return;
         scale_ = s;
         markDirty();
     }
@@ -186,7 +189,8 @@ public:
         for (auto& b : behaviours_) {
             if constexpr (std::is_final_v<T>) {
                 // Nothing derives from T: the exact type is enough, and far cheaper than a cast.
-                if (typeid(*b) == typeid(T)) return static_cast<T*>(b.get());
+                // The game is linked into one binary, so each type has one type_info object.
+                if (&typeid(*b) == &typeid(T)) return static_cast<T*>(b.get());
             } else if (auto* t = dynamic_cast<T*>(b.get())) {
                 return t;
             }
