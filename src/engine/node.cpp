@@ -10,10 +10,6 @@ namespace eng {
 // ---------------------------------------------------------------- Behaviour
 Behaviour::~Behaviour() = default;
 
-bool Behaviour::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && node_ && node_->activeInHierarchy();
-}
-
 void Behaviour::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;

@@ -36,7 +36,7 @@ public:
     Node& node() const { return *node_; }
     bool enabled() const { return enabled_; }
     void setEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;
 
     // Starts a routine owned by this behaviour; it runs at once up to its first wait.
     RoutineHandle startRoutine(Routine r);
@@ -248,6 +248,10 @@ private:
     mutable bool worldDirty_ = true;
     std::shared_ptr<Node*> cell_;  // shared with NodeRefs; cleared when the node goes
 };
+
+bool Behaviour::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && node_ && node_->activeInHierarchy();
+}
 
 // Destroys the node (and everything below it) at the end of the frame, or after `delay`
 // seconds of game time. Safe to call from the node's own routines and handlers.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,27 @@ TEST(Lifecycle, EventsCallASnapshotOfTheirHandlers) {
     seen.clear();
     ev.raise(2);
     EXPECT_EQ(seen, (std::vector<int>{2, 102}));
+}
+
+TEST(Lifecycle, AHandlerMayDropItselfRaiseAgainOrDestroyTheEvent) {
+    auto ev = std::make_unique<Event<int>>();
+    std::vector<int> seen;
+    Subscription self, other;
+    self = ev->subscribe([&, tag = std::string(40, 'x')](int v) {
+        self.reset();                         // drops itself while running...
+        seen.push_back(v * 10 + static_cast<int>(tag.size()) / 40);  // ...and still uses its state
+        if (v == 1) ev->raise(2);             // a raise inside a raise
+    });
+    other = ev->subscribe([&](int v) { seen.push_back(v); });
+    ev->raise(1);
+    EXPECT_EQ(seen, (std::vector<int>{11, 2, 1}));
+    EXPECT_EQ(ev->size(), 1u);
+
+    Subscription killer = ev->subscribe([&](int) { ev.reset(); });
+    seen.clear();
+    ev->raise(3);  // the event goes away in its own raise
+    EXPECT_EQ(ev, nullptr);
+    EXPECT_EQ(seen, (std::vector<int>{3}));
 }
 
 TEST(Scenes, LoadingReplacesTheSceneAfterTheFrameAndKeepsSurvivors) {
