@@ -13,6 +13,7 @@ void Button::click() {
 
 void HorizontalLayout::rebuild() {
     Node& n = node();
+    if (built_ && n.layoutVersion() == builtVersion_ && spacing == builtSpacing_) return;
     float total = 0;
     int count = 0;
     for (auto& c : n.children()) {
@@ -20,7 +21,10 @@ void HorizontalLayout::rebuild() {
         total += c->size().x * c->localScale().x;
         ++count;
     }
-    if (count == 0) return;
+    if (count == 0) {
+        built_ = false;
+        return;
+    }
     total += spacing * (count - 1);
     float x = -total / 2;
     for (auto& c : n.children()) {
@@ -32,6 +36,9 @@ void HorizontalLayout::rebuild() {
         c->setLocalPosition(p);
         x += w + spacing;
     }
+    built_ = true;
+    builtVersion_ = n.layoutVersion();  // read after the moves above, which count as changes
+    builtSpacing_ = spacing;
 }
 
 void Draggable::onBeginDrag(const PointerEvent& e) {

@@ -99,8 +99,14 @@ class HorizontalLayout final : public Behaviour {
 public:
     HorizontalLayout() : Behaviour(Kind::Layout) {}
     float spacing = 0;
-    // Rebuilds the layout at once (the engine also rebuilds every frame before rendering).
+    // Rebuilds the layout at once (the engine also rebuilds every frame before rendering). A
+    // layout whose children and spacing are as they were at its last rebuild is left as it is.
     void rebuild();
+
+  private:
+    bool built_ = false;
+    uint32_t builtVersion_ = 0;
+    float builtSpacing_ = 0;
 };
 
 // An area that takes drops of dragged objects.

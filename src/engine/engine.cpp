@@ -73,7 +73,7 @@ void Engine::listCompact(ListId id) {
 void Engine::registerBehaviour(Behaviour* b) {
     listAdd(kAll, b);
     listAdd(kStarts, b);
-    listAdd(kUpdates, b);
+    startsPending_ = true;
     if (b->kind() == Behaviour::Kind::Layout) listAdd(kLayouts, b);
 }
 
@@ -103,6 +103,9 @@ void Engine::step(float realDt) {
 }
 
 void Engine::runStarts() {
+    // Nothing was added, switched on or woken since the last pass: nothing can start.
+    if (!startsPending_) return;
+    startsPending_ = false;
     // Behaviours created by a start() are started in the same pass.
     std::vector<Behaviour*>& items = lists_[kStarts].items;
     for (size_t i = 0; i < items.size(); ++i) {
@@ -110,6 +113,7 @@ void Engine::runStarts() {
         if (!b || !b->isActiveAndEnabled()) continue;
         listRemove(kStarts, b);
         b->started_ = true;
+        listAdd(kUpdates, b);  // updated from this frame on, in the order they started
         b->start();
     }
 }
@@ -142,6 +146,7 @@ void Engine::destroy(Node* n, float delay) {
     }
     if (n->pendingDestroy_) return;
     n->pendingDestroy_ = true;
+    n->touchParentLayout();
     destroyQueue_.push_back(n);
 }
 
@@ -175,6 +180,7 @@ void Engine::destroyNow(Node* n) {
         auto& sib = p->children_;
         auto it = std::find_if(sib.begin(), sib.end(), [n](auto& c) { return c.get() == n; });
         if (it != sib.end()) sib.erase(it);
+        ++p->layoutVersion_;
     }
 }
 

@@ -98,6 +98,8 @@ public:
     // Called by Node/Behaviour.
     void registerBehaviour(Behaviour* b);
     void unregisterBehaviour(Behaviour* b);
+    // Something may have become able to start (an object woke, a behaviour was switched on).
+    void noteStartable() { startsPending_ = true; }
 
 private:
     friend struct Time;
@@ -128,6 +130,7 @@ private:
     void listRemove(ListId id, Behaviour* b);
     void listCompact(ListId id);
     BehaviourList lists_[kListCount];
+    bool startsPending_ = false;
     std::vector<Node*> destroyQueue_, destroyScratch_;
     struct Delayed {
         NodeRef node;

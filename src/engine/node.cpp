@@ -13,6 +13,7 @@ Behaviour::~Behaviour() = default;
 void Behaviour::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
+    if (on && Engine::hasCurrent()) Engine::current().noteStartable();
     const bool now = isActiveAndEnabled();
     if (now && !enabledState_) {
         enabledState_ = true;
@@ -53,6 +54,7 @@ void Node::setActive(bool on) {
     if (on == active_) return;
     const bool was = activeInHierarchy();
     active_ = on;
+    touchParentLayout();
     refreshActive();
     if (activeInHierarchy() != was) propagateActive(was);
 }
@@ -60,6 +62,7 @@ void Node::setActive(bool on) {
 void Node::propagateActive(bool wasActive) {
     // Only nodes whose own flag is set change state with their ancestors.
     const bool now = !wasActive;
+    if (now && Engine::hasCurrent()) Engine::current().noteStartable();
     for (auto& b : behaviours_) {
         if (b->destroyed_) continue;
         if (now && b->enabled_ && !b->enabledState_) {
@@ -82,6 +85,7 @@ Node* Node::addChild(std::string name) {
     n->activeInHierarchy_ = activeInHierarchy_;
     Node* raw = n.get();
     children_.push_back(std::move(n));
+    ++layoutVersion_;
     return raw;
 }
 
@@ -95,9 +99,13 @@ void Node::setParent(Node* p, bool keepWorld) {
         auto it = std::find_if(sib.begin(), sib.end(), [this](auto& c) { return c.get() == this; });
         self = std::move(*it);
         sib.erase(it);
+        ++parent_->layoutVersion_;
     }
     parent_ = p;
-    if (p) p->children_.push_back(std::move(self));
+    if (p) {
+        p->children_.push_back(std::move(self));
+        ++p->layoutVersion_;
+    }
     if (keepWorld) {
         const Affine local = (p ? p->worldMatrix().inverse() : Affine()) * world;
         pos_ = {local.m[0][3], local.m[1][3], local.m[2][3]};
@@ -124,6 +132,7 @@ void Node::setSiblingIndex(int i) {
     auto self = std::move(sib[from]);
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + i, std::move(self));
+    ++parent_->layoutVersion_;
 }
 
 Node* Node::find(std::string_view path) const {

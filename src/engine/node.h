@@ -144,6 +144,7 @@ public:
         if (p == pos_) return;  // layouts set the same place every frame
         pos_ = p;
         markDirty();
+        touchParentLayout();
     }
     Quat localRotation() const { return rot_; }
     void setLocalRotation(Quat q) {
@@ -158,10 +159,18 @@ public:
         if (s == scale_) return;
         scale_ = s;
         markDirty();
+        touchParentLayout();
     }
     void setLocalScale(float s) { setLocalScale(Vec3{s, s, s}); }
     Vec2 size() const { return size_; }
-    void setSize(Vec2 s) { size_ = s; }
+    void setSize(Vec2 s) {
+        if (s == size_) return;
+        size_ = s;
+        touchParentLayout();
+    }
+    // Changes whenever something a layout of this node reads changes: the children, their
+    // order, and each child's active flag, size, scale and place.
+    uint32_t layoutVersion() const { return layoutVersion_; }
 
     // --- transform (world)
     Affine localMatrix() const { return Affine::trs(pos_, rot_, scale_); }
@@ -232,6 +241,9 @@ private:
         if (!worldDirty_) markDirtyBelow();
     }
     void markDirtyBelow();
+    void touchParentLayout() {
+        if (parent_) ++parent_->layoutVersion_;
+    }
 
     std::string name_, tag_;
     bool active_ = true;
@@ -246,6 +258,7 @@ private:
     Vec2 size_{100, 100};
     mutable Affine world_;
     mutable bool worldDirty_ = true;
+    uint32_t layoutVersion_ = 0;
     std::shared_ptr<Node*> cell_;  // shared with NodeRefs; cleared when the node goes
 };
 

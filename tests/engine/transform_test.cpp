@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
+#include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/random.h"
 
@@ -111,4 +113,46 @@ TEST(Lifecycle, BehavioursWithoutAnUpdateStillStartAndOthersKeepTicking) {
     engine.step(0.016f);
     EXPECT_EQ(tick->updates, 4);
     EXPECT_EQ(engine.behaviourCount(), 4u);
+}
+
+// A layout left alone keeps its work; any change it reads must still lay the row out again.
+TEST(Layout, RebuildsAfterEveryChangeToItsRow) {
+    Engine engine;
+    Node* row = engine.sceneRoot().addChild("row");
+    auto* layout = row->add<HorizontalLayout>();
+    std::vector<Node*> kids;
+    for (int i = 0; i < 3; ++i) {
+        kids.push_back(row->addChild("c"));
+        kids.back()->setSize({100, 10});
+    }
+    auto xs = [&] {
+        std::vector<float> out;
+        for (auto& c : row->children())
+            if (c->activeSelf() && !c->pendingDestroy()) out.push_back(c->localPosition().x);
+        return out;
+    };
+    engine.step(0.016f);
+    EXPECT_EQ(xs(), (std::vector<float>{-100, 0, 100}));
+
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::vector<float> expected;
+    };
+    const std::vector<Case> cases = {
+        {"a child moved by hand", [&] { kids[0]->setLocalPosition({500, 50, 0}); }, {-100, 0, 100}},
+        {"a child hidden", [&] { kids[1]->setActive(false); }, {-50, 50}},
+        {"a child shown", [&] { kids[1]->setActive(true); }, {-100, 0, 100}},
+        {"a child resized", [&] { kids[2]->setSize({200, 10}); }, {-150, -50, 100}},
+        {"a child scaled", [&] { kids[2]->setLocalScale(0.5f); }, {-100, 0, 100}},
+        {"the spacing", [&] { layout->spacing = 10; }, {-110, 0, 110}},
+        {"a child added", [&] { row->addChild("d")->setSize({100, 10}); }, {-165, -55, 55, 165}},
+        {"a child destroyed", [&] { destroy(kids[0]); }, {-110, 0, 110}},
+        {"a child moved away", [&] { kids[1]->setParent(&engine.sceneRoot()); }, {-55, 55}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        engine.step(0.016f);
+        EXPECT_EQ(xs(), c.expected) << c.what;
+    }
 }
