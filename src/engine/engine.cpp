@@ -77,6 +77,12 @@ void Engine::registerBehaviour(Behaviour* b) {
     if (b->kind() == Behaviour::Kind::Layout) listAdd(kLayouts, b);
 }
 
+void Engine::wake(Behaviour* b) {
+    if (b->started_ || b->destroyed_ || b->listIndex_[kStarts] >= 0) return;
+    listAdd(kStarts, b);
+    startsPending_ = true;
+}
+
 void Engine::unregisterBehaviour(Behaviour* b) {
     for (int id = 0; id < kListCount; ++id) listRemove(static_cast<ListId>(id), b);
 }
@@ -106,12 +112,14 @@ void Engine::runStarts() {
     // Nothing was added, switched on or woken since the last pass: nothing can start.
     if (!startsPending_) return;
     startsPending_ = false;
-    // Behaviours created by a start() are started in the same pass.
+    // Behaviours created by a start() are started in the same pass. Those that cannot start
+    // yet leave the list; waking their object or switching them on brings them back.
     std::vector<Behaviour*>& items = lists_[kStarts].items;
     for (size_t i = 0; i < items.size(); ++i) {
         Behaviour* b = items[i];
-        if (!b || !b->isActiveAndEnabled()) continue;
+        if (!b) continue;
         listRemove(kStarts, b);
+        if (!b->isActiveAndEnabled()) continue;
         b->started_ = true;
         listAdd(kUpdates, b);  // updated from this frame on, in the order they started
         b->start();

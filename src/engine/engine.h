@@ -98,8 +98,8 @@ public:
     // Called by Node/Behaviour.
     void registerBehaviour(Behaviour* b);
     void unregisterBehaviour(Behaviour* b);
-    // Something may have become able to start (an object woke, a behaviour was switched on).
-    void noteStartable() { startsPending_ = true; }
+    // A behaviour that may now be able to start (its object woke, or it was switched on).
+    void wake(Behaviour* b);
 
 private:
     friend struct Time;

@@ -13,7 +13,7 @@ Behaviour::~Behaviour() = default;
 void Behaviour::setEnabled(bool on) {
     if (on == enabled_) return;
     enabled_ = on;
-    if (on && Engine::hasCurrent()) Engine::current().noteStartable();
+    if (on && Engine::hasCurrent()) Engine::current().wake(this);
     const bool now = isActiveAndEnabled();
     if (now && !enabledState_) {
         enabledState_ = true;
@@ -62,9 +62,9 @@ void Node::setActive(bool on) {
 void Node::propagateActive(bool wasActive) {
     // Only nodes whose own flag is set change state with their ancestors.
     const bool now = !wasActive;
-    if (now && Engine::hasCurrent()) Engine::current().noteStartable();
     for (auto& b : behaviours_) {
         if (b->destroyed_) continue;
+        if (now) Engine::current().wake(b.get());
         if (now && b->enabled_ && !b->enabledState_) {
             b->enabledState_ = true;
             b->onEnable();
