@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/pool.h"
 #include "engine/routine.h"
 
 namespace eng {
@@ -29,6 +30,7 @@ struct PointerEvent;
 //   onDestroy()  when it is destroyed (its node destroyed or the scene left)
 class Behaviour {
 public:
+    ENG_POOLED_NEW
     virtual ~Behaviour();
     Behaviour(const Behaviour&) = delete;
     Behaviour& operator=(const Behaviour&) = delete;
@@ -105,6 +107,7 @@ private:
 
 class Node {
 public:
+    ENG_POOLED_NEW
     explicit Node(std::string name = "Node");
     ~Node();
     Node(const Node&) = delete;

@@ -7,44 +7,13 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/pool.h"
 
 namespace eng {
 
-// ---------------------------------------------------------------- frame pool
-namespace {
-// Size classes of 64 bytes up to 4 KiB; larger frames go to the heap.
-constexpr size_t kClass = 64, kClasses = 64;
-struct FreeNode {
-    FreeNode* next;
-};
-FreeNode* g_pool[kClasses] = {};
-
-void* poolAlloc(size_t n) {
-    const size_t c = (n + kClass - 1) / kClass;
-    if (c >= kClasses) return std::malloc(n);
-    if (FreeNode* f = g_pool[c]) {
-        g_pool[c] = f->next;
-        return f;
-    }
-    return std::malloc(c * kClass);
-}
-void poolFree(void* p, size_t n) {
-    const size_t c = (n + kClass - 1) / kClass;
-    if (c >= kClasses) {
-        std::free(p);
-        return;
-    }
-    auto* f = static_cast<FreeNode*>(p);
-    f->next = g_pool[c];
-    g_pool[c] = f;
-}
-}  // namespace
-
-void* Routine::promise_type::operator new(std::size_t n) {
-    if (void* p = poolAlloc(n)) return p;
-    throw std::bad_alloc();
-}
-void Routine::promise_type::operator delete(void* p, std::size_t n) noexcept { poolFree(p, n); }
+// Routine frames come from the engine's free lists.
+void* Routine::promise_type::operator new(std::size_t n) { return pool::allocate(n); }
+void Routine::promise_type::operator delete(void* p, std::size_t n) noexcept { pool::release(p, n); }
 
 void Routine::promise_type::unhandled_exception() {
     try {
