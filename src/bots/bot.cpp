@@ -316,12 +316,12 @@ void Bot::syncView() {
     // Group containers: one per live group, in display order.
     for (int slot = 0; slot < kGroupStore; ++slot) {
         const BotCardGroup& g = groupSlot(slot);
-        const bool stale =
-            groupNodes_[slot] && (!g.alive() || groupNodeSerial_[slot] != g.serial());
-        if (stale) {
+        if (groupNodes_[slot] && !g.alive()) {
             eng::destroy(groupNodes_[slot].get());
             groupNodes_[slot] = {};
         }
+        // A slot that now holds another group keeps its object; the cards move below.
+        if (groupNodes_[slot]) groupNodeSerial_[slot] = g.serial();
         if (g.alive() && !groupNodes_[slot]) {
             eng::Node* n = handCard->addChild("Group");
             n->add<eng::Picture>();  // the stripe
