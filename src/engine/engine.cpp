@@ -159,10 +159,17 @@ void Engine::destroy(Node* n, float delay) {
 }
 
 void Engine::destroyNow(Node* n) {
-    std::vector<Node*> nodes;
+    // The lists are reused between calls; a call made from an onDestroy() gets its own.
+    std::vector<Node*> ownNodes;
+    std::vector<NodeRef> ownRefs;
+    const bool outer = !destroying_;
+    destroying_ = true;
+    std::vector<Node*>& nodes = outer ? destroyNodes_ : ownNodes;
+    std::vector<NodeRef>& refs = outer ? destroyRefs_ : ownRefs;
+    nodes.clear();
     n->collectForDestroy(nodes);  // children first
     const bool isRoot = n == sceneRoot_ || n == persistentRoot_ || n == world_.get();
-    std::vector<NodeRef> refs(nodes.begin(), nodes.end());
+    refs.assign(nodes.begin(), nodes.end());
     for (auto& r : refs) {
         Node* node = r.get();
         if (!node) continue;
@@ -180,6 +187,8 @@ void Engine::destroyNow(Node* n) {
         }
         input_.forget(node);
     }
+    refs.clear();
+    if (outer) destroying_ = false;
     if (isRoot) {
         n->children_.clear();
         return;

@@ -131,7 +131,9 @@ private:
     void listCompact(ListId id);
     BehaviourList lists_[kListCount];
     bool startsPending_ = false;
-    std::vector<Node*> destroyQueue_, destroyScratch_;
+    std::vector<Node*> destroyQueue_, destroyScratch_, destroyNodes_;
+    std::vector<NodeRef> destroyRefs_;
+    bool destroying_ = false;
     struct Delayed {
         NodeRef node;
         double at;
