@@ -37,7 +37,8 @@ void Behaviour::stopAllRoutines() { Engine::current().scheduler().stopOwner(this
 NodeRef::NodeRef(Node* n) : cell_(n ? n->cell_ : nullptr) {}
 
 // ---------------------------------------------------------------- Node
-Node::Node(std::string name) : name_(std::move(name)), cell_(std::make_shared<Node*>(this)) {}
+Node::Node(std::string name)
+    : name_(std::move(name)), cell_(std::allocate_shared<Node*>(pool::Allocator<Node*>{}, this)) {}
 
 Node::~Node() {
     *cell_ = nullptr;

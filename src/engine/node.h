@@ -126,7 +126,10 @@ public:
 
     // --- hierarchy
     Node* parent() const { return parent_; }
-    const std::vector<std::unique_ptr<Node>>& children() const { return children_; }
+    using Children = std::vector<std::unique_ptr<Node>, pool::Allocator<std::unique_ptr<Node>>>;
+    using Behaviours =
+        std::vector<std::unique_ptr<Behaviour>, pool::Allocator<std::unique_ptr<Behaviour>>>;
+    const Children& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
     Node* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
     Node* addChild(std::string name);
@@ -224,7 +227,7 @@ public:
             if (auto* t = n->get<T>()) return t;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
+    const Behaviours& behaviours() const { return behaviours_; }
     // Sends a named message to every behaviour of this node and, if `deep`, of all below it.
     void sendMessage(std::string_view name, bool deep = false);
 
@@ -253,8 +256,8 @@ private:
     bool activeInHierarchy_ = true;  // cached: asked by every behaviour every frame
     bool pendingDestroy_ = false;
     Node* parent_ = nullptr;
-    std::vector<std::unique_ptr<Node>> children_;
-    std::vector<std::unique_ptr<Behaviour>> behaviours_;
+    Children children_;
+    Behaviours behaviours_;
     Vec3 pos_{};
     Quat rot_{};
     Vec3 scale_{1, 1, 1};

@@ -12,6 +12,21 @@ namespace eng::pool {
 void* allocate(std::size_t n);
 void release(void* p, std::size_t n) noexcept;
 
+// A standard allocator over the same lists, for the small containers of screen objects.
+template <class T>
+struct Allocator {
+    using value_type = T;
+    Allocator() = default;
+    template <class U>
+    Allocator(const Allocator<U>&) noexcept {}  // NOLINT: converting, as allocators are
+    T* allocate(std::size_t n) { return static_cast<T*>(pool::allocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { pool::release(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const Allocator<U>&) const noexcept {
+        return true;
+    }
+};
+
 // Gives a class (and the classes derived from it) pooled storage.
 #define ENG_POOLED_NEW                                                                    \
     static void* operator new(std::size_t n) { return ::eng::pool::allocate(n); }         \
