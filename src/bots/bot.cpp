@@ -187,7 +187,7 @@ eng::Routine Bot::DrawCard(CardValue* cv, eng::Node* from) {
     // The card may have been thrown meanwhile.
     if (cardSlotUsed(slot) && cardSerial(slot) == serial) {
         card->tinted = false;
-        if (eng::Node* n = cardNode(card)) table_.showCard(n, *card);
+        if (eng::Node* n = cardNode(card)) table_.showCard(n, *card, declared);
     }
 }
 
@@ -289,7 +289,7 @@ eng::Node* Bot::makeCardNode(BotCard* card, eng::Node* parent) {
     eng::Node* n = table_.createCard(parent, card->cardValue);
     cardNodes_[card->slot] = n;
     cardNodeSerial_[card->slot] = cardSerial(card->slot);
-    if (n) table_.showCard(n, *card);
+    if (n) table_.showCard(n, *card, declared);
     return n;
 }
 
@@ -351,7 +351,7 @@ void Bot::syncView() {
         eng::Node* parent = handCard;
         if (eng::Node* gn = groupNode(c->groupParent)) parent = gn;
         if (n->parent() != parent) n->setParent(parent);
-        table_.showCard(n, *c);
+        table_.showCard(n, *c, declared);
     }
     for (const BotCardGroup* g : displayOrder) {
         eng::Node* gn = groupNode(g);

@@ -60,7 +60,8 @@ class BotTable {
     virtual eng::Node* createCard(eng::Node* parent, CardValue* cv) = 0;
     // Shows a bot card as its rule state says: face, selection lift, joker badge, tint, whether
     // it can be dragged or tapped (Card::ViewCard and the card's drag and button parts).
-    virtual void showCard(eng::Node* card, const BotCard& state) = 0;
+    // `handShown`: the bot has shown its hand (declared), so its cards lie face up.
+    virtual void showCard(eng::Node* card, const BotCard& state, bool handShown) = 0;
     // The match's declaration banner, made under `parent`.
     virtual eng::Node* createDeclareBanner(eng::Node* parent) = 0;
     // The screen's root object, named "Canvas": the banner flies to its position.

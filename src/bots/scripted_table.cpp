@@ -75,7 +75,7 @@ eng::Node* ScriptedTable::createCard(eng::Node* parent, CardValue* cv) {
     return n;
 }
 
-void ScriptedTable::showCard(eng::Node* card, const BotCard& state) {
+void ScriptedTable::showCard(eng::Node* card, const BotCard& state, bool) {
     eng::Node* image = card->find("Image");
     if (!image) return;
     image->setLocalPosition({0, state.raised ? 40.f : 0.f, 0});

@@ -62,7 +62,7 @@ class ScriptedTable : public BotTable {
     void OnBotDecalredGame() override { ++humanTold; }
     int betPoints() const override { return stake; }
     eng::Node* createCard(eng::Node* parent, CardValue* cv) override;
-    void showCard(eng::Node* card, const BotCard& state) override;
+    void showCard(eng::Node* card, const BotCard& state, bool handShown) override;
     eng::Node* createDeclareBanner(eng::Node* parent) override;
     eng::Node* canvas() override { return canvasNode_; }
     eng::SpritePtr avatar(int dp) override { return nullptr; }

@@ -99,12 +99,11 @@ bool onWastePile(const Node* n) {
 }
 }  // namespace
 
-void GameTable::showCard(Node* node, const BotCard& state) {
+void GameTable::showCard(Node* node, const BotCard& state, bool handShown) {
     Card* card = node ? node->get<Card>() : nullptr;
     if (!card) return;
     // An opponent's cards stay hidden until it shows its hand; the open card is seen by all.
-    const Bot* owner = node->getInParent<Bot>();
-    card->isFaceUp = (owner && owner->declared) || onWastePile(node);
+    card->isFaceUp = handShown || onWastePile(node);
     card->ViewCard();
     if (card->card_image)
         card->card_image->setLocalPosition({0, state.raised ? Card::kLift : 0.f, 0});
