@@ -91,7 +91,8 @@ Node* Node::addChild(std::string name) {
 }
 
 void Node::setParent(Node* p, bool keepWorld) {
-    if (p == parent_ || p == this || (p && p->isChildOf(this))) return;
+    // A node is owned by its parent: it cannot be left without one (destroy() removes it).
+    if (!p || p == parent_ || p == this || p->isChildOf(this)) return;
     const Affine world = keepWorld ? worldMatrix() : Affine();
     const bool was = activeInHierarchy();
     std::unique_ptr<Node> self;
@@ -130,9 +131,11 @@ void Node::setSiblingIndex(int i) {
     const int from = siblingIndex();
     i = std::clamp(i, 0, static_cast<int>(sib.size()) - 1);
     if (i == from) return;
-    auto self = std::move(sib[from]);
-    sib.erase(sib.begin() + from);
-    sib.insert(sib.begin() + i, std::move(self));
+    // One pass over the elements in between, instead of closing the gap and opening another.
+    if (i < from)
+        std::rotate(sib.begin() + i, sib.begin() + from, sib.begin() + from + 1);
+    else
+        std::rotate(sib.begin() + from, sib.begin() + from + 1, sib.begin() + i + 1);
     ++parent_->layoutVersion_;
 }
 

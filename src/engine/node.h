@@ -133,7 +133,8 @@ public:
     size_t childCount() const { return children_.size(); }
     Node* child(size_t i) const { return i < children_.size() ? children_[i].get() : nullptr; }
     Node* addChild(std::string name);
-    // Moves this node under `p` (at the end). keepWorld keeps its world position.
+    // Moves this node under `p` (at the end). keepWorld keeps its world position. A null `p`
+    // is ignored: parents own their children, and destroy() is the way to remove one.
     void setParent(Node* p, bool keepWorld = false);
     int siblingIndex() const;
     void setSiblingIndex(int i);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/components.h"
@@ -154,5 +155,27 @@ TEST(Layout, RebuildsAfterEveryChangeToItsRow) {
         c.change();
         engine.step(0.016f);
         EXPECT_EQ(xs(), c.expected) << c.what;
+    }
+}
+
+TEST(Hierarchy, SiblingIndexMovesOneChildAndKeepsTheOthersInOrder) {
+    struct Case {
+        int from, to;
+        const char* expected;
+    };
+    for (const Case& c : {Case{0, 3, "bcda"}, Case{3, 0, "dabc"}, Case{1, 2, "acbd"},
+                          Case{2, 1, "acbd"}, Case{1, 1, "abcd"}, Case{0, 99, "bcda"},
+                          Case{3, -5, "dabc"}}) {
+        Engine engine;
+        Node& root = engine.sceneRoot();
+        auto order = [&] {
+            std::string s;
+            for (auto& c : root.children()) s += c->name();
+            return s;
+        };
+        for (const char* n : {"a", "b", "c", "d"}) root.addChild(n);
+        root.child(c.from)->setSiblingIndex(c.to);
+        EXPECT_EQ(order(), c.expected) << c.from << " to " << c.to;
+        EXPECT_EQ(root.find(std::string(1, c.expected[0]))->siblingIndex(), 0);
     }
 }
