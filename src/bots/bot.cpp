@@ -187,6 +187,7 @@ eng::Routine Bot::DrawCard(CardValue* cv, eng::Node* from) {
     // The card may have been thrown meanwhile.
     if (cardSlotUsed(slot) && cardSerial(slot) == serial) {
         card->tinted = false;
+        shown_[slot] = {};
         if (eng::Node* n = cardNode(card)) table_.showCard(n, *card, declared);
     }
 }
@@ -289,6 +290,7 @@ eng::Node* Bot::makeCardNode(BotCard* card, eng::Node* parent) {
     eng::Node* n = table_.createCard(parent, card->cardValue);
     cardNodes_[card->slot] = n;
     cardNodeSerial_[card->slot] = cardSerial(card->slot);
+    shown_[card->slot] = {};
     if (n) table_.showCard(n, *card, declared);
     return n;
 }
@@ -296,6 +298,7 @@ eng::Node* Bot::makeCardNode(BotCard* card, eng::Node* parent) {
 void Bot::setFlying(const BotCard* c, bool on) {
     const std::uint32_t bit = 1u << c->slot;
     flying_ = on ? (flying_ | bit) : (flying_ & ~bit);
+    shown_[c->slot] = {};
 }
 
 eng::Node* Bot::cardNode(const BotCard* c) const {
@@ -351,7 +354,11 @@ void Bot::syncView() {
         eng::Node* parent = handCard;
         if (eng::Node* gn = groupNode(c->groupParent)) parent = gn;
         if (n->parent() != parent) n->setParent(parent);
+        const Shown now{n, c->raised, c->tinted, declared,
+                        c->cardValue && c->cardValue->isWildJoker()};
+        if (shown_[c->slot] == now) continue;
         table_.showCard(n, *c, declared);
+        shown_[c->slot] = now;
     }
     for (const BotCardGroup* g : displayOrder) {
         eng::Node* gn = groupNode(g);

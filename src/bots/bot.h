@@ -91,6 +91,14 @@ class Bot final : public eng::Behaviour, public BotHand {
     std::array<eng::NodeRef, kGroupStore> groupNodes_{};
     std::array<std::uint32_t, kGroupStore> groupNodeSerial_{};
     std::uint32_t flying_ = 0;  // card slots in flight: syncView leaves them where they are
+    // How syncView last showed each card slot, so a card that looks the same is not shown
+    // again. Anything else that shows or moves the card forgets it.
+    struct Shown {
+        const eng::Node* node = nullptr;
+        bool raised = false, tinted = false, faceUp = false, wild = false;
+        bool operator==(const Shown&) const = default;
+    };
+    std::array<Shown, kCardStore> shown_{};
     bool drewCard_ = false;
     bool discardStarted_ = false;
 };

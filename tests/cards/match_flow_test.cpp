@@ -133,7 +133,22 @@ TEST_F(GameTest, AnOpponentDeclaresFirstAndTheMatchWaitsForThePlayersShow) {
     // The player is offered the declare button to show the hand, whatever it holds.
     EXPECT_TRUE(shown(user().declareButton));
 
+    // An opponent's cards lie face down until it shows its hand, then all face up.
+    auto faceUp = [&](Bot* b) {
+        int up = 0, total = 0;
+        for (const BotCard* c : b->cardsObj)
+            if (eng::Node* n = b->cardNode(c); n && n->get<Card>()) {
+                ++total;
+                up += n->get<Card>()->isFaceUp;
+            }
+        return std::pair{up, total};
+    };
+    EXPECT_EQ(faceUp(bot(2)).first, 0);
     ASSERT_TRUE(runUntil([&] { return bot(2)->declared; }, 10));
+    run(1);
+    const auto [up, total] = faceUp(bot(2));
+    EXPECT_GE(total, 13);
+    EXPECT_EQ(up, total);
     run(20);  // no limit on the wait for the player
     EXPECT_FALSE(shown("Game/ScoreBoard"));
     user().CalculatePoints();
