@@ -141,9 +141,14 @@ class SeatFan : public eng::Behaviour {
     void update() override {
         if (!bot_) return;
         const int held = static_cast<int>(bot_->cardsObj.size());
-        const std::string line = bot_->declared ? "Points " + std::to_string(bot_->points)
-                                                : "Cards " + std::to_string(held);
-        if (status_) status_->setText(line);
+        // The line is made again only when what it says changes (this runs every frame).
+        const int said = bot_->declared ? bot_->points : held;
+        if (status_ && (said != said_ || bot_->declared != saidPoints_)) {
+            said_ = said;
+            saidPoints_ = bot_->declared;
+            status_->setText(bot_->declared ? "Points " + std::to_string(bot_->points)
+                                            : "Cards " + std::to_string(held));
+        }
         const int n = std::min(held, kMax);
         if (n == shown_) return;
         shown_ = n;
@@ -168,6 +173,8 @@ class SeatFan : public eng::Behaviour {
     Label* status_;
     std::array<Picture*, kMax> backs_{};
     int shown_ = -1;
+    int said_ = -1;
+    bool saidPoints_ = false;
 };
 
 // Dresses the parts a Bot makes for itself into a seat: avatar, turn marker, name plate, the

@@ -1,5 +1,6 @@
 #include "cards/user.h"
 
+#include <cstdio>
 #include <algorithm>
 
 #include "cards/board_manager.h"
@@ -573,9 +574,12 @@ void User::refreshGroupLabels() {
     // Groups are named by their place in the row, left to right, so scripts can find them.
     if (handCard) {
         int k = 0;
+        char name[24];
         for (auto& child : handCard->children())
-            if (!child->pendingDestroy() && child->get<CardGroup>())
-                child->setName("Group" + std::to_string(++k));
+            if (!child->pendingDestroy() && child->get<CardGroup>()) {
+                const int n = std::snprintf(name, sizeof name, "Group%d", ++k);
+                if (child->name() != std::string_view(name, n)) child->setName(name);
+            }
     }
     for (CardGroup* g : groupedCards) {
         // Stripes a little shorter than their groups, so neighbours that overlap (six groups and
