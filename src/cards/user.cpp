@@ -1,7 +1,7 @@
 #include "cards/user.h"
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 
 #include "cards/board_manager.h"
 #include "cards/card_drag.h"
