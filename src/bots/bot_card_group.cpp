@@ -16,9 +16,48 @@ void RankNames::append(std::string_view s) {
     len_ += n;
 }
 
-namespace {
+// What the analysis reads of a group, taken in one walk over its cards: per position the suit,
+// rank and joker flag, and per suit a bit per rank held once or more (`held`) and twice or more
+// (`twin`). Value tests by suit and rank become bit tests. `ok` is false when a card lies
+// outside suits 0..4 and ranks 0..15; such a group takes the general path.
+struct GroupScan {
+    int n = 0;
+    int jokers = 0;
+    bool ok = true;
+    std::int8_t suit[kMaxBotCards];
+    std::int8_t rank[kMaxBotCards];
+    bool joker[kMaxBotCards];
+    std::uint16_t held[kSpade + 1] = {};
+    std::uint16_t twin[kSpade + 1] = {};
 
-}  // namespace
+    explicit GroupScan(const BotCardList& g) {
+        n = g.size();
+        for (int i = 0; i < n; ++i) {
+            const CardValue& v = *g[i]->cardValue;
+            if (static_cast<unsigned>(v.suit) > kSpade || static_cast<unsigned>(v.rank) > 15) {
+                ok = false;
+                return;
+            }
+            suit[i] = static_cast<std::int8_t>(v.suit);
+            rank[i] = static_cast<std::int8_t>(v.rank);
+            joker[i] = v.isJoker();
+            jokers += joker[i];
+            const std::uint16_t bit = static_cast<std::uint16_t>(1u << v.rank);
+            twin[v.suit] |= held[v.suit] & bit;
+            held[v.suit] |= bit;
+        }
+    }
+    // Some card of the group equals (s, r); a value outside the table is never held.
+    bool has(int s, int r) const {
+        return static_cast<unsigned>(s) <= kSpade && static_cast<unsigned>(r) <= 15 &&
+               ((held[s] >> r) & 1u);
+    }
+    // Two or more cards of the group equal (s, r).
+    bool twice(int s, int r) const {
+        return static_cast<unsigned>(s) <= kSpade && static_cast<unsigned>(r) <= 15 &&
+               ((twin[s] >> r) & 1u);
+    }
+};
 
 void BotCardGroup::resetForUse(BotHand* owner) {
     group.clear();
@@ -298,6 +337,31 @@ bool BotCardGroup::CanBeSet() const {
 }
 
 bool BotCardGroup::isThisSet() {
+    const GroupScan scan(group);
+    return scan.ok ? isThisSet(scan) : isThisSetGeneral();
+}
+
+bool BotCardGroup::isThisSet(const GroupScan& s) {
+    const int n = s.n;
+    if (!bot || n < 2 || s.jokers == n || !bot->hasRequiredMelding()) return false;
+
+    int refSuit = s.suit[0], refRank = s.rank[0];
+    for (int i = 1; i < n; ++i) {
+        if (s.rank[i] == refRank && !s.twice(refSuit, refRank)) {
+            refSuit = s.suit[i];
+            refRank = s.rank[i];
+        } else if (!s.joker[i]) {
+            return false;  // nothing after this can make it a set again
+        } else if (i != n - 1) {
+            refSuit = s.suit[i];
+            refRank = s.rank[i];
+        }
+    }
+    finishSet(refRank, n - s.jokers >= 3 && s.jokers >= 1);
+    return true;
+}
+
+bool BotCardGroup::isThisSetGeneral() {
     if (!bot || !bot->hasRequiredMelding() || isAllJokers() || GetCardsCount() < 2) return false;
 
     const CardValue* ref = group[0]->cardValue;
@@ -314,27 +378,100 @@ bool BotCardGroup::isThisSet() {
         }
     }
     if (!ok) return false;
+    finishSet(ref->rank, getNonJokerCards(false).size() >= 3 && getJokersCount() >= 1);
+    return true;
+}
 
-    const int refRank = ref->rank;  // the group may lose cards below
-    if (getNonJokerCards(false).size() >= 3 && getJokersCount() >= 1) {
+void BotCardGroup::finishSet(int refRank, bool jokersLeave) {
+    if (jokersLeave) {
         eng::Log::write("You can Remove Joker from this set");
         const BotCardList jokers = getJokersCards();
         bot->createGroup(jokers.span());
     }
     discardCard.clear();
     missingCards.clear();
-    for (const CardValue& v : getSetCardsValues(refRank))
+    for (int suit = kClub; suit <= kSpade; ++suit) {
+        const CardValue v(suit, refRank);
         if (!hasThisCard(v, group.span())) addMissingCard(v);
+    }
     canBeSet = true;
     if (GetCardsCount() == 2) requiredJoker = 1;
-    return true;
 }
 
 void BotCardGroup::FindMissingCards() {
     canBeSeq = false;
     canBeSet = false;
-    if (isThisSet()) return;
+    const GroupScan scan(group);
+    if (!scan.ok) {
+        if (isThisSetGeneral()) return;
+        findMissingGeneral();
+        return;
+    }
+    if (isThisSet(scan)) return;
+    const GroupScan& s = scan;  // isThisSet left the group as it was
+    const int n = s.n;
 
+    // The lowest and highest natural of the first natural's suit.
+    int first = 0;
+    while (first < n && s.joker[first]) ++first;
+    if (first == n) {
+        chooseDiscard(s);
+        return;
+    }
+    const int suit = s.suit[first];
+    int lowRank = s.rank[first], highRank = lowRank;
+    for (int i = first + 1; i < n; ++i) {
+        if (s.joker[i] || s.suit[i] != suit) continue;
+        if (s.rank[i] < lowRank) lowRank = s.rank[i];
+        if (s.rank[i] > highRank) highRank = s.rank[i];
+    }
+    if (lowRank == highRank) {
+        chooseDiscard(s);
+        return;
+    }
+
+    // The run from low to high over the whole group (GetPossibleSeqFrom), ranks of `suit`.
+    int span[kMaxGroupCards];
+    int m = 0;
+    if (highRank == kAce) {
+        // GetMaxCardLessThan: from the first card, within its suit, never onto the ace itself.
+        const int vSuit = s.suit[0];
+        int vRank = s.rank[0];
+        for (int i = 1; i < n; ++i)
+            if (s.suit[i] == vSuit && s.rank[i] > vRank && !(vSuit == suit && s.rank[i] == kAce))
+                vRank = s.rank[i];
+        if (vRank < 10) {  // ace low: A, 2, 3, ...
+            span[m++] = kAce;
+            for (int r = 2; (r <= vRank || m < n) && m < kMaxGroupCards; ++r) span[m++] = r;
+        } else {  // ace high: A, K, Q, ...
+            for (int r = kAce; (r >= lowRank || m < n) && m < kMaxGroupCards; --r) span[m++] = r;
+        }
+    } else {
+        for (int r = lowRank; r <= highRank || m < n; ++r) {
+            if (m >= kMaxGroupCards) break;
+            if (r > kAce) {
+                // No rank above the ace: grow downwards instead.
+                const int lowest = m == 0 ? r : span[0];
+                for (int k = m; k > 0; --k) span[k] = span[k - 1];
+                span[0] = lowest - 1;
+                ++m;
+            } else {
+                span[m++] = r;
+            }
+        }
+    }
+
+    reCards.clear();
+    MissingList gaps;
+    bool duplicate = false;
+    for (int k = 0; k < m; ++k) {
+        if (!s.has(suit, span[k])) gaps.push_back(CardValue(suit, span[k]));
+        if (s.twice(suit, span[k])) duplicate = true;
+    }
+    finishMissing(gaps, duplicate, CardValue(suit, lowRank), CardValue(suit, highRank));
+}
+
+void BotCardGroup::findMissingGeneral() {
     const BotCardList naturals = getNonJokerCards(false);
     const CardValue* lowP = GetMinCard(naturals.span());
     const CardValue* highP = GetMaxCard(naturals.span());
@@ -359,6 +496,11 @@ void BotCardGroup::FindMissingCards() {
         if (held == 0) gaps.push_back(v);
         if (held >= 2) duplicate = true;
     }
+    finishMissing(gaps, duplicate, low, high);
+}
+
+void BotCardGroup::finishMissing(MissingList& gaps, bool duplicate, const CardValue& low,
+                                 const CardValue& high) {
     const bool clean = gaps.empty() && !duplicate;
 
     const CardValue below =
@@ -410,6 +552,16 @@ void BotCardGroup::FindMissingCards() {
 
 void BotCardGroup::ChoosDiscardCard() {
     if (isMeld() || isAllJokers()) {
+        discardCard.clear();
+        return;
+    }
+    missingCards.clear();
+    discardCard.clear();
+    for (BotCard* c : group) discardCard.push_back(c);
+}
+
+void BotCardGroup::chooseDiscard(const GroupScan& s) {
+    if (isMeld() || s.jokers == s.n) {
         discardCard.clear();
         return;
     }

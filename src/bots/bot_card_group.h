@@ -16,6 +16,7 @@
 namespace rummy {
 
 class BotHand;
+struct GroupScan;
 
 using MissingList = FixedList<CardValue, 32>;
 
@@ -119,6 +120,15 @@ class BotCardGroup {
     friend class BotHand;
     void resetForUse(BotHand* owner);
     void attach(BotCard* g);
+    // The analysis on a scan of the group, and its general form for cards outside the usual
+    // suits and ranks; both end in the same steps.
+    bool isThisSet(const GroupScan& s);
+    bool isThisSetGeneral();
+    void finishSet(int refRank, bool jokersLeave);
+    void findMissingGeneral();
+    void finishMissing(MissingList& gaps, bool duplicate, const CardValue& low,
+                       const CardValue& high);
+    void chooseDiscard(const GroupScan& s);
 
     bool alive_ = false;
     std::uint32_t serial_ = 0;
