@@ -462,13 +462,13 @@ void BotCardGroup::FindMissingCards() {
     }
 
     reCards.clear();
-    MissingList gaps;
+    Gaps gaps;
     bool duplicate = false;
     for (int k = 0; k < m; ++k) {
-        if (!s.has(suit, span[k])) gaps.push_back(CardValue(suit, span[k]));
+        if (!s.has(suit, span[k])) gaps.push(span[k]);
         if (s.twice(suit, span[k])) duplicate = true;
     }
-    finishMissing(gaps, duplicate, CardValue(suit, lowRank), CardValue(suit, highRank));
+    finishMissing(gaps, duplicate, suit, lowRank, highRank);
 }
 
 void BotCardGroup::findMissingGeneral() {
@@ -487,30 +487,29 @@ void BotCardGroup::findMissingGeneral() {
     }
 
     reCards.clear();
-    MissingList gaps;
+    Gaps gaps;
     bool duplicate = false;
     for (const CardValue& v : span) {
         int held = 0;
         for (const BotCard* c : group)
             if (c->cardValue->equals(v)) ++held;
-        if (held == 0) gaps.push_back(v);
+        if (held == 0) gaps.push(v.rank);  // every value of the span has low's suit
         if (held >= 2) duplicate = true;
     }
-    finishMissing(gaps, duplicate, low, high);
+    finishMissing(gaps, duplicate, low.suit, low.rank, high.rank);
 }
 
-void BotCardGroup::finishMissing(MissingList& gaps, bool duplicate, const CardValue& low,
-                                 const CardValue& high) {
-    const bool clean = gaps.empty() && !duplicate;
+void BotCardGroup::finishMissing(Gaps& gaps, bool duplicate, int suit, int lowRank,
+                                 int highRank) {
+    const bool clean = gaps.n == 0 && !duplicate;
 
-    const CardValue below =
-        low.rank == 2 ? CardValue(low.suit, kAce) : CardValue(low.suit, low.rank - 1);
-    const bool hasAbove = high.rank != kAce;
-    const CardValue above(high.suit, high.rank + 1);
+    const int below = lowRank == 2 ? kAce : lowRank - 1;
+    const bool hasAbove = highRank != kAce;
+    const int above = highRank + 1;
 
     if (clean) {
-        gaps.push_back(below);
-        if (hasAbove) gaps.push_back(above);
+        gaps.push(below);
+        if (hasAbove) gaps.push(above);
         if (meld == Meld::SecondRun) {
             if (eng::Log::enabled()) {
                 char line[96];
@@ -519,32 +518,32 @@ void BotCardGroup::finishMissing(MissingList& gaps, bool duplicate, const CardVa
                               static_cast<int>(meldName(meld).size()), meldName(meld).data());
                 eng::Log::write(line);
             }
-            if (low.rank >= 4) gaps.push_back(CardValue(low.suit, low.rank - 2));
-            if (high.rank <= 12) gaps.push_back(CardValue(high.suit, high.rank + 2));
+            if (lowRank >= 4) gaps.push(lowRank - 2);
+            if (highRank <= 12) gaps.push(highRank + 2);
         }
         requiredJoker = 1;
         canBeSeq = true;
     } else if (meld == Meld::SecondRun) {
         eng::Log::write("This can be Expand More");
-        gaps.push_back(below);
-        if (hasAbove) gaps.push_back(above);
+        gaps.push(below);
+        if (hasAbove) gaps.push(above);
         requiredJoker = 1;
         canBeSeq = true;
-    } else if (!duplicate && gaps.size() == 1) {
+    } else if (!duplicate && gaps.n == 1) {
         requiredJoker = 1;
         canBeSeq = true;
     } else {
-        gaps.clear();
+        gaps.n = 0;
         ChoosDiscardCard();
         requiredJoker = -1;
     }
 
-    if (!gaps.empty()) {
+    if (gaps.n > 0) {
         missingCards.clear();
         char digits[12];
-        for (const CardValue& v : gaps) {
-            addMissingCard(v);
-            reCards.append(rankName(v.rank, digits));
+        for (int k = 0; k < gaps.n; ++k) {
+            addMissingCard(CardValue(suit, gaps.rank[k]));
+            reCards.append(rankName(gaps.rank[k], digits));
             reCards.append(", ");
         }
     }

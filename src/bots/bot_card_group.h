@@ -126,8 +126,14 @@ class BotCardGroup {
     bool isThisSetGeneral();
     void finishSet(int refRank, bool jokersLeave);
     void findMissingGeneral();
-    void finishMissing(MissingList& gaps, bool duplicate, const CardValue& low,
-                       const CardValue& high);
+    // Ranks of the span's values that no card holds, all of the low card's suit; room for a
+    // whole span and the four values around it.
+    struct Gaps {
+        int rank[kMaxGroupCards + 4];
+        int n = 0;
+        void push(int r) { rank[n++] = r; }
+    };
+    void finishMissing(Gaps& gaps, bool duplicate, int suit, int lowRank, int highRank);
     void chooseDiscard(const GroupScan& s);
 
     bool alive_ = false;
