@@ -105,26 +105,50 @@ void BotCardGroup::addCard(BotCard* g) {
 
 void BotCardGroup::addCards(BotCardSpan cards) {
     if (!alive_) return;
+    // The groups the cards leave are updated once all have moved, in the order in which each
+    // lost its last card: updating one after every card it gives up only to update it again
+    // leaves it the same, and the groups emptied go in the same order.
+    BotCardGroup* left[kMaxBotCards];
+    int nLeft = 0;
     for (BotCard* c : cards) {
         if (c->groupParent == this) continue;
-        if (c->groupParent) c->groupParent->removeCard(c);
+        if (BotCardGroup* from = c->groupParent) {
+            const bool removed = from->detach(c);
+            int at = 0;
+            while (at < nLeft && left[at] != from) ++at;
+            if (at == nLeft) {
+                if (nLeft == kMaxBotCards) {
+                    // No room to wait: update it now, as a single move would.
+                    from->UpdateGroup();
+                    attach(c);
+                    continue;
+                }
+                left[nLeft++] = from;
+            } else if (removed) {
+                for (int k = at + 1; k < nLeft; ++k) left[k - 1] = left[k];
+                left[nLeft - 1] = from;
+            }
+        }
         attach(c);
     }
+    for (int k = 0; k < nLeft; ++k) left[k]->UpdateGroup();
     UpdateGroup();
     bot->CalculatePoints();
 }
 
-void BotCardGroup::removeCard(BotCard* g) {
+bool BotCardGroup::detach(BotCard* g) {
+    int at = 0;
+    while (at < group.size() && group[at] != g) ++at;
+    if (at == group.size()) return false;
     BotCardList rest;
-    bool removed = false;
-    for (BotCard* c : group) {
-        if (!removed && c == g) {
-            removed = true;
-            continue;
-        }
-        rest.push_back(c);
-    }
-    if (removed) group = rest;
+    for (int i = 0; i < group.size(); ++i)
+        if (i != at) rest.push_back(group[i]);
+    group = rest;
+    return true;
+}
+
+void BotCardGroup::removeCard(BotCard* g) {
+    detach(g);
     UpdateGroup();
 }
 
@@ -290,22 +314,70 @@ void BotCardGroup::UpdateGroup() {
         return;
     }
     SortCards();
-    CheckMeld();
-    CountPoints();
+    // The classification depends on the sorted values alone: the same values as at the last
+    // update give the same meld, stripe, points and display.
+    const int n = group.size();
+    std::uint8_t key[kMaxBotCards];
+    std::uint16_t jokers = 0;
+    bool keyed = true;
+    for (int i = 0; i < n; ++i) {
+        const CardValue& v = *group[i]->cardValue;
+        if (static_cast<unsigned>(v.suit) > kSpade || static_cast<unsigned>(v.rank) > 15) {
+            keyed = false;
+            break;
+        }
+        key[i] = static_cast<std::uint8_t>(v.suit << 4 | v.rank);
+        if (v.isJoker()) jokers = static_cast<std::uint16_t>(jokers | 1u << i);
+    }
+    if (keyed && n == memo_.n && jokers == memo_.jokers &&
+        std::memcmp(key, memo_.key, static_cast<size_t>(n)) == 0) {
+        meld = memo_.meld;
+        stripe = memo_.stripe;
+        points = memo_.points;
+        for (int p = 0; p < n; ++p) group[memo_.display[p]]->displayPos = p;
+        return;
+    }
+    const CardList vals = values();
+    const MeldResult r = rummy::CheckMeld(vals.span(), GroupRules::Bot);
+    meld = r.meld;
+    stripe = r.stripe;
+    points = r.points;  // CountPoints over the same values
+    for (int p = 0; p < n; ++p) group[r.display.at(p)]->displayPos = p;
+    if (keyed) {
+        memo_.n = n;
+        memo_.jokers = jokers;
+        std::memcpy(memo_.key, key, static_cast<size_t>(n));
+        memo_.meld = r.meld;
+        memo_.stripe = r.stripe;
+        memo_.points = r.points;
+        for (int p = 0; p < n; ++p) memo_.display[p] = static_cast<std::uint8_t>(r.display.at(p));
+    } else {
+        memo_.n = -1;
+    }
 }
 
 void BotCardGroup::SortCards() {
-    // Stable insertion sort, the order of the shared meld rules (equal twins keep their order).
-    for (int i = 1; i < group.size(); ++i) {
+    // Stable insertion sort, the order of the shared meld rules (equal twins keep their order):
+    // by suit, then rank, read once per card.
+    const int n = group.size();
+    long long key[kMaxBotCards];
+    for (int i = 0; i < n; ++i) {
+        const CardValue& v = *group[i]->cardValue;
+        key[i] = static_cast<long long>(v.suit) * 4294967296LL + v.rank;
+    }
+    for (int i = 1; i < n; ++i) {
         BotCard* cur = group[i];
+        const long long k = key[i];
         int j = i;
-        while (j > 0 && group[j - 1]->cardValue->IsGreterThan(*cur->cardValue) > 0) {
+        while (j > 0 && key[j - 1] > k) {
             group[j] = group[j - 1];
+            key[j] = key[j - 1];
             --j;
         }
         group[j] = cur;
+        key[j] = k;
     }
-    for (int i = 0; i < group.size(); ++i) group[i]->displayPos = i;
+    for (int i = 0; i < n; ++i) group[i]->displayPos = i;
 }
 
 void BotCardGroup::CheckMeld() {

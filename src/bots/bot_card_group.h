@@ -120,6 +120,8 @@ class BotCardGroup {
     friend class BotHand;
     void resetForUse(BotHand* owner);
     void attach(BotCard* g);
+    // Takes the card out of `group` without an update; false if it was not there.
+    bool detach(BotCard* g);
     // The analysis on a scan of the group, and its general form for cards outside the usual
     // suits and ranks; both end in the same steps.
     bool isThisSet(const GroupScan& s);
@@ -138,6 +140,18 @@ class BotCardGroup {
 
     bool alive_ = false;
     std::uint32_t serial_ = 0;
+
+    // The last classification: the sorted values it was made of (suit << 4 | rank, a bit per
+    // joker) and what it gave. n is -1 until the first update of ordinary cards.
+    struct UpdateMemo {
+        int n = -1;
+        std::uint16_t jokers = 0;
+        std::uint8_t key[kMaxBotCards];
+        std::uint8_t display[kMaxBotCards];
+        Meld meld = Meld::None;
+        Rgba stripe;
+        int points = 0;
+    } memo_;
 };
 
 }  // namespace rummy
