@@ -9,6 +9,11 @@
 
 namespace rummy {
 
+void RankNames::assign(const RankNames& o) {
+    len_ = o.len_;
+    std::memcpy(buf_, o.buf_, static_cast<size_t>(len_));
+}
+
 void RankNames::append(std::string_view s) {
     const int room = static_cast<int>(sizeof buf_) - len_;
     const int n = static_cast<int>(s.size()) < room ? static_cast<int>(s.size()) : room;
@@ -67,6 +72,7 @@ void BotCardGroup::resetForUse(BotHand* owner) {
     bot = owner;
     points = 0;
     meld = Meld::None;
+    if (bot) bot->meldsChanged();
     missingCards.clear();
     discardCard.clear();
     requiredJoker = 0;
@@ -94,13 +100,13 @@ void BotCardGroup::addCard(BotCard* g) {
     if (!alive_) return;  // a group already emptied takes nothing in
     if (g->groupParent == this) {
         UpdateGroup();
-        bot->CalculatePoints();
+        bot->groupsChanged();
         return;
     }
     if (g->groupParent) g->groupParent->removeCard(g);
     attach(g);
     UpdateGroup();
-    bot->CalculatePoints();
+    bot->groupsChanged();
 }
 
 void BotCardGroup::addCards(BotCardSpan cards) {
@@ -133,7 +139,7 @@ void BotCardGroup::addCards(BotCardSpan cards) {
     }
     for (int k = 0; k < nLeft; ++k) left[k]->UpdateGroup();
     UpdateGroup();
-    bot->CalculatePoints();
+    bot->groupsChanged();
 }
 
 bool BotCardGroup::detach(BotCard* g) {
@@ -331,7 +337,7 @@ void BotCardGroup::UpdateGroup() {
     }
     if (keyed && n == memo_.n && jokers == memo_.jokers &&
         std::memcmp(key, memo_.key, static_cast<size_t>(n)) == 0) {
-        meld = memo_.meld;
+        setMeld(memo_.meld);
         stripe = memo_.stripe;
         points = memo_.points;
         for (int p = 0; p < n; ++p) group[memo_.display[p]]->displayPos = p;
@@ -339,7 +345,7 @@ void BotCardGroup::UpdateGroup() {
     }
     const CardList vals = values();
     const MeldResult r = rummy::CheckMeld(vals.span(), GroupRules::Bot);
-    meld = r.meld;
+    setMeld(r.meld);
     stripe = r.stripe;
     points = r.points;  // CountPoints over the same values
     for (int p = 0; p < n; ++p) group[r.display.at(p)]->displayPos = p;
@@ -354,6 +360,12 @@ void BotCardGroup::UpdateGroup() {
     } else {
         memo_.n = -1;
     }
+}
+
+void BotCardGroup::setMeld(Meld m) {
+    if (m == meld) return;
+    meld = m;
+    if (bot) bot->meldsChanged();
 }
 
 void BotCardGroup::SortCards() {
@@ -383,7 +395,7 @@ void BotCardGroup::SortCards() {
 void BotCardGroup::CheckMeld() {
     const CardList vals = values();
     const MeldResult r = rummy::CheckMeld(vals.span(), GroupRules::Bot);
-    meld = r.meld;
+    setMeld(r.meld);
     stripe = r.stripe;
     for (int p = 0; p < group.size(); ++p) group[r.display.at(p)]->displayPos = p;
 }
@@ -475,20 +487,83 @@ void BotCardGroup::FindMissingCards() {
     canBeSet = false;
     const GroupScan scan(group);
     if (!scan.ok) {
+        findMemo_.n = -1;
         if (isThisSetGeneral()) return;
         findMissingGeneral();
         return;
     }
-    if (isThisSet(scan)) return;
-    const GroupScan& s = scan;  // isThisSet left the group as it was
+    // The analysis depends on the values in group order, the classification and, for the set
+    // analysis, whether the hand holds its runs: the same inputs as last time give the same
+    // outcome, which is written again.
+    const int n = scan.n;
+    std::uint8_t key[kMaxBotCards];
+    std::uint16_t jokers = 0;
+    for (int i = 0; i < n; ++i) {
+        key[i] = static_cast<std::uint8_t>(scan.suit[i] << 4 | scan.rank[i]);
+        if (scan.joker[i]) jokers = static_cast<std::uint16_t>(jokers | 1u << i);
+    }
+    const bool readsMelding = bot && n >= 2 && scan.jokers != n;
+    const std::uint8_t melding = !readsMelding ? 0 : bot->hasRequiredMelding() ? 2 : 1;
+    FindMemo& m = findMemo_;
+    if (n == m.n && jokers == m.jokers && meld == m.meld && melding == m.melding &&
+        std::memcmp(key, m.key, static_cast<size_t>(n)) == 0) {
+        apply(m.plan);
+        return;
+    }
+    m.n = -1;
+    if (!planMissing(scan, melding == 2, m.plan)) {
+        // A full set gives up its jokers to a new group: the set analysis does that itself.
+        isThisSet(scan);
+        return;
+    }
+    m.n = n;
+    m.jokers = jokers;
+    std::memcpy(m.key, key, static_cast<size_t>(n));
+    m.meld = meld;
+    m.melding = melding;
+    apply(m.plan);
+}
+
+bool BotCardGroup::planMissing(const GroupScan& s, bool melded, FindPlan& p) const {
+    p.reset();
     const int n = s.n;
+
+    // isThisSet: a pair or more of one rank once the hand holds its runs.
+    if (bot && n >= 2 && s.jokers != n && melded) {
+        int refSuit = s.suit[0], refRank = s.rank[0];
+        bool ok = true;
+        for (int i = 1; i < n && ok; ++i) {
+            if (s.rank[i] == refRank && !s.twice(refSuit, refRank)) {
+                refSuit = s.suit[i];
+                refRank = s.rank[i];
+            } else if (!s.joker[i]) {
+                ok = false;
+            } else if (i != n - 1) {
+                refSuit = s.suit[i];
+                refRank = s.rank[i];
+            }
+        }
+        if (ok) {
+            if (n - s.jokers >= 3 && s.jokers >= 1) return false;
+            p.discard = FindPlan::Clear;
+            p.missing = FindPlan::Write;
+            for (int suit = kClub; suit <= kSpade; ++suit)
+                if (!s.has(suit, refRank)) p.addMissing(suit, refRank);
+            p.canBeSet = true;
+            if (n == 2) {
+                p.writesRequiredJoker = true;
+                p.requiredJoker = 1;
+            }
+            return true;
+        }
+    }
 
     // The lowest and highest natural of the first natural's suit.
     int first = 0;
     while (first < n && s.joker[first]) ++first;
     if (first == n) {
-        chooseDiscard(s);
-        return;
+        planDiscard(s, p);
+        return true;
     }
     const int suit = s.suit[first];
     int lowRank = s.rank[first], highRank = lowRank;
@@ -498,8 +573,8 @@ void BotCardGroup::FindMissingCards() {
         if (s.rank[i] > highRank) highRank = s.rank[i];
     }
     if (lowRank == highRank) {
-        chooseDiscard(s);
-        return;
+        planDiscard(s, p);
+        return true;
     }
 
     // The run from low to high over the whole group (GetPossibleSeqFrom), ranks of `suit`.
@@ -533,14 +608,108 @@ void BotCardGroup::FindMissingCards() {
         }
     }
 
-    reCards.clear();
+    p.writesReCards = true;  // emptied before the walk
     Gaps gaps;
     bool duplicate = false;
     for (int k = 0; k < m; ++k) {
         if (!s.has(suit, span[k])) gaps.push(span[k]);
         if (s.twice(suit, span[k])) duplicate = true;
     }
-    finishMissing(gaps, duplicate, suit, lowRank, highRank);
+
+    const bool clean = gaps.n == 0 && !duplicate;
+    const int below = lowRank == 2 ? kAce : lowRank - 1;
+    const bool hasAbove = highRank != kAce;
+    const int above = highRank + 1;
+    p.writesRequiredJoker = true;
+    if (clean) {
+        gaps.push(below);
+        if (hasAbove) gaps.push(above);
+        if (meld == Meld::SecondRun) {
+            p.log = FindPlan::ExpandMoreMeld;
+            if (lowRank >= 4) gaps.push(lowRank - 2);
+            if (highRank <= 12) gaps.push(highRank + 2);
+        }
+        p.requiredJoker = 1;
+        p.canBeSeq = true;
+    } else if (meld == Meld::SecondRun) {
+        p.log = FindPlan::ExpandMore;
+        gaps.push(below);
+        if (hasAbove) gaps.push(above);
+        p.requiredJoker = 1;
+        p.canBeSeq = true;
+    } else if (!duplicate && gaps.n == 1) {
+        p.requiredJoker = 1;
+        p.canBeSeq = true;
+    } else {
+        gaps.n = 0;
+        planDiscard(s, p);
+        p.requiredJoker = -1;
+    }
+
+    if (gaps.n > 0) {
+        p.missing = FindPlan::Write;
+        char digits[12];
+        for (int k = 0; k < gaps.n; ++k) {
+            p.addMissing(suit, gaps.rank[k]);
+            p.reCards.append(rankName(gaps.rank[k], digits));
+            p.reCards.append(", ");
+        }
+    }
+    return true;
+}
+
+void BotCardGroup::planDiscard(const GroupScan& s, FindPlan& p) const {
+    // ChoosDiscardCard.
+    if (isMeld() || s.jokers == s.n) {
+        p.discard = FindPlan::Clear;
+        return;
+    }
+    p.missing = FindPlan::Write;
+    p.missingCount = 0;
+    p.discard = FindPlan::All;
+}
+
+void BotCardGroup::FindPlan::reset() {
+    canBeSeq = canBeSet = writesRequiredJoker = writesReCards = false;
+    missing = discard = Keep;
+    log = NoLine;
+    requiredJoker = 0;
+    missingCount = 0;
+    reCards.clear();
+}
+
+void BotCardGroup::FindPlan::addMissing(int suit, int rank) {
+    // addMissingCard: never two equal values.
+    for (int k = 0; k < missingCount; ++k)
+        if (missingSuit[k] == suit && missingRank[k] == rank) return;
+    missingSuit[missingCount] = static_cast<std::int8_t>(suit);
+    missingRank[missingCount] = static_cast<std::int8_t>(rank);
+    ++missingCount;
+}
+
+void BotCardGroup::apply(const FindPlan& p) {
+    canBeSeq = p.canBeSeq;
+    canBeSet = p.canBeSet;
+    if (p.log == FindPlan::ExpandMore) {
+        eng::Log::write("This can be Expand More");
+    } else if (p.log == FindPlan::ExpandMoreMeld && eng::Log::enabled()) {
+        char line[96];
+        std::snprintf(line, sizeof line, "<color=red>This can be Expand More Meld: %.*s</color>",
+                      static_cast<int>(meldName(meld).size()), meldName(meld).data());
+        eng::Log::write(line);
+    }
+    if (p.writesRequiredJoker) requiredJoker = p.requiredJoker;
+    if (p.missing == FindPlan::Write) {
+        missingCards.clear();
+        for (int k = 0; k < p.missingCount; ++k)
+            missingCards.push_back(CardValue(p.missingSuit[k], p.missingRank[k]));
+    }
+    if (p.discard != FindPlan::Keep) {
+        discardCard.clear();
+        if (p.discard == FindPlan::All)
+            for (BotCard* c : group) discardCard.push_back(c);
+    }
+    if (p.writesReCards) reCards.assign(p.reCards);
 }
 
 void BotCardGroup::findMissingGeneral() {
@@ -623,16 +792,6 @@ void BotCardGroup::finishMissing(Gaps& gaps, bool duplicate, int suit, int lowRa
 
 void BotCardGroup::ChoosDiscardCard() {
     if (isMeld() || isAllJokers()) {
-        discardCard.clear();
-        return;
-    }
-    missingCards.clear();
-    discardCard.clear();
-    for (BotCard* c : group) discardCard.push_back(c);
-}
-
-void BotCardGroup::chooseDiscard(const GroupScan& s) {
-    if (isMeld() || s.jokers == s.n) {
         discardCard.clear();
         return;
     }

@@ -25,10 +25,11 @@ class RankNames {
   public:
     void clear() { len_ = 0; }
     void append(std::string_view s);
+    void assign(const RankNames& o);
     std::string_view view() const { return {buf_, static_cast<size_t>(len_)}; }
 
   private:
-    char buf_[256] = {};
+    char buf_[256];  // only [0, len_) is ever read
     int len_ = 0;
 };
 
@@ -120,6 +121,8 @@ class BotCardGroup {
     friend class BotHand;
     void resetForUse(BotHand* owner);
     void attach(BotCard* g);
+    // Sets `meld`, telling the hand when it changes.
+    void setMeld(Meld m);
     // Takes the card out of `group` without an update; false if it was not there.
     bool detach(BotCard* g);
     // The analysis on a scan of the group, and its general form for cards outside the usual
@@ -136,7 +139,30 @@ class BotCardGroup {
         void push(int r) { rank[n++] = r; }
     };
     void finishMissing(Gaps& gaps, bool duplicate, int suit, int lowRank, int highRank);
-    void chooseDiscard(const GroupScan& s);
+
+    // What FindMissingCards writes, worked out from a scan without writing anything: every
+    // path of the analysis but the one where a full set gives up its jokers.
+    struct FindPlan {
+        enum Lists : std::uint8_t { Keep, Clear, Write, All };
+        enum Line : std::uint8_t { NoLine, ExpandMore, ExpandMoreMeld };
+        bool canBeSeq = false;
+        bool canBeSet = false;
+        bool writesRequiredJoker = false;
+        bool writesReCards = false;
+        Lists missing = Keep;  // Keep or Write (an empty list for a cleared one)
+        Lists discard = Keep;  // Keep, Clear or All (the group's cards in group order)
+        Line log = NoLine;
+        int requiredJoker = 0;
+        int missingCount = 0;
+        std::int8_t missingSuit[kMaxGroupCards + 4];
+        std::int8_t missingRank[kMaxGroupCards + 4];
+        RankNames reCards;
+        void reset();
+        void addMissing(int suit, int rank);
+    };
+    bool planMissing(const GroupScan& s, bool melded, FindPlan& p) const;
+    void planDiscard(const GroupScan& s, FindPlan& p) const;
+    void apply(const FindPlan& p);
 
     bool alive_ = false;
     std::uint32_t serial_ = 0;
@@ -152,6 +178,17 @@ class BotCardGroup {
         Rgba stripe;
         int points = 0;
     } memo_;
+    // The last analysis that could be planned: its inputs (values in group order, the
+    // classification, whether the set analysis saw the runs: 0 not read, 1 no, 2 yes) and
+    // its plan. n is -1 when there is none.
+    struct FindMemo {
+        int n = -1;
+        std::uint16_t jokers = 0;
+        std::uint8_t key[kMaxBotCards];
+        Meld meld = Meld::None;
+        std::uint8_t melding = 0;
+        FindPlan plan;
+    } findMemo_;
 };
 
 }  // namespace rummy

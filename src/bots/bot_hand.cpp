@@ -14,17 +14,14 @@ namespace {
 
 template <class List, class T>
 bool eraseFirst(List& list, const T& item) {
+    int at = 0;
+    while (at < list.size() && !(list[at] == item)) ++at;
+    if (at == list.size()) return false;
     List rest;
-    bool removed = false;
-    for (const auto& x : list) {
-        if (!removed && x == item) {
-            removed = true;
-            continue;
-        }
-        rest.push_back(x);
-    }
-    if (removed) list = rest;
-    return removed;
+    for (int i = 0; i < list.size(); ++i)
+        if (i != at) rest.push_back(list[i]);
+    list = rest;
+    return true;
 }
 
 template <class List, class T>
@@ -68,6 +65,23 @@ BotHand::BotHand() {
     for (int i = kGroupStore - 1; i >= 0; --i) freeGroups_[freeCount_++] = i;
 }
 
+BotHand::Pass::Pass(BotHand& h) : hand(h) {
+    if (hand.passDepth_++ == 0) hand.hasMeldingCache_ = -1;
+}
+
+BotHand::Pass::~Pass() {
+    if (--hand.passDepth_ > 0) return;
+    hand.hasMeldingCache_ = -1;
+    if (hand.pointsPending_) hand.CalculatePoints();
+}
+
+void BotHand::groupsChanged() {
+    if (passDepth_ > 0)
+        pointsPending_ = true;
+    else
+        CalculatePoints();
+}
+
 // --- store -----------------------------------------------------------------------------------
 
 BotCard* BotHand::createCard(CardValue* cv) {
@@ -107,6 +121,7 @@ void BotHand::destroyGroup(BotCardGroup* g) {
     g->discardCard.clear();
     eraseFirst(groupedCards, g);
     eraseFirst(displayOrder, g);
+    meldsChanged();
     pendingGroups_[pendingCount_++] = groupSlotOf(g);
 }
 
@@ -138,6 +153,7 @@ BotCard* BotHand::addCard(CardValue* cardValue) {
 }
 
 void BotHand::OnCardDealt() {
+    const Pass pass(*this);
     reclaimGroups();
     // One group per suit; each is shown first, so the display reads spades, hearts, diamonds,
     // clubs, then the printed jokers, and the group list the other way round.
@@ -220,7 +236,10 @@ BotCardGroup* BotHand::createGroup(BotCardSpan cards) {
     // The cards join before the group is listed, so the points counted while they join do not
     // see the new group among the runs.
     g->addCards(list.span());
-    if (g->alive()) groupedCards.push_back(g);
+    if (g->alive()) {
+        groupedCards.push_back(g);
+        meldsChanged();
+    }
     return g;
 }
 
@@ -231,7 +250,10 @@ BotCardGroup* BotHand::createGroup() {
     displayOrder.push_front(g);
     const BotCardList selection = selectedCards;
     g->addCards(selection.span());
-    if (g->alive()) groupedCards.push_back(g);
+    if (g->alive()) {
+        groupedCards.push_back(g);
+        meldsChanged();
+    }
     clearSelectedCards();
     return g;
 }
@@ -239,6 +261,7 @@ BotCardGroup* BotHand::createGroup() {
 // --- the re-arrangement pass -----------------------------------------------------------------
 
 void BotHand::UpdateRequiredCards() {
+    const Pass pass(*this);
     reclaimGroups();
     CreateSeqFindMissing();
     CheckWithInGrpForRequiredCards(6);
@@ -381,6 +404,7 @@ void BotHand::clearBotGroups() {
     for (BotCardGroup* g : groupedCards)
         if (g->GetCardsCount() > 0) kept.push_back(g);
     groupedCards = kept;
+    meldsChanged();
 }
 
 int BotHand::findUnmeldedCards() {
@@ -427,6 +451,7 @@ void BotHand::Reset() {
     reclaimGroups();
     groupedCards.clear();
     displayOrder.clear();
+    meldsChanged();
     for (int i = 0; i < kCardStore; ++i)
         if (cardUsed_[i]) releaseCard(&cards_[i]);
     myHand.clear();
@@ -456,7 +481,9 @@ bool BotHand::isMakingSetWithJoker(const CardValue& cv) const {
 }
 
 bool BotHand::hasRequiredMelding() const {
-    return BotHelper::hasRequiredMelding(groupedCards.span());
+    if (passDepth_ == 0) return BotHelper::hasRequiredMelding(groupedCards.span());
+    if (hasMeldingCache_ < 0) hasMeldingCache_ = BotHelper::hasRequiredMelding(groupedCards.span());
+    return hasMeldingCache_ != 0;
 }
 
 // --- the turn's decisions --------------------------------------------------------------------
@@ -473,6 +500,7 @@ DrawChoice BotHand::chooseDraw(const CardValue* top, int betPoints) const {
 }
 
 void BotHand::PutInToGroup(BotCard* card) {
+    const Pass pass(*this);
     reclaimGroups();
     const CardValue& cv = *card->cardValue;
     for (BotCardGroup* g : groupedCards) {
@@ -616,6 +644,7 @@ void BotHand::removeCard(BotCard* g) {
 // --- points and the show ---------------------------------------------------------------------
 
 void BotHand::CalculatePoints() {
+    pointsPending_ = false;
     points = 0;
     const bool melded = hasRequiredMelding();
     for (const BotCard* c : cardsObj)

@@ -172,6 +172,24 @@ class BotHand {
     void reclaimGroups();
 
   private:
+    friend class BotCardGroup;
+
+    // A re-arrangement pass, or a step that ends with one, is under way. Inside it the hand's
+    // own code is all that runs, so what it works out may be kept until it changes:
+    // hasRequiredMelding() until a group's classification or the group list changes, and the
+    // points, which nothing reads before the pass counts them itself, until the pass ends.
+    struct Pass {
+        explicit Pass(BotHand& h);
+        ~Pass();
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+        BotHand& hand;
+    };
+    // A group's classification or the group list changed.
+    void meldsChanged() { hasMeldingCache_ = -1; }
+    // A group took cards in: the points follow (at once outside a pass, at its end inside).
+    void groupsChanged();
+
     BotCardGroup* newGroup();
     void releaseCard(BotCard* g);
     static void removeFrom(BotCardList& list, const BotCard* g);
@@ -186,6 +204,9 @@ class BotHand {
     int freeCount_ = 0;
     int pendingCount_ = 0;
     int groupsCreated_ = 0;
+    int passDepth_ = 0;
+    mutable int hasMeldingCache_ = -1;  // -1 not known, else 0 or 1; only inside a pass
+    bool pointsPending_ = false;
 };
 
 }  // namespace rummy
