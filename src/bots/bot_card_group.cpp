@@ -81,6 +81,12 @@ void BotCardGroup::resetForUse(BotHand* owner) {
     canBeSet = false;
     alive_ = true;
     ++serial_;
+    ++shape_;
+    ++outputs_;
+}
+
+std::uint32_t BotCardGroup::currentPass() const {
+    return bot && bot->passDepth_ > 0 ? bot->passId_ : 0;
 }
 
 CardList BotCardGroup::values() const {
@@ -94,6 +100,7 @@ CardList BotCardGroup::values() const {
 void BotCardGroup::attach(BotCard* g) {
     g->saveGroupParent(this);
     group.push_back(g);
+    ++shape_;
 }
 
 void BotCardGroup::addCard(BotCard* g) {
@@ -150,6 +157,7 @@ bool BotCardGroup::detach(BotCard* g) {
     for (int i = 0; i < group.size(); ++i)
         if (i != at) rest.push_back(group[i]);
     group = rest;
+    ++shape_;
     return true;
 }
 
@@ -173,6 +181,7 @@ void BotCardGroup::addMissingCard(const CardValue& mcv) {
     for (const CardValue& v : missingCards)
         if (v.equals(mcv)) return;
     missingCards.push_back(CardValue(mcv.suit, mcv.rank));
+    ++outputs_;
 }
 
 void BotCardGroup::removeMissingCard(const CardValue& rcv) {
@@ -182,6 +191,7 @@ void BotCardGroup::removeMissingCard(const CardValue& rcv) {
             for (int j = 0; j < missingCards.size(); ++j)
                 if (j != i) rest.push_back(missingCards[j]);
             missingCards = rest;
+            ++outputs_;
             return;
         }
 }
@@ -203,6 +213,7 @@ void BotCardGroup::removeDiscardCard(BotCard* g) {
         rest.push_back(c);
     }
     discardCard = rest;
+    ++outputs_;
 }
 
 // --- queries ---------------------------------------------------------------------------------
@@ -303,6 +314,7 @@ bool BotCardGroup::canSplit(BotCard* g) {
     if (found) {
         rest.push_back(g);
         group = rest;
+        ++shape_;
     }
     return result;
 }
@@ -319,7 +331,8 @@ void BotCardGroup::UpdateGroup() {
         if (bot) bot->destroyGroup(this);
         return;
     }
-    SortCards();
+    if (sameSince(updated_)) return;
+    sortGroup();
     // The classification depends on the sorted values alone: the same values as at the last
     // update give the same meld, stripe, points and display.
     const int n = group.size();
@@ -341,6 +354,7 @@ void BotCardGroup::UpdateGroup() {
         stripe = memo_.stripe;
         points = memo_.points;
         for (int p = 0; p < n; ++p) group[memo_.display[p]]->displayPos = p;
+        stamp(updated_);
         return;
     }
     const CardList vals = values();
@@ -360,15 +374,22 @@ void BotCardGroup::UpdateGroup() {
     } else {
         memo_.n = -1;
     }
+    stamp(updated_);
 }
 
 void BotCardGroup::setMeld(Meld m) {
     if (m == meld) return;
     meld = m;
+    ++shape_;
     if (bot) bot->meldsChanged();
 }
 
 void BotCardGroup::SortCards() {
+    sortGroup();
+    ++shape_;
+}
+
+void BotCardGroup::sortGroup() {
     // Stable insertion sort, the order of the shared meld rules (equal twins keep their order):
     // by suit, then rank, read once per card.
     const int n = group.size();
@@ -386,6 +407,7 @@ void BotCardGroup::SortCards() {
             key[j] = key[j - 1];
             --j;
         }
+        if (j != i) ++shape_;
         group[j] = cur;
         key[j] = k;
     }
@@ -398,10 +420,12 @@ void BotCardGroup::CheckMeld() {
     setMeld(r.meld);
     stripe = r.stripe;
     for (int p = 0; p < group.size(); ++p) group[r.display.at(p)]->displayPos = p;
+    ++shape_;
 }
 
 void BotCardGroup::CountPoints() {
     points = rummy::CountPoints(values().span());
+    ++shape_;
 }
 
 bool BotCardGroup::IsPureRun() const {
@@ -480,11 +504,21 @@ void BotCardGroup::finishSet(int refRank, bool jokersLeave) {
     }
     canBeSet = true;
     if (GetCardsCount() == 2) requiredJoker = 1;
+    ++outputs_;
 }
 
 void BotCardGroup::FindMissingCards() {
+    const bool melded = bot && bot->hasRequiredMelding();
+    if (sameSince(found_) && found_.outputs == outputs_ && found_.melded == melded) {
+        // Nothing it reads or writes has moved since it ran in this pass: it would write the
+        // same again, and say the same.
+        logLine(found_.log);
+        return;
+    }
+    found_.pass = 0;
     canBeSeq = false;
     canBeSet = false;
+    ++outputs_;
     const GroupScan scan(group);
     if (!scan.ok) {
         findMemo_.n = -1;
@@ -508,6 +542,7 @@ void BotCardGroup::FindMissingCards() {
     if (n == m.n && jokers == m.jokers && meld == m.meld && melding == m.melding &&
         std::memcmp(key, m.key, static_cast<size_t>(n)) == 0) {
         apply(m.plan);
+        stampFound(melded, m.plan.log);
         return;
     }
     m.n = -1;
@@ -522,6 +557,24 @@ void BotCardGroup::FindMissingCards() {
     m.meld = meld;
     m.melding = melding;
     apply(m.plan);
+    stampFound(melded, m.plan.log);
+}
+
+void BotCardGroup::stampFound(bool melded, FindPlan::Line log) {
+    stamp(found_);
+    found_.melded = melded;
+    found_.log = log;
+}
+
+void BotCardGroup::logLine(FindPlan::Line log) const {
+    if (log == FindPlan::ExpandMore) {
+        eng::Log::write("This can be Expand More");
+    } else if (log == FindPlan::ExpandMoreMeld && eng::Log::enabled()) {
+        char line[96];
+        std::snprintf(line, sizeof line, "<color=red>This can be Expand More Meld: %.*s</color>",
+                      static_cast<int>(meldName(meld).size()), meldName(meld).data());
+        eng::Log::write(line);
+    }
 }
 
 bool BotCardGroup::planMissing(const GroupScan& s, bool melded, FindPlan& p) const {
@@ -690,14 +743,8 @@ void BotCardGroup::FindPlan::addMissing(int suit, int rank) {
 void BotCardGroup::apply(const FindPlan& p) {
     canBeSeq = p.canBeSeq;
     canBeSet = p.canBeSet;
-    if (p.log == FindPlan::ExpandMore) {
-        eng::Log::write("This can be Expand More");
-    } else if (p.log == FindPlan::ExpandMoreMeld && eng::Log::enabled()) {
-        char line[96];
-        std::snprintf(line, sizeof line, "<color=red>This can be Expand More Meld: %.*s</color>",
-                      static_cast<int>(meldName(meld).size()), meldName(meld).data());
-        eng::Log::write(line);
-    }
+    logLine(p.log);
+    ++outputs_;
     if (p.writesRequiredJoker) requiredJoker = p.requiredJoker;
     if (p.missing == FindPlan::Write) {
         missingCards.clear();
@@ -742,6 +789,7 @@ void BotCardGroup::findMissingGeneral() {
 
 void BotCardGroup::finishMissing(Gaps& gaps, bool duplicate, int suit, int lowRank,
                                  int highRank) {
+    ++outputs_;
     const bool clean = gaps.n == 0 && !duplicate;
 
     const int below = lowRank == 2 ? kAce : lowRank - 1;
@@ -791,6 +839,7 @@ void BotCardGroup::finishMissing(Gaps& gaps, bool duplicate, int suit, int lowRa
 }
 
 void BotCardGroup::ChoosDiscardCard() {
+    ++outputs_;
     if (isMeld() || isAllJokers()) {
         discardCard.clear();
         return;
@@ -802,59 +851,72 @@ void BotCardGroup::ChoosDiscardCard() {
 
 void BotCardGroup::CreateSequences() {
     if (meld == Meld::PrimeRun || meld == Meld::SecondRun) return;
-    using Piece = BotCardList;
-    FixedList<Piece, kMaxBotCards> pieces;
-    Piece cur;
-    const int n = GetCardsCount();
+    if (sameSince(sequenced_)) return;  // no pieces then, none now
+    // Pieces are runs of the list as it stands (steps of one or two ranks in a suit); they
+    // leave one after the other, so the list is kept as it was.
+    const std::uint32_t before = shape_;
+    const BotCardList cards = group;
+    const int n = cards.size();
     const bool loose = meld == Meld::None || meld == Meld::DeadWood;
+    int from[kMaxBotCards], to[kMaxBotCards];  // [from, to) of each piece
+    int pieces = 0;
+    int start = 0;  // the piece being built holds cards [start, b]
     for (int b = 0; b + 1 < n; ++b) {
-        const CardValue* c = group[b]->cardValue;
-        const CardValue* d = group[b + 1]->cardValue;
+        const CardValue* c = cards[b]->cardValue;
+        const CardValue* d = cards[b + 1]->cardValue;
         const int step = d->rank - c->rank;
         if (c->suit == d->suit && (step == 1 || step == 2)) {
-            cur.push_back(group[b]);
             if (b == n - 2) {
-                cur.push_back(group[b + 1]);
-                pieces.push_back(cur);
-            } else if (step == 2 && cur.size() >= 2 && loose) {
-                pieces.push_back(cur);
-                cur.clear();
+                from[pieces] = start;
+                to[pieces++] = n;
+            } else if (step == 2 && b - start + 1 >= 2 && loose) {
+                from[pieces] = start;
+                to[pieces++] = b + 1;
+                start = b + 1;
             }
         } else {
-            cur.push_back(group[b]);
-            if (cur.size() >= 2) pieces.push_back(cur);
-            cur.clear();
+            if (b - start + 1 >= 2) {
+                from[pieces] = start;
+                to[pieces++] = b + 1;
+            }
+            start = b + 1;
         }
     }
-    for (const Piece& p : pieces) bot->createGroup(p.span());
+    const BotCardSpan all = cards.span();
+    for (int k = 0; k < pieces; ++k)
+        bot->createGroup(all.subspan(static_cast<size_t>(from[k]),
+                                     static_cast<size_t>(to[k] - from[k])));
     UpdateGroup();
+    // The update may sort or reclassify what was looked at; only an unmoved group is known.
+    if (pieces == 0 && shape_ == before) stamp(sequenced_);
 }
 
 void BotCardGroup::CreatePureSequence() {
-    using Piece = BotCardList;
-    FixedList<Piece, kMaxBotCards> pieces;
-    Piece cur;
+    if (sameSince(pureChecked_)) return;  // no run to take off then, none now
+    // Only a run of neighbours (one rank up or down in a suit) that ends the list is taken,
+    // and only when it holds three cards or more.
+    const std::uint32_t before = shape_;
     const int n = GetCardsCount();
-    for (int a = 1; a < n; ++a) {
+    const auto neighbours = [this](int a) {
         const CardValue* c = group[a - 1]->cardValue;
         const CardValue* d = group[a]->cardValue;
         const int step = d->rank - c->rank;
-        if (c->suit == d->suit && (step == 1 || step == -1)) {
-            cur.push_back(group[a - 1]);
-            if (a == n - 1) {
-                cur.push_back(group[a]);
-                pieces.push_back(cur);
-            }
-        } else {
-            cur.clear();
-        }
+        return c->suit == d->suit && (step == 1 || step == -1);
+    };
+    int start = n;
+    if (n >= 2 && neighbours(n - 1)) {
+        start = n - 2;
+        while (start > 0 && neighbours(start)) --start;
     }
-    for (const Piece& p : pieces)
-        if (p.size() > 2) {
-            bot->createGroup(p.span());
-            eng::Log::write("Creating Pure Seq");
-        }
+    if (n - start > 2) {
+        const BotCardList cards = group;
+        bot->createGroup(cards.span().subspan(static_cast<size_t>(start)));
+        eng::Log::write("Creating Pure Seq");
+        UpdateGroup();
+        return;
+    }
     UpdateGroup();
+    if (shape_ == before) stamp(pureChecked_);
 }
 
 }  // namespace rummy

@@ -62,12 +62,21 @@ class BotCardGroup {
     // --- missing and discard lists
     void addMissingCard(const CardValue& mcv);
     void removeMissingCard(const CardValue& rcv);
-    void clearMissingCards() { missingCards.clear(); }
+    void clearMissingCards() {
+        missingCards.clear();
+        ++outputs_;
+    }
     bool isRequired(const CardValue& cv) const;
     bool isRequired(const BotCard* card) const { return isRequired(*card->cardValue); }
-    void addDiscardard(BotCard* g) { discardCard.push_back(g); }
+    void addDiscardard(BotCard* g) {
+        discardCard.push_back(g);
+        ++outputs_;
+    }
     void removeDiscardCard(BotCard* g);
-    void clearDiscardCards() { discardCard.clear(); }
+    void clearDiscardCards() {
+        discardCard.clear();
+        ++outputs_;
+    }
 
     // --- queries
     // The natural cards in group order (every caller asks for all suits).
@@ -161,6 +170,10 @@ class BotCardGroup {
         void addMissing(int suit, int rank);
     };
     bool planMissing(const GroupScan& s, bool melded, FindPlan& p) const;
+    void stampFound(bool melded, FindPlan::Line log);
+    void logLine(FindPlan::Line log) const;
+    // The stable sort of UpdateGroup and SortCards.
+    void sortGroup();
     void planDiscard(const GroupScan& s, FindPlan& p) const;
     void apply(const FindPlan& p);
 
@@ -189,6 +202,29 @@ class BotCardGroup {
         std::uint8_t melding = 0;
         FindPlan plan;
     } findMemo_;
+
+    // What a pass may skip. Inside a pass only the hand's own code runs, so a group whose
+    // cards, order and classification have not moved (`shape_`) updates, splits and analyses
+    // to the same result as the last time in the same pass; the analysis also needs its
+    // fields untouched since it wrote them (`outputs_`) and the same answer to the two-runs
+    // test. A stamp records the pass and the counters after the step.
+    std::uint32_t shape_ = 0;
+    std::uint32_t outputs_ = 0;
+    struct Stamp {
+        std::uint32_t pass = 0;  // 0: none
+        std::uint32_t shape = 0;
+        std::uint32_t outputs = 0;
+        bool melded = false;
+        FindPlan::Line log = FindPlan::NoLine;
+    };
+    Stamp updated_, found_, sequenced_, pureChecked_;
+    std::uint32_t currentPass() const;
+    bool sameSince(const Stamp& s) const { return s.pass != 0 && s.pass == currentPass() && s.shape == shape_; }
+    void stamp(Stamp& s) {
+        s.pass = currentPass();
+        s.shape = shape_;
+        s.outputs = outputs_;
+    }
 };
 
 }  // namespace rummy

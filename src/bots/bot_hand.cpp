@@ -66,7 +66,9 @@ BotHand::BotHand() {
 }
 
 BotHand::Pass::Pass(BotHand& h) : hand(h) {
-    if (hand.passDepth_++ == 0) hand.hasMeldingCache_ = -1;
+    if (hand.passDepth_++ > 0) return;
+    hand.hasMeldingCache_ = -1;
+    if (++hand.passId_ == 0) hand.passId_ = 1;  // 0 stands for no pass
 }
 
 BotHand::Pass::~Pass() {
@@ -119,6 +121,7 @@ void BotHand::destroyGroup(BotCardGroup* g) {
     g->alive_ = false;
     g->cardsRequiredWithinHand.clear();
     g->discardCard.clear();
+    ++g->outputs_;
     eraseFirst(groupedCards, g);
     eraseFirst(displayOrder, g);
     meldsChanged();
@@ -637,6 +640,7 @@ void BotHand::removeCard(BotCard* g) {
     for (BotCardGroup& grp : groups_) {
         removeFrom(grp.discardCard, g);
         removeFrom(grp.cardsRequiredWithinHand, g);
+        ++grp.outputs_;
     }
     releaseCard(g);
 }
