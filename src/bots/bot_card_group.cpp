@@ -240,7 +240,9 @@ int BotCardGroup::getJokersCount() const {
 }
 
 bool BotCardGroup::isAllJokers() const {
-    return getJokersCount() == group.size();
+    for (const BotCard* c : group)
+        if (!c->cardValue->isJoker()) return false;
+    return true;
 }
 
 bool BotCardGroup::hasThisCard(const CardValue& cv, BotCardSpan hand) {

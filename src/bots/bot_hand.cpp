@@ -297,30 +297,62 @@ void BotHand::CheckWithInGrpForRequiredCards(int maxItr) {
             eng::Log::write("Force Stoping Recursive Call");
             return;
         }
-        BotCardList taken;
-        bool moved = false;
-        const BotGroupList groups = groupedCards;
-        for (BotCardGroup* G : groups) {
-            for (BotCard* c : cardsObj) {
-                if (!c->groupParent) continue;
-                if (G->isMeld() && isJoker(c)) continue;
-                if (contains(taken, c)) continue;
-                if (inMeld(c)) continue;
-                if (!G->isRequired(*c->cardValue)) continue;
-                G->addCardWithIn(c);
-                G->removeMissingCard(*c->cardValue);
-                taken.push_back(c);
-                moved = true;
-                if (eng::Log::enabled()) {
-                    eng::Log::write("This Group: " + groupText(*G));
-                    eng::Log::write("Required This Card: " + cardText(*c->cardValue));
-                }
-            }
-        }
+        const bool moved = pickRequiredCards();
         forEachGroupShown([](BotCardGroup& g) { g.AddCardsInGroup(); });
         forEachGroupShown([](BotCardGroup& g) { g.FindMissingCards(); });
         if (!moved) return;
     }
+}
+
+bool BotHand::pickRequiredCards() {
+    // Each group in list order picks, in hand order, the cards it lists as missing that are
+    // grouped, in no meld, not jokers when the group is a meld, and not picked already. Nothing
+    // here changes a group's cards or classification, so what is asked of each card is asked
+    // once; a group's missing values are looked up as bits of its suits' ranks.
+    const int n = cardsObj.size();
+    bool open[kMaxBotCards];   // grouped and in no meld
+    bool joker[kMaxBotCards];
+    int suit[kMaxBotCards], rank[kMaxBotCards];  // rank -1: not a rank the bits hold
+    bool taken[kMaxBotCards] = {};
+    for (int i = 0; i < n; ++i) {
+        const BotCard* c = cardsObj[i];
+        open[i] = c->groupParent && !inMeld(c);
+        joker[i] = isJoker(c);
+        suit[i] = c->cardValue->suit;
+        rank[i] = static_cast<unsigned>(suit[i]) <= kSpade &&
+                          static_cast<unsigned>(c->cardValue->rank) <= 15
+                      ? c->cardValue->rank
+                      : -1;
+    }
+    bool moved = false;
+    const BotGroupList groups = groupedCards;
+    for (BotCardGroup* G : groups) {
+        if (G->missingCards.empty()) continue;  // requires nothing, now or after a pick
+        std::uint16_t wanted[kSpade + 1] = {};
+        for (const CardValue& v : G->missingCards)
+            if (static_cast<unsigned>(v.suit) <= kSpade && static_cast<unsigned>(v.rank) <= 15)
+                wanted[v.suit] = static_cast<std::uint16_t>(wanted[v.suit] | 1u << v.rank);
+        const bool meldGroup = G->isMeld();
+        for (int i = 0; i < n; ++i) {
+            if (!open[i] || taken[i] || (meldGroup && joker[i])) continue;
+            BotCard* c = cardsObj[i];
+            const bool required =
+                rank[i] >= 0 ? ((wanted[suit[i]] >> rank[i]) & 1u) : G->isRequired(*c->cardValue);
+            if (!required) continue;
+            G->addCardWithIn(c);
+            G->removeMissingCard(*c->cardValue);
+            for (int k = i; k < n; ++k)
+                if (cardsObj[k] == c) taken[k] = true;
+            moved = true;
+            if (rank[i] >= 0 && !G->isRequired(*c->cardValue))
+                wanted[suit[i]] = static_cast<std::uint16_t>(wanted[suit[i]] & ~(1u << rank[i]));
+            if (eng::Log::enabled()) {
+                eng::Log::write("This Group: " + groupText(*G));
+                eng::Log::write("Required This Card: " + cardText(*c->cardValue));
+            }
+        }
+    }
+    return moved;
 }
 
 void BotHand::regroupSuitCards() {

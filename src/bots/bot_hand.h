@@ -191,6 +191,8 @@ class BotHand {
     void groupsChanged();
 
     BotCardGroup* newGroup();
+    // One round of CheckWithInGrpForRequiredCards' picking; true if a card was picked.
+    bool pickRequiredCards();
     void releaseCard(BotCard* g);
     static void removeFrom(BotCardList& list, const BotCard* g);
 
