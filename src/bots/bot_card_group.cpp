@@ -21,35 +21,57 @@ void RankNames::append(std::string_view s) {
     len_ += n;
 }
 
-// What the analysis reads of a group, taken in one walk over its cards: per position the suit,
-// rank and joker flag, and per suit a bit per rank held once or more (`held`) and twice or more
-// (`twin`). Value tests by suit and rank become bit tests. `ok` is false when a card lies
-// outside suits 0..4 and ranks 0..15; such a group takes the general path.
-struct GroupScan {
+// A group's values read once, in group order: suit << 4 | rank per card and a bit per joker.
+// `ok` is false when a card lies outside suits 0..4 and ranks 0..15; such a group takes the
+// general path of each step.
+struct GroupKeys {
     int n = 0;
-    int jokers = 0;
     bool ok = true;
-    std::int8_t suit[kMaxBotCards];
-    std::int8_t rank[kMaxBotCards];
-    bool joker[kMaxBotCards];
-    std::uint16_t held[kSpade + 1] = {};
-    std::uint16_t twin[kSpade + 1] = {};
+    std::uint16_t jokers = 0;
+    std::uint8_t key[kMaxBotCards];
 
-    explicit GroupScan(const BotCardList& g) {
-        n = g.size();
+    explicit GroupKeys(int) {}
+    explicit GroupKeys(const BotCardList& g) : n(g.size()) {
         for (int i = 0; i < n; ++i) {
             const CardValue& v = *g[i]->cardValue;
             if (static_cast<unsigned>(v.suit) > kSpade || static_cast<unsigned>(v.rank) > 15) {
                 ok = false;
                 return;
             }
-            suit[i] = static_cast<std::int8_t>(v.suit);
-            rank[i] = static_cast<std::int8_t>(v.rank);
-            joker[i] = v.isJoker();
+            key[i] = static_cast<std::uint8_t>(v.suit << 4 | v.rank);
+            if (v.isJoker()) jokers = static_cast<std::uint16_t>(jokers | 1u << i);
+        }
+    }
+    bool same(int n2, std::uint16_t jokers2, const std::uint8_t* key2) const {
+        if (n != n2 || jokers != jokers2) return false;
+        for (int i = 0; i < n; ++i)
+            if (key[i] != key2[i]) return false;
+        return true;
+    }
+};
+
+// What the analysis reads of a group: per position the suit, rank and joker flag, and per suit
+// a bit per rank held once or more (`held`) and twice or more (`twin`). Value tests by suit
+// and rank become bit tests.
+struct GroupScan {
+    int n = 0;
+    int jokers = 0;
+    std::int8_t suit[kMaxBotCards];
+    std::int8_t rank[kMaxBotCards];
+    bool joker[kMaxBotCards];
+    std::uint16_t held[kSpade + 1] = {};
+    std::uint16_t twin[kSpade + 1] = {};
+
+    explicit GroupScan(const GroupKeys& k) : n(k.n) {
+        for (int i = 0; i < n; ++i) {
+            const int s = k.key[i] >> 4, r = k.key[i] & 15;
+            suit[i] = static_cast<std::int8_t>(s);
+            rank[i] = static_cast<std::int8_t>(r);
+            joker[i] = (k.jokers >> i) & 1u;
             jokers += joker[i];
-            const std::uint16_t bit = static_cast<std::uint16_t>(1u << v.rank);
-            twin[v.suit] |= held[v.suit] & bit;
-            held[v.suit] |= bit;
+            const std::uint16_t bit = static_cast<std::uint16_t>(1u << r);
+            twin[s] |= held[s] & bit;
+            held[s] |= bit;
         }
     }
     // Some card of the group equals (s, r); a value outside the table is never held.
@@ -63,6 +85,77 @@ struct GroupScan {
                ((twin[s] >> r) & 1u);
     }
 };
+
+namespace {
+
+constexpr int kNoSet = -100;
+
+// isThisSet's walk (once the hand holds its runs, the group has two cards or more and not
+// only jokers): the rank of the set the group makes, or kNoSet. A card of the reference rank
+// moves the reference on unless the reference has a twin; a joker does, except as the last
+// card; any other natural spoils it.
+int setRankOf(const GroupScan& s) {
+    int refSuit = s.suit[0], refRank = s.rank[0];
+    for (int i = 1; i < s.n; ++i) {
+        if (s.rank[i] == refRank && !s.twice(refSuit, refRank)) {
+            refSuit = s.suit[i];
+            refRank = s.rank[i];
+        } else if (!s.joker[i]) {
+            return kNoSet;
+        } else if (i != s.n - 1) {
+            refSuit = s.suit[i];
+            refRank = s.rank[i];
+        }
+    }
+    return refRank;
+}
+
+// What the pure steps work out, kept by the values they read: the classification of a sorted
+// group, and the plan of a group's analysis. The same values give the same outcome in any
+// group of any hand, so one store serves the thread. Slots are chosen by a hash of the key and
+// simply overwritten.
+constexpr int kStoreSlots = 1024;
+
+std::uint32_t hashKeys(const GroupKeys& k, std::uint32_t extra) {
+    std::uint32_t h = 2166136261u ^ (static_cast<std::uint32_t>(k.n) << 16) ^ k.jokers ^
+                      (extra << 24);
+    for (int i = 0; i < k.n; ++i) h = (h ^ k.key[i]) * 16777619u;
+    return (h ^ (h >> 13)) & (kStoreSlots - 1);
+}
+
+struct StoredKey {
+    std::uint8_t n = 0;  // 0: empty
+    std::uint8_t extra = 0;
+    std::uint16_t jokers = 0;
+    std::uint8_t key[kMaxBotCards];
+    bool matches(const GroupKeys& k, std::uint8_t x) const {
+        return n == k.n && extra == x && k.same(n, jokers, key);
+    }
+    void set(const GroupKeys& k, std::uint8_t x) {
+        n = static_cast<std::uint8_t>(k.n);
+        extra = x;
+        jokers = k.jokers;
+        for (int i = 0; i < k.n; ++i) key[i] = k.key[i];
+    }
+};
+
+struct StoredMeld {
+    StoredKey at;
+    Meld meld = Meld::None;
+    Rgba stripe;
+    std::int16_t points = 0;
+    std::uint8_t display[kMaxBotCards];
+};
+
+struct StoredPlan {
+    StoredKey at;  // extra: meld * 3 + what the set analysis saw of the runs
+    BotCardGroup::FindPlan plan;
+};
+
+thread_local StoredMeld storedMelds[kStoreSlots];
+thread_local StoredPlan storedPlans[kStoreSlots];
+
+}  // namespace
 
 void BotCardGroup::resetForUse(BotHand* owner) {
     group.clear();
@@ -324,38 +417,78 @@ bool BotCardGroup::canSplit(BotCard* g) {
 // --- evaluation ------------------------------------------------------------------------------
 
 void BotCardGroup::UpdateGroup() {
-    for (int i = group.size() - 1; i >= 0; --i)
-        if (!group[i]->cardValue->isJoker()) {
-            groupSuit = group[i]->cardValue->suit;
-            break;
-        }
-    if (group.empty()) {
+    const int n = group.size();
+    if (n == 0) {
         if (bot) bot->destroyGroup(this);
         return;
     }
-    if (sameSince(updated_)) return;
-    sortGroup();
-    // The classification depends on the sorted values alone: the same values as at the last
-    // update give the same meld, stripe, points and display.
-    const int n = group.size();
+    if (sameSince(updated_)) {
+        // The list is as that update left it, sorted: its last natural is known.
+        if (sortedSuit_ >= 0) groupSuit = sortedSuit_;
+        return;
+    }
+
+    // One read of each card: the suit of the last natural, the sort order, the memo's key.
+    long long order[kMaxBotCards];
     std::uint8_t key[kMaxBotCards];
-    std::uint16_t jokers = 0;
+    bool joker[kMaxBotCards];
     bool keyed = true;
+    int lastNatural = -1;
     for (int i = 0; i < n; ++i) {
         const CardValue& v = *group[i]->cardValue;
-        if (static_cast<unsigned>(v.suit) > kSpade || static_cast<unsigned>(v.rank) > 15) {
+        order[i] = static_cast<long long>(v.suit) * 4294967296LL + v.rank;
+        joker[i] = v.isJoker();
+        if (!joker[i]) lastNatural = i;
+        if (static_cast<unsigned>(v.suit) > kSpade || static_cast<unsigned>(v.rank) > 15)
             keyed = false;
+        key[i] = static_cast<std::uint8_t>(v.suit << 4 | (v.rank & 15));
+    }
+    if (lastNatural >= 0) groupSuit = group[lastNatural]->cardValue->suit;
+
+    // SortCards: stable insertion sort by suit, then rank (equal twins keep their order).
+    for (int i = 1; i < n; ++i) {
+        if (order[i - 1] <= order[i]) continue;
+        BotCard* card = group[i];
+        const long long o = order[i];
+        const std::uint8_t k = key[i];
+        const bool j = joker[i];
+        int at = i;
+        while (at > 0 && order[at - 1] > o) {
+            group[at] = group[at - 1];
+            order[at] = order[at - 1];
+            key[at] = key[at - 1];
+            joker[at] = joker[at - 1];
+            --at;
+        }
+        group[at] = card;
+        order[at] = o;
+        key[at] = k;
+        joker[at] = j;
+        ++shape_;
+    }
+    for (int i = 0; i < n; ++i) group[i]->displayPos = i;
+    sortedSuit_ = -1;
+    for (int i = n - 1; i >= 0; --i)
+        if (!joker[i]) {
+            sortedSuit_ = group[i]->cardValue->suit;
             break;
         }
-        key[i] = static_cast<std::uint8_t>(v.suit << 4 | v.rank);
-        if (v.isJoker()) jokers = static_cast<std::uint16_t>(jokers | 1u << i);
+
+    // CheckMeld and CountPoints: the classification depends on the sorted values alone, so the
+    // same values as any earlier update give the same meld, stripe, points and display.
+    GroupKeys sorted(0);
+    sorted.n = n;
+    sorted.ok = keyed;
+    for (int i = 0; i < n; ++i) {
+        sorted.key[i] = key[i];
+        if (joker[i]) sorted.jokers = static_cast<std::uint16_t>(sorted.jokers | 1u << i);
     }
-    if (keyed && n == memo_.n && jokers == memo_.jokers &&
-        std::memcmp(key, memo_.key, static_cast<size_t>(n)) == 0) {
-        setMeld(memo_.meld);
-        stripe = memo_.stripe;
-        points = memo_.points;
-        for (int p = 0; p < n; ++p) group[memo_.display[p]]->displayPos = p;
+    StoredMeld* stored = keyed ? &storedMelds[hashKeys(sorted, 0)] : nullptr;
+    if (stored && stored->at.matches(sorted, 0)) {
+        setMeld(stored->meld);
+        stripe = stored->stripe;
+        points = stored->points;
+        for (int p = 0; p < n; ++p) group[stored->display[p]]->displayPos = p;
         stamp(updated_);
         return;
     }
@@ -365,16 +498,12 @@ void BotCardGroup::UpdateGroup() {
     stripe = r.stripe;
     points = r.points;  // CountPoints over the same values
     for (int p = 0; p < n; ++p) group[r.display.at(p)]->displayPos = p;
-    if (keyed) {
-        memo_.n = n;
-        memo_.jokers = jokers;
-        std::memcpy(memo_.key, key, static_cast<size_t>(n));
-        memo_.meld = r.meld;
-        memo_.stripe = r.stripe;
-        memo_.points = r.points;
-        for (int p = 0; p < n; ++p) memo_.display[p] = static_cast<std::uint8_t>(r.display.at(p));
-    } else {
-        memo_.n = -1;
+    if (stored && r.points == static_cast<std::int16_t>(r.points)) {
+        stored->at.set(sorted, 0);
+        stored->meld = r.meld;
+        stored->stripe = r.stripe;
+        stored->points = static_cast<std::int16_t>(r.points);
+        for (int p = 0; p < n; ++p) stored->display[p] = static_cast<std::uint8_t>(r.display.at(p));
     }
     stamp(updated_);
 }
@@ -447,26 +576,15 @@ bool BotCardGroup::CanBeSet() const {
 }
 
 bool BotCardGroup::isThisSet() {
-    const GroupScan scan(group);
-    return scan.ok ? isThisSet(scan) : isThisSetGeneral();
+    const GroupKeys keys(group);
+    return keys.ok ? isThisSet(GroupScan(keys)) : isThisSetGeneral();
 }
 
 bool BotCardGroup::isThisSet(const GroupScan& s) {
     const int n = s.n;
     if (!bot || n < 2 || s.jokers == n || !bot->hasRequiredMelding()) return false;
-
-    int refSuit = s.suit[0], refRank = s.rank[0];
-    for (int i = 1; i < n; ++i) {
-        if (s.rank[i] == refRank && !s.twice(refSuit, refRank)) {
-            refSuit = s.suit[i];
-            refRank = s.rank[i];
-        } else if (!s.joker[i]) {
-            return false;  // nothing after this can make it a set again
-        } else if (i != n - 1) {
-            refSuit = s.suit[i];
-            refRank = s.rank[i];
-        }
-    }
+    const int refRank = setRankOf(s);
+    if (refRank == kNoSet) return false;
     finishSet(refRank, n - s.jokers >= 3 && s.jokers >= 1);
     return true;
 }
@@ -521,9 +639,8 @@ void BotCardGroup::FindMissingCards() {
     canBeSeq = false;
     canBeSet = false;
     ++outputs_;
-    const GroupScan scan(group);
-    if (!scan.ok) {
-        findMemo_.n = -1;
+    const GroupKeys keys(group);
+    if (!keys.ok || keys.n == 0) {
         if (isThisSetGeneral()) return;
         findMissingGeneral();
         return;
@@ -531,35 +648,27 @@ void BotCardGroup::FindMissingCards() {
     // The analysis depends on the values in group order, the classification and, for the set
     // analysis, whether the hand holds its runs: the same inputs as last time give the same
     // outcome, which is written again.
-    const int n = scan.n;
-    std::uint8_t key[kMaxBotCards];
-    std::uint16_t jokers = 0;
-    for (int i = 0; i < n; ++i) {
-        key[i] = static_cast<std::uint8_t>(scan.suit[i] << 4 | scan.rank[i]);
-        if (scan.joker[i]) jokers = static_cast<std::uint16_t>(jokers | 1u << i);
-    }
-    const bool readsMelding = bot && n >= 2 && scan.jokers != n;
-    const std::uint8_t melding = !readsMelding ? 0 : bot->hasRequiredMelding() ? 2 : 1;
-    FindMemo& m = findMemo_;
-    if (n == m.n && jokers == m.jokers && meld == m.meld && melding == m.melding &&
-        std::memcmp(key, m.key, static_cast<size_t>(n)) == 0) {
-        apply(m.plan);
-        stampFound(melded, m.plan.log);
+    const int n = keys.n;
+    const bool readsMelding = bot && n >= 2 && keys.jokers != (1u << n) - 1;
+    const std::uint8_t melding = !readsMelding ? 0 : melded ? 2 : 1;
+    const std::uint8_t extra = static_cast<std::uint8_t>(static_cast<int>(meld) * 3 + melding);
+    StoredPlan& stored = storedPlans[hashKeys(keys, extra)];
+    if (stored.at.matches(keys, extra)) {
+        apply(stored.plan);
+        stampFound(melded, stored.plan.log);
         return;
     }
-    m.n = -1;
-    if (!planMissing(scan, melding == 2, m.plan)) {
+    const GroupScan scan(keys);
+    FindPlan plan;
+    if (!planMissing(scan, melding == 2, plan)) {
         // A full set gives up its jokers to a new group: the set analysis does that itself.
         isThisSet(scan);
         return;
     }
-    m.n = n;
-    m.jokers = jokers;
-    std::memcpy(m.key, key, static_cast<size_t>(n));
-    m.meld = meld;
-    m.melding = melding;
-    apply(m.plan);
-    stampFound(melded, m.plan.log);
+    stored.at.set(keys, extra);
+    stored.plan = plan;
+    apply(plan);
+    stampFound(melded, plan.log);
 }
 
 void BotCardGroup::stampFound(bool melded, FindPlan::Line log) {
@@ -585,20 +694,8 @@ bool BotCardGroup::planMissing(const GroupScan& s, bool melded, FindPlan& p) con
 
     // isThisSet: a pair or more of one rank once the hand holds its runs.
     if (bot && n >= 2 && s.jokers != n && melded) {
-        int refSuit = s.suit[0], refRank = s.rank[0];
-        bool ok = true;
-        for (int i = 1; i < n && ok; ++i) {
-            if (s.rank[i] == refRank && !s.twice(refSuit, refRank)) {
-                refSuit = s.suit[i];
-                refRank = s.rank[i];
-            } else if (!s.joker[i]) {
-                ok = false;
-            } else if (i != n - 1) {
-                refSuit = s.suit[i];
-                refRank = s.rank[i];
-            }
-        }
-        if (ok) {
+        const int refRank = setRankOf(s);
+        if (refRank != kNoSet) {
             if (n - s.jokers >= 3 && s.jokers >= 1) return false;
             p.discard = FindPlan::Clear;
             p.missing = FindPlan::Write;
@@ -703,11 +800,9 @@ bool BotCardGroup::planMissing(const GroupScan& s, bool melded, FindPlan& p) con
 
     if (gaps.n > 0) {
         p.missing = FindPlan::Write;
-        char digits[12];
         for (int k = 0; k < gaps.n; ++k) {
             p.addMissing(suit, gaps.rank[k]);
-            p.reCards.append(rankName(gaps.rank[k], digits));
-            p.reCards.append(", ");
+            p.gapRank[p.gapCount++] = static_cast<std::int8_t>(gaps.rank[k]);
         }
     }
     return true;
@@ -730,7 +825,7 @@ void BotCardGroup::FindPlan::reset() {
     log = NoLine;
     requiredJoker = 0;
     missingCount = 0;
-    reCards.clear();
+    gapCount = 0;
 }
 
 void BotCardGroup::FindPlan::addMissing(int suit, int rank) {
@@ -758,7 +853,14 @@ void BotCardGroup::apply(const FindPlan& p) {
         if (p.discard == FindPlan::All)
             for (BotCard* c : group) discardCard.push_back(c);
     }
-    if (p.writesReCards) reCards.assign(p.reCards);
+    if (p.writesReCards) {
+        reCards.clear();
+        char digits[12];
+        for (int k = 0; k < p.gapCount; ++k) {
+            reCards.append(rankName(p.gapRank[k], digits));
+            reCards.append(", ");
+        }
+    }
 }
 
 void BotCardGroup::findMissingGeneral() {

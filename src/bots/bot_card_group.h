@@ -149,26 +149,32 @@ class BotCardGroup {
     };
     void finishMissing(Gaps& gaps, bool duplicate, int suit, int lowRank, int highRank);
 
-    // What FindMissingCards writes, worked out from a scan without writing anything: every
-    // path of the analysis but the one where a full set gives up its jokers.
+  public:
+    // What FindMissingCards writes, worked out from the group's values without writing
+    // anything: every path of the analysis but the one where a full set gives up its jokers.
+    // (Public only so that the thread's store of worked-out plans can hold it.)
     struct FindPlan {
         enum Lists : std::uint8_t { Keep, Clear, Write, All };
         enum Line : std::uint8_t { NoLine, ExpandMore, ExpandMoreMeld };
+        static constexpr int kRoom = kMaxGroupCards + 4;  // a whole span and four around it
         bool canBeSeq = false;
         bool canBeSet = false;
         bool writesRequiredJoker = false;
-        bool writesReCards = false;
-        Lists missing = Keep;  // Keep or Write (an empty list for a cleared one)
-        Lists discard = Keep;  // Keep, Clear or All (the group's cards in group order)
+        bool writesReCards = false;  // emptied, then the names of `gapRank`
+        Lists missing = Keep;        // Keep or Write (an empty list for a cleared one)
+        Lists discard = Keep;        // Keep, Clear or All (the group's cards in group order)
         Line log = NoLine;
-        int requiredJoker = 0;
-        int missingCount = 0;
-        std::int8_t missingSuit[kMaxGroupCards + 4];
-        std::int8_t missingRank[kMaxGroupCards + 4];
-        RankNames reCards;
+        std::int8_t requiredJoker = 0;
+        std::uint8_t missingCount = 0;
+        std::uint8_t gapCount = 0;
+        std::int8_t missingSuit[kRoom];
+        std::int8_t missingRank[kRoom];
+        std::int8_t gapRank[kRoom];
         void reset();
         void addMissing(int suit, int rank);
     };
+
+  private:
     bool planMissing(const GroupScan& s, bool melded, FindPlan& p) const;
     void stampFound(bool melded, FindPlan::Line log);
     void logLine(FindPlan::Line log) const;
@@ -179,29 +185,6 @@ class BotCardGroup {
 
     bool alive_ = false;
     std::uint32_t serial_ = 0;
-
-    // The last classification: the sorted values it was made of (suit << 4 | rank, a bit per
-    // joker) and what it gave. n is -1 until the first update of ordinary cards.
-    struct UpdateMemo {
-        int n = -1;
-        std::uint16_t jokers = 0;
-        std::uint8_t key[kMaxBotCards];
-        std::uint8_t display[kMaxBotCards];
-        Meld meld = Meld::None;
-        Rgba stripe;
-        int points = 0;
-    } memo_;
-    // The last analysis that could be planned: its inputs (values in group order, the
-    // classification, whether the set analysis saw the runs: 0 not read, 1 no, 2 yes) and
-    // its plan. n is -1 when there is none.
-    struct FindMemo {
-        int n = -1;
-        std::uint16_t jokers = 0;
-        std::uint8_t key[kMaxBotCards];
-        Meld meld = Meld::None;
-        std::uint8_t melding = 0;
-        FindPlan plan;
-    } findMemo_;
 
     // What a pass may skip. Inside a pass only the hand's own code runs, so a group whose
     // cards, order and classification have not moved (`shape_`) updates, splits and analyses
@@ -218,6 +201,7 @@ class BotCardGroup {
         FindPlan::Line log = FindPlan::NoLine;
     };
     Stamp updated_, found_, sequenced_, pureChecked_;
+    int sortedSuit_ = -1;  // the suit of the last natural as `updated_` left the list; -1 none
     std::uint32_t currentPass() const;
     bool sameSince(const Stamp& s) const { return s.pass != 0 && s.pass == currentPass() && s.shape == shape_; }
     void stamp(Stamp& s) {
