@@ -28,9 +28,9 @@ struct GroupKeys {
     int n = 0;
     bool ok = true;
     std::uint16_t jokers = 0;
-    std::uint8_t key[kMaxBotCards];
+    alignas(8) std::uint8_t key[kMaxBotCards] = {};  // zero past n
 
-    explicit GroupKeys(int) {}
+    GroupKeys() = default;
     explicit GroupKeys(const BotCardList& g) : n(g.size()) {
         for (int i = 0; i < n; ++i) {
             const CardValue& v = *g[i]->cardValue;
@@ -42,11 +42,11 @@ struct GroupKeys {
             if (v.isJoker()) jokers = static_cast<std::uint16_t>(jokers | 1u << i);
         }
     }
-    bool same(int n2, std::uint16_t jokers2, const std::uint8_t* key2) const {
-        if (n != n2 || jokers != jokers2) return false;
-        for (int i = 0; i < n; ++i)
-            if (key[i] != key2[i]) return false;
-        return true;
+    // The key as two words (the bytes past n are zero).
+    std::uint64_t word(int w) const {
+        std::uint64_t x;
+        std::memcpy(&x, key + 8 * w, sizeof x);
+        return x;
     }
 };
 
@@ -117,25 +117,28 @@ int setRankOf(const GroupScan& s) {
 constexpr int kStoreSlots = 1024;
 
 std::uint32_t hashKeys(const GroupKeys& k, std::uint32_t extra) {
-    std::uint32_t h = 2166136261u ^ (static_cast<std::uint32_t>(k.n) << 16) ^ k.jokers ^
-                      (extra << 24);
-    for (int i = 0; i < k.n; ++i) h = (h ^ k.key[i]) * 16777619u;
-    return (h ^ (h >> 13)) & (kStoreSlots - 1);
+    std::uint64_t h = k.word(0) * 0x9E3779B97F4A7C15ull ^ k.word(1) * 0xC2B2AE3D27D4EB4Full;
+    h ^= (static_cast<std::uint64_t>(k.n) << 40) ^ (static_cast<std::uint64_t>(k.jokers) << 16) ^
+         extra;
+    h *= 0xFF51AFD7ED558CCDull;
+    return static_cast<std::uint32_t>(h >> 40) & (kStoreSlots - 1);
 }
 
 struct StoredKey {
     std::uint8_t n = 0;  // 0: empty
     std::uint8_t extra = 0;
     std::uint16_t jokers = 0;
-    std::uint8_t key[kMaxBotCards];
+    std::uint64_t word[2] = {};
     bool matches(const GroupKeys& k, std::uint8_t x) const {
-        return n == k.n && extra == x && k.same(n, jokers, key);
+        return n == k.n && extra == x && jokers == k.jokers && word[0] == k.word(0) &&
+               word[1] == k.word(1);
     }
     void set(const GroupKeys& k, std::uint8_t x) {
         n = static_cast<std::uint8_t>(k.n);
         extra = x;
         jokers = k.jokers;
-        for (int i = 0; i < k.n; ++i) key[i] = k.key[i];
+        word[0] = k.word(0);
+        word[1] = k.word(1);
     }
 };
 
@@ -428,11 +431,11 @@ void BotCardGroup::UpdateGroup() {
         return;
     }
 
-    // One read of each card: the suit of the last natural, the sort order, the memo's key.
+    // One read of each card: the suit of the last natural, the sort order, the stored key.
     long long order[kMaxBotCards];
-    std::uint8_t key[kMaxBotCards];
     bool joker[kMaxBotCards];
-    bool keyed = true;
+    GroupKeys sorted;
+    sorted.n = n;
     int lastNatural = -1;
     for (int i = 0; i < n; ++i) {
         const CardValue& v = *group[i]->cardValue;
@@ -440,8 +443,8 @@ void BotCardGroup::UpdateGroup() {
         joker[i] = v.isJoker();
         if (!joker[i]) lastNatural = i;
         if (static_cast<unsigned>(v.suit) > kSpade || static_cast<unsigned>(v.rank) > 15)
-            keyed = false;
-        key[i] = static_cast<std::uint8_t>(v.suit << 4 | (v.rank & 15));
+            sorted.ok = false;
+        sorted.key[i] = static_cast<std::uint8_t>(v.suit << 4 | (v.rank & 15));
     }
     if (lastNatural >= 0) groupSuit = group[lastNatural]->cardValue->suit;
 
@@ -450,39 +453,35 @@ void BotCardGroup::UpdateGroup() {
         if (order[i - 1] <= order[i]) continue;
         BotCard* card = group[i];
         const long long o = order[i];
-        const std::uint8_t k = key[i];
+        const std::uint8_t k = sorted.key[i];
         const bool j = joker[i];
         int at = i;
         while (at > 0 && order[at - 1] > o) {
             group[at] = group[at - 1];
             order[at] = order[at - 1];
-            key[at] = key[at - 1];
+            sorted.key[at] = sorted.key[at - 1];
             joker[at] = joker[at - 1];
             --at;
         }
         group[at] = card;
         order[at] = o;
-        key[at] = k;
+        sorted.key[at] = k;
         joker[at] = j;
         ++shape_;
     }
-    for (int i = 0; i < n; ++i) group[i]->displayPos = i;
-    sortedSuit_ = -1;
-    for (int i = n - 1; i >= 0; --i)
-        if (!joker[i]) {
-            sortedSuit_ = group[i]->cardValue->suit;
-            break;
-        }
+    int lastSorted = -1;
+    for (int i = 0; i < n; ++i) {
+        group[i]->displayPos = i;
+        if (joker[i])
+            sorted.jokers = static_cast<std::uint16_t>(sorted.jokers | 1u << i);
+        else
+            lastSorted = i;
+    }
+    sortedSuit_ = lastSorted >= 0 ? group[lastSorted]->cardValue->suit : -1;
 
     // CheckMeld and CountPoints: the classification depends on the sorted values alone, so the
     // same values as any earlier update give the same meld, stripe, points and display.
-    GroupKeys sorted(0);
-    sorted.n = n;
-    sorted.ok = keyed;
-    for (int i = 0; i < n; ++i) {
-        sorted.key[i] = key[i];
-        if (joker[i]) sorted.jokers = static_cast<std::uint16_t>(sorted.jokers | 1u << i);
-    }
+    const bool keyed = sorted.ok;
     StoredMeld* stored = keyed ? &storedMelds[hashKeys(sorted, 0)] : nullptr;
     if (stored && stored->at.matches(sorted, 0)) {
         setMeld(stored->meld);

@@ -308,44 +308,52 @@ bool BotHand::pickRequiredCards() {
     // Each group in list order picks, in hand order, the cards it lists as missing that are
     // grouped, in no meld, not jokers when the group is a meld, and not picked already. Nothing
     // here changes a group's cards or classification, so what is asked of each card is asked
-    // once; a group's missing values are looked up as bits of its suits' ranks.
+    // once, and the cards holding each value are kept as bits of their hand positions.
     const int n = cardsObj.size();
-    bool open[kMaxBotCards];   // grouped and in no meld
-    bool joker[kMaxBotCards];
-    int suit[kMaxBotCards], rank[kMaxBotCards];  // rank -1: not a rank the bits hold
-    bool taken[kMaxBotCards] = {};
+    std::uint16_t open = 0;    // grouped and in no meld
+    std::uint16_t jokers = 0;
+    std::uint16_t odd = 0;     // a value outside suits 0..4 and ranks 0..15: asked the slow way
+    std::uint16_t holding[kSpade + 1][16] = {};  // the cards holding (suit, rank)
     for (int i = 0; i < n; ++i) {
         const BotCard* c = cardsObj[i];
-        open[i] = c->groupParent && !inMeld(c);
-        joker[i] = isJoker(c);
-        suit[i] = c->cardValue->suit;
-        rank[i] = static_cast<unsigned>(suit[i]) <= kSpade &&
-                          static_cast<unsigned>(c->cardValue->rank) <= 15
-                      ? c->cardValue->rank
-                      : -1;
+        const std::uint16_t bit = static_cast<std::uint16_t>(1u << i);
+        if (c->groupParent && !inMeld(c)) open |= bit;
+        if (isJoker(c)) jokers |= bit;
+        const int s = c->cardValue->suit, r = c->cardValue->rank;
+        if (static_cast<unsigned>(s) <= kSpade && static_cast<unsigned>(r) <= 15)
+            holding[s][r] |= bit;
+        else
+            odd |= bit;
     }
+    std::uint16_t taken = 0;
     bool moved = false;
     const BotGroupList groups = groupedCards;
     for (BotCardGroup* G : groups) {
         if (G->missingCards.empty()) continue;  // requires nothing, now or after a pick
         std::uint16_t wanted[kSpade + 1] = {};
+        std::uint16_t candidates = odd;
         for (const CardValue& v : G->missingCards)
-            if (static_cast<unsigned>(v.suit) <= kSpade && static_cast<unsigned>(v.rank) <= 15)
+            if (static_cast<unsigned>(v.suit) <= kSpade && static_cast<unsigned>(v.rank) <= 15) {
                 wanted[v.suit] = static_cast<std::uint16_t>(wanted[v.suit] | 1u << v.rank);
-        const bool meldGroup = G->isMeld();
-        for (int i = 0; i < n; ++i) {
-            if (!open[i] || taken[i] || (meldGroup && joker[i])) continue;
+                candidates |= holding[v.suit][v.rank];
+            }
+        candidates &= open & ~taken;
+        if (G->isMeld()) candidates &= ~jokers;
+        while (candidates) {
+            const int i = __builtin_ctz(candidates);
+            candidates &= candidates - 1;
+            if (taken >> i & 1u) continue;  // the same card listed twice in the hand
             BotCard* c = cardsObj[i];
-            const bool required =
-                rank[i] >= 0 ? ((wanted[suit[i]] >> rank[i]) & 1u) : G->isRequired(*c->cardValue);
-            if (!required) continue;
+            const int s = c->cardValue->suit, r = c->cardValue->rank;
+            const bool inTable = !(odd >> i & 1u);
+            if (!(inTable ? (wanted[s] >> r & 1u) : G->isRequired(*c->cardValue))) continue;
             G->addCardWithIn(c);
             G->removeMissingCard(*c->cardValue);
             for (int k = i; k < n; ++k)
-                if (cardsObj[k] == c) taken[k] = true;
+                if (cardsObj[k] == c) taken = static_cast<std::uint16_t>(taken | 1u << k);
             moved = true;
-            if (rank[i] >= 0 && !G->isRequired(*c->cardValue))
-                wanted[suit[i]] = static_cast<std::uint16_t>(wanted[suit[i]] & ~(1u << rank[i]));
+            if (inTable && !G->isRequired(*c->cardValue))
+                wanted[s] = static_cast<std::uint16_t>(wanted[s] & ~(1u << r));
             if (eng::Log::enabled()) {
                 eng::Log::write("This Group: " + groupText(*G));
                 eng::Log::write("Required This Card: " + cardText(*c->cardValue));
