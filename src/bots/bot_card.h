@@ -2,6 +2,7 @@
 // One card of a bot's hand as the rules see it: its shared value, the group it last joined and
 // what the player would see of it. The bot's screen layer mirrors these fields onto the card's
 // screen object; nothing here touches the screen.
+#include <array>
 #include <span>
 
 #include "cards/card_value.h"
@@ -40,7 +41,98 @@ struct BotCard {
     }
 };
 
-using BotCardList = FixedList<BotCard*, kMaxBotCards>;
+// The lists of the bot code: FixedList's room inline and its interface (cards/fixed_list.h),
+// and items dropped in place, which the bots' rules do all the time. Dropping an item forgets
+// an earlier overflow, as a list rebuilt without the item would.
+template <class T, int N>
+class BotList {
+  public:
+    static constexpr int kCapacity = N;
+
+    BotList() {}  // the room is left uninitialised; only [0, size) is ever read or copied
+    BotList(const BotList& o) { *this = o; }
+    BotList& operator=(const BotList& o) {
+        if (this == &o) return *this;
+        size_ = o.size_;
+        overflowed_ = o.overflowed_;
+        for (int i = 0; i < size_; ++i) items_[i] = o.items_[i];
+        return *this;
+    }
+
+    bool push_back(const T& v) {
+        if (size_ >= N) {
+            overflowed_ = true;
+            return false;
+        }
+        items_[size_++] = v;
+        return true;
+    }
+    bool push_front(const T& v) {
+        if (size_ >= N) {
+            overflowed_ = true;
+            return false;
+        }
+        for (int i = size_; i > 0; --i) items_[i] = items_[i - 1];
+        items_[0] = v;
+        ++size_;
+        return true;
+    }
+    void clear() {
+        size_ = 0;
+        overflowed_ = false;
+    }
+    // Drops item i; the rest keep their order.
+    void eraseAt(int i) {
+        for (int j = i + 1; j < size_; ++j) items_[j - 1] = items_[j];
+        --size_;
+        overflowed_ = false;
+    }
+    // Drops every item equal to v; the count dropped.
+    template <class U>
+    int eraseAll(const U& v) {
+        int kept = 0;
+        for (int i = 0; i < size_; ++i)
+            if (!(items_[i] == v)) items_[kept++] = items_[i];
+        const int dropped = size_ - kept;
+        if (dropped > 0) {
+            size_ = kept;
+            overflowed_ = false;
+        }
+        return dropped;
+    }
+    // Position of the first item equal to v, or -1.
+    template <class U>
+    int indexOf(const U& v) const {
+        for (int i = 0; i < size_; ++i)
+            if (items_[i] == v) return i;
+        return -1;
+    }
+
+    int size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    bool full() const { return size_ >= N; }
+    bool overflowed() const { return overflowed_; }
+
+    T& operator[](int i) { return items_[i]; }
+    const T& operator[](int i) const { return items_[i]; }
+    T& front() { return items_[0]; }
+    const T& front() const { return items_[0]; }
+    T& back() { return items_[size_ - 1]; }
+    const T& back() const { return items_[size_ - 1]; }
+    T* begin() { return items_.data(); }
+    T* end() { return items_.data() + size_; }
+    const T* begin() const { return items_.data(); }
+    const T* end() const { return items_.data() + size_; }
+    std::span<T> span() { return {items_.data(), static_cast<size_t>(size_)}; }
+    std::span<const T> span() const { return {items_.data(), static_cast<size_t>(size_)}; }
+
+  private:
+    std::array<T, N> items_;
+    int size_ = 0;
+    bool overflowed_ = false;
+};
+
+using BotCardList = BotList<BotCard*, kMaxBotCards>;
 using BotCardSpan = std::span<BotCard* const>;
 
 }  // namespace rummy

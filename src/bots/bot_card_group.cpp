@@ -246,13 +246,9 @@ void BotCardGroup::addCards(BotCardSpan cards) {
 }
 
 bool BotCardGroup::detach(BotCard* g) {
-    int at = 0;
-    while (at < group.size() && group[at] != g) ++at;
-    if (at == group.size()) return false;
-    BotCardList rest;
-    for (int i = 0; i < group.size(); ++i)
-        if (i != at) rest.push_back(group[i]);
-    group = rest;
+    const int at = group.indexOf(g);
+    if (at < 0) return false;
+    group.eraseAt(at);
     ++shape_;
     return true;
 }
@@ -283,10 +279,7 @@ void BotCardGroup::addMissingCard(const CardValue& mcv) {
 void BotCardGroup::removeMissingCard(const CardValue& rcv) {
     for (int i = 0; i < missingCards.size(); ++i)
         if (missingCards[i].equals(rcv)) {
-            MissingList rest;
-            for (int j = 0; j < missingCards.size(); ++j)
-                if (j != i) rest.push_back(missingCards[j]);
-            missingCards = rest;
+            missingCards.eraseAt(i);
             ++outputs_;
             return;
         }
@@ -299,16 +292,15 @@ bool BotCardGroup::isRequired(const CardValue& cv) const {
 }
 
 void BotCardGroup::removeDiscardCard(BotCard* g) {
-    BotCardList rest;
-    bool removed = false;
-    for (BotCard* c : discardCard) {
-        if (!removed && c == g) {
-            removed = true;
-            continue;
-        }
-        rest.push_back(c);
+    // The list is rebuilt either way: an earlier overflow is forgotten even when g is absent.
+    const int at = discardCard.indexOf(g);
+    if (at >= 0) {
+        discardCard.eraseAt(at);
+    } else if (discardCard.overflowed()) {
+        const BotCardList kept = discardCard;
+        discardCard.clear();
+        for (BotCard* c : kept) discardCard.push_back(c);
     }
-    discardCard = rest;
     ++outputs_;
 }
 

@@ -18,7 +18,7 @@ namespace rummy {
 class BotHand;
 struct GroupScan;
 
-using MissingList = FixedList<CardValue, 32>;
+using MissingList = BotList<CardValue, 32>;
 
 // `reCards`: rank names for inspection, in a fixed buffer (cut short rather than grown).
 class RankNames {

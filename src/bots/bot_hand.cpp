@@ -14,22 +14,30 @@ namespace {
 
 template <class List, class T>
 bool eraseFirst(List& list, const T& item) {
-    int at = 0;
-    while (at < list.size() && !(list[at] == item)) ++at;
-    if (at == list.size()) return false;
     List rest;
-    for (int i = 0; i < list.size(); ++i)
-        if (i != at) rest.push_back(list[i]);
-    list = rest;
+    bool removed = false;
+    for (const auto& x : list) {
+        if (!removed && x == item) {
+            removed = true;
+            continue;
+        }
+        rest.push_back(x);
+    }
+    if (removed) list = rest;
+    return removed;
+}
+
+template <class T, int N, class U>
+bool eraseFirst(BotList<T, N>& list, const U& item) {
+    const int at = list.indexOf(item);
+    if (at < 0) return false;
+    list.eraseAt(at);
     return true;
 }
 
-template <class List, class T>
-void eraseAll(List& list, const T& item) {
-    List rest;
-    for (const auto& x : list)
-        if (x != item) rest.push_back(x);
-    if (rest.size() != list.size()) list = rest;
+template <class T, int N, class U>
+void eraseAll(BotList<T, N>& list, const U& item) {
+    list.eraseAll(item);
 }
 
 template <class List, class T>

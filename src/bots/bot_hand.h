@@ -21,10 +21,10 @@
 namespace rummy {
 
 inline constexpr int kMaxBotGroups = 24;
-using BotGroupList = FixedList<BotCardGroup*, kMaxBotGroups>;
+using BotGroupList = BotList<BotCardGroup*, kMaxBotGroups>;
 // The groups' discard lists may name a card twice (a list is renewed only when its group is
 // judged dead wood again), so the bot's gathered list has room for that.
-using BotDiscardList = FixedList<BotCard*, 3 * kMaxBotCards>;
+using BotDiscardList = BotList<BotCard*, 3 * kMaxBotCards>;
 
 // Where the turn takes its card from.
 enum class DrawChoice {
