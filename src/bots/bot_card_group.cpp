@@ -1,5 +1,6 @@
 #include "bots/bot_card_group.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 
@@ -19,6 +20,44 @@ void RankNames::append(std::string_view s) {
     const int n = static_cast<int>(s.size()) < room ? static_cast<int>(s.size()) : room;
     std::memcpy(buf_ + len_, s.data(), static_cast<size_t>(n));
     len_ += n;
+}
+
+namespace {
+
+// "name, " of every rank the analysis can list (a long span can reach below the 2), padded so
+// that one fixed-size copy moves it.
+struct RankEntry {
+    char text[24];
+    int len;
+};
+constexpr int kLowestNamedRank = -32;
+const std::array<RankEntry, 15 - kLowestNamedRank + 1> kRankEntries = [] {
+    std::array<RankEntry, 15 - kLowestNamedRank + 1> out{};
+    for (int r = kLowestNamedRank; r <= 15; ++r) {
+        char digits[12];
+        const std::string_view name = rankName(r, digits);
+        RankEntry& e = out[static_cast<size_t>(r - kLowestNamedRank)];
+        std::memcpy(e.text, name.data(), name.size());
+        e.text[name.size()] = ',';
+        e.text[name.size() + 1] = ' ';
+        e.len = static_cast<int>(name.size()) + 2;
+    }
+    return out;
+}();
+
+}  // namespace
+
+void RankNames::appendRank(int rank) {
+    constexpr int kCopy = static_cast<int>(sizeof(RankEntry::text));
+    if (rank >= kLowestNamedRank && rank <= 15 && len_ + kCopy <= static_cast<int>(sizeof buf_)) {
+        const RankEntry& e = kRankEntries[static_cast<size_t>(rank - kLowestNamedRank)];
+        std::memcpy(buf_ + len_, e.text, kCopy);  // the bytes past the name are never read
+        len_ += e.len;
+        return;
+    }
+    char digits[12];
+    append(rankName(rank, digits));
+    append(", ");
 }
 
 // A group's values read once, in group order: suit << 4 | rank per card and a bit per joker.
@@ -89,6 +128,7 @@ struct GroupScan {
 namespace {
 
 constexpr int kNoSet = -100;
+
 
 // isThisSet's walk (once the hand holds its runs, the group has two cards or more and not
 // only jokers): the rank of the set the group makes, or kNoSet. A card of the reference rank
@@ -179,6 +219,12 @@ void BotCardGroup::resetForUse(BotHand* owner) {
     ++serial_;
     ++shape_;
     ++outputs_;
+}
+
+bool BotCardGroup::handMelded() const {
+    if (!bot) return false;
+    if (bot->passDepth_ > 0 && bot->hasMeldingCache_ >= 0) return bot->hasMeldingCache_ != 0;
+    return bot->hasRequiredMelding();
 }
 
 std::uint32_t BotCardGroup::currentPass() const {
@@ -422,7 +468,11 @@ void BotCardGroup::UpdateGroup() {
         if (sortedSuit_ >= 0) groupSuit = sortedSuit_;
         return;
     }
+    reclassify();
+}
 
+void BotCardGroup::reclassify() {
+    const int n = group.size();
     // One read of each card: the suit of the last natural, the sort order, the stored key.
     long long order[kMaxBotCards];
     bool joker[kMaxBotCards];
@@ -619,7 +669,7 @@ void BotCardGroup::finishSet(int refRank, bool jokersLeave) {
 }
 
 void BotCardGroup::FindMissingCards() {
-    const bool melded = bot && bot->hasRequiredMelding();
+    const bool melded = handMelded();
     if (sameSince(found_) && found_.outputs == outputs_ && found_.melded == melded) {
         // Nothing it reads or writes has moved since it ran in this pass: it would write the
         // same again, and say the same.
@@ -846,11 +896,7 @@ void BotCardGroup::apply(const FindPlan& p) {
     }
     if (p.writesReCards) {
         reCards.clear();
-        char digits[12];
-        for (int k = 0; k < p.gapCount; ++k) {
-            reCards.append(rankName(p.gapRank[k], digits));
-            reCards.append(", ");
-        }
+        for (int k = 0; k < p.gapCount; ++k) reCards.appendRank(p.gapRank[k]);
     }
 }
 
@@ -947,10 +993,9 @@ void BotCardGroup::ChoosDiscardCard() {
 void BotCardGroup::CreateSequences() {
     if (meld == Meld::PrimeRun || meld == Meld::SecondRun) return;
     if (sameSince(sequenced_)) return;  // no pieces then, none now
-    // Pieces are runs of the list as it stands (steps of one or two ranks in a suit); they
-    // leave one after the other, so the list is kept as it was.
+    // Pieces are runs of the list as it stands (steps of one or two ranks in a suit).
     const std::uint32_t before = shape_;
-    const BotCardList cards = group;
+    const BotCardList& cards = group;
     const int n = cards.size();
     const bool loose = meld == Meld::None || meld == Meld::DeadWood;
     int from[kMaxBotCards], to[kMaxBotCards];  // [from, to) of each piece
@@ -977,10 +1022,13 @@ void BotCardGroup::CreateSequences() {
             start = b + 1;
         }
     }
-    const BotCardSpan all = cards.span();
-    for (int k = 0; k < pieces; ++k)
-        bot->createGroup(all.subspan(static_cast<size_t>(from[k]),
-                                     static_cast<size_t>(to[k] - from[k])));
+    if (pieces > 0) {
+        const BotCardList kept = group;  // the pieces leave one after the other
+        const BotCardSpan all = kept.span();
+        for (int k = 0; k < pieces; ++k)
+            bot->createGroup(all.subspan(static_cast<size_t>(from[k]),
+                                         static_cast<size_t>(to[k] - from[k])));
+    }
     UpdateGroup();
     // The update may sort or reclassify what was looked at; only an unmoved group is known.
     if (pieces == 0 && shape_ == before) stamp(sequenced_);

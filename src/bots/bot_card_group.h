@@ -26,6 +26,8 @@ class RankNames {
     void clear() { len_ = 0; }
     void append(std::string_view s);
     void assign(const RankNames& o);
+    // append(getRank(rank)), then append(", ").
+    void appendRank(int rank);
     std::string_view view() const { return {buf_, static_cast<size_t>(len_)}; }
 
   private:
@@ -180,6 +182,8 @@ class BotCardGroup {
     void logLine(FindPlan::Line log) const;
     // The stable sort of UpdateGroup and SortCards.
     void sortGroup();
+    // UpdateGroup's work for a group that has cards and changed: sort, classify, count.
+    void reclassify();
     void planDiscard(const GroupScan& s, FindPlan& p) const;
     void apply(const FindPlan& p);
 
@@ -203,6 +207,8 @@ class BotCardGroup {
     Stamp updated_, found_, sequenced_, pureChecked_;
     int sortedSuit_ = -1;  // the suit of the last natural as `updated_` left the list; -1 none
     std::uint32_t currentPass() const;
+    // The hand's hasRequiredMelding(), straight from a pass's cache when it holds one.
+    bool handMelded() const;
     bool sameSince(const Stamp& s) const { return s.pass != 0 && s.pass == currentPass() && s.shape == shape_; }
     void stamp(Stamp& s) {
         s.pass = currentPass();

@@ -157,14 +157,15 @@ class BotHand {
     template <class F>
     void forEachGroupShown(F&& f) {
         reclaimGroups();
-        struct Entry {
-            BotCardGroup* g;
-            std::uint32_t serial;
-        };
-        FixedList<Entry, kMaxBotGroups> snap;
-        for (BotCardGroup* g : displayOrder) snap.push_back({g, g->serial()});
-        for (const Entry& e : snap)
-            if (e.g->alive() && e.g->serial() == e.serial) f(*e.g);
+        BotCardGroup* groups[kMaxBotGroups];
+        std::uint32_t serials[kMaxBotGroups];
+        const int n = displayOrder.size();
+        for (int i = 0; i < n; ++i) {
+            groups[i] = displayOrder[i];
+            serials[i] = groups[i]->serial();
+        }
+        for (int i = 0; i < n; ++i)
+            if (groups[i]->alive() && groups[i]->serial() == serials[i]) f(*groups[i]);
     }
 
   protected:
