@@ -2,8 +2,8 @@
 // One card of a bot's hand as the rules see it: its shared value, the group it last joined and
 // what the player would see of it. The bot's screen layer mirrors these fields onto the card's
 // screen object; nothing here touches the screen.
-#include <array>
 #include <span>
+#include <type_traits>
 
 #include "cards/card_value.h"
 #include "cards/fixed_list.h"
@@ -49,13 +49,15 @@ class BotList {
   public:
     static constexpr int kCapacity = N;
 
-    BotList() {}  // the room is left uninitialised; only [0, size) is ever read or copied
+    // The room is left uninitialised (items are not even default-constructed, so a hand's
+    // many lists cost nothing to make); only [0, size) is ever read or copied.
+    BotList() {}
     BotList(const BotList& o) { *this = o; }
     BotList& operator=(const BotList& o) {
         if (this == &o) return *this;
         size_ = o.size_;
         overflowed_ = o.overflowed_;
-        for (int i = 0; i < size_; ++i) items_[i] = o.items_[i];
+        for (int i = 0; i < size_; ++i) room_.items[i] = o.room_.items[i];
         return *this;
     }
 
@@ -64,7 +66,7 @@ class BotList {
             overflowed_ = true;
             return false;
         }
-        items_[size_++] = v;
+        room_.items[size_++] = v;
         return true;
     }
     bool push_front(const T& v) {
@@ -72,8 +74,8 @@ class BotList {
             overflowed_ = true;
             return false;
         }
-        for (int i = size_; i > 0; --i) items_[i] = items_[i - 1];
-        items_[0] = v;
+        for (int i = size_; i > 0; --i) room_.items[i] = room_.items[i - 1];
+        room_.items[0] = v;
         ++size_;
         return true;
     }
@@ -83,7 +85,7 @@ class BotList {
     }
     // Drops item i; the rest keep their order.
     void eraseAt(int i) {
-        for (int j = i + 1; j < size_; ++j) items_[j - 1] = items_[j];
+        for (int j = i + 1; j < size_; ++j) room_.items[j - 1] = room_.items[j];
         --size_;
         overflowed_ = false;
     }
@@ -92,7 +94,7 @@ class BotList {
     int eraseAll(const U& v) {
         int kept = 0;
         for (int i = 0; i < size_; ++i)
-            if (!(items_[i] == v)) items_[kept++] = items_[i];
+            if (!(room_.items[i] == v)) room_.items[kept++] = room_.items[i];
         const int dropped = size_ - kept;
         if (dropped > 0) {
             size_ = kept;
@@ -104,7 +106,7 @@ class BotList {
     template <class U>
     int indexOf(const U& v) const {
         for (int i = 0; i < size_; ++i)
-            if (items_[i] == v) return i;
+            if (room_.items[i] == v) return i;
         return -1;
     }
 
@@ -113,21 +115,27 @@ class BotList {
     bool full() const { return size_ >= N; }
     bool overflowed() const { return overflowed_; }
 
-    T& operator[](int i) { return items_[i]; }
-    const T& operator[](int i) const { return items_[i]; }
-    T& front() { return items_[0]; }
-    const T& front() const { return items_[0]; }
-    T& back() { return items_[size_ - 1]; }
-    const T& back() const { return items_[size_ - 1]; }
-    T* begin() { return items_.data(); }
-    T* end() { return items_.data() + size_; }
-    const T* begin() const { return items_.data(); }
-    const T* end() const { return items_.data() + size_; }
-    std::span<T> span() { return {items_.data(), static_cast<size_t>(size_)}; }
-    std::span<const T> span() const { return {items_.data(), static_cast<size_t>(size_)}; }
+    T& operator[](int i) { return room_.items[i]; }
+    const T& operator[](int i) const { return room_.items[i]; }
+    T& front() { return room_.items[0]; }
+    const T& front() const { return room_.items[0]; }
+    T& back() { return room_.items[size_ - 1]; }
+    const T& back() const { return room_.items[size_ - 1]; }
+    T* begin() { return room_.items; }
+    T* end() { return room_.items + size_; }
+    const T* begin() const { return room_.items; }
+    const T* end() const { return room_.items + size_; }
+    std::span<T> span() { return {room_.items, static_cast<size_t>(size_)}; }
+    std::span<const T> span() const { return {room_.items, static_cast<size_t>(size_)}; }
 
   private:
-    std::array<T, N> items_;
+    // T is a pointer or a plain value with trivial copies and destruction: an item comes to
+    // life when it is assigned.
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    union Room {
+        Room() {}
+        T items[N];
+    } room_;
     int size_ = 0;
     bool overflowed_ = false;
 };

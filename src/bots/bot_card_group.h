@@ -198,11 +198,11 @@ class BotCardGroup {
     std::uint32_t shape_ = 0;
     std::uint32_t outputs_ = 0;
     struct Stamp {
-        std::uint32_t pass = 0;  // 0: none
-        std::uint32_t shape = 0;
-        std::uint32_t outputs = 0;
-        bool melded = false;
-        FindPlan::Line log = FindPlan::NoLine;
+        std::uint32_t pass = 0;  // 0: none; the rest is read only under a pass
+        std::uint32_t shape;
+        std::uint32_t outputs;
+        bool melded;
+        FindPlan::Line log;
     };
     Stamp updated_, found_, sequenced_, pureChecked_;
     int sortedSuit_ = -1;  // the suit of the last natural as `updated_` left the list; -1 none

@@ -197,13 +197,15 @@ class BotHand {
     void releaseCard(BotCard* g);
     static void removeFrom(BotCardList& list, const BotCard* g);
 
-    std::array<BotCard, kCardStore> cards_{};
+    // Default-initialised: every field has its initialiser, and nothing needs zeroing first.
+    std::array<BotCard, kCardStore> cards_;
     std::array<bool, kCardStore> cardUsed_{};
     std::array<std::uint32_t, kCardStore> cardSerial_{};
-    std::array<BotCardGroup, kGroupStore> groups_{};
+    std::array<BotCardGroup, kGroupStore> groups_;
     // Slots free to hand out, and slots of destroyed groups not yet handed out again.
-    std::array<int, kGroupStore> freeGroups_{};
-    std::array<int, kGroupStore> pendingGroups_{};
+    // Only [0, count) of each is ever read.
+    std::array<int, kGroupStore> freeGroups_;
+    std::array<int, kGroupStore> pendingGroups_;
     int freeCount_ = 0;
     int pendingCount_ = 0;
     int groupsCreated_ = 0;
