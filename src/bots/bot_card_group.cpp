@@ -154,7 +154,7 @@ int setRankOf(const GroupScan& s) {
 // group, and the plan of a group's analysis. The same values give the same outcome in any
 // group of any hand, so one store serves the thread. Slots are chosen by a hash of the key and
 // simply overwritten.
-constexpr int kStoreSlots = 1024;
+constexpr int kStoreSlots = 512;
 
 std::uint32_t hashKeys(const GroupKeys& k, std::uint32_t extra) {
     std::uint64_t h = k.word(0) * 0x9E3779B97F4A7C15ull ^ k.word(1) * 0xC2B2AE3D27D4EB4Full;
@@ -473,59 +473,52 @@ void BotCardGroup::UpdateGroup() {
 
 void BotCardGroup::reclassify() {
     const int n = group.size();
-    // One read of each card: the suit of the last natural, the sort order, the stored key.
-    long long order[kMaxBotCards];
-    bool joker[kMaxBotCards];
-    GroupKeys sorted;
-    sorted.n = n;
-    int lastNatural = -1;
-    for (int i = 0; i < n; ++i) {
-        const CardValue& v = *group[i]->cardValue;
-        order[i] = static_cast<long long>(v.suit) * 4294967296LL + v.rank;
-        joker[i] = v.isJoker();
-        if (!joker[i]) lastNatural = i;
-        if (static_cast<unsigned>(v.suit) > kSpade || static_cast<unsigned>(v.rank) > 15)
-            sorted.ok = false;
-        sorted.key[i] = static_cast<std::uint8_t>(v.suit << 4 | (v.rank & 15));
+    // One read of each card. For cards of the usual suits and ranks the key orders as the sort
+    // does (suit, then rank); others take the general sort.
+    GroupKeys sorted(group);
+    if (!sorted.ok) {
+        reclassifyGeneral();
+        return;
     }
-    if (lastNatural >= 0) groupSuit = group[lastNatural]->cardValue->suit;
+    const unsigned all = (1u << n) - 1;
+    if (const unsigned naturals = ~sorted.jokers & all)
+        groupSuit = sorted.key[31 - __builtin_clz(naturals)] >> 4;  // the last natural's suit
 
-    // SortCards: stable insertion sort by suit, then rank (equal twins keep their order).
-    for (int i = 1; i < n; ++i) {
-        if (order[i - 1] <= order[i]) continue;
-        BotCard* card = group[i];
-        const long long o = order[i];
-        const std::uint8_t k = sorted.key[i];
-        const bool j = joker[i];
-        int at = i;
-        while (at > 0 && order[at - 1] > o) {
-            group[at] = group[at - 1];
-            order[at] = order[at - 1];
-            sorted.key[at] = sorted.key[at - 1];
-            joker[at] = joker[at - 1];
-            --at;
+    // SortCards: stable insertion sort (equal twins keep their order).
+    bool isSorted = true;
+    for (int i = 1; i < n && isSorted; ++i) isSorted = sorted.key[i - 1] <= sorted.key[i];
+    if (!isSorted) {
+        std::uint8_t joker[kMaxBotCards];
+        for (int i = 0; i < n; ++i) joker[i] = (sorted.jokers >> i) & 1u;
+        for (int i = 1; i < n; ++i) {
+            const std::uint8_t k = sorted.key[i];
+            if (sorted.key[i - 1] <= k) continue;
+            BotCard* card = group[i];
+            const std::uint8_t j = joker[i];
+            int at = i;
+            while (at > 0 && sorted.key[at - 1] > k) {
+                group[at] = group[at - 1];
+                sorted.key[at] = sorted.key[at - 1];
+                joker[at] = joker[at - 1];
+                --at;
+            }
+            group[at] = card;
+            sorted.key[at] = k;
+            joker[at] = j;
         }
-        group[at] = card;
-        order[at] = o;
-        sorted.key[at] = k;
-        joker[at] = j;
+        sorted.jokers = 0;
+        for (int i = 0; i < n; ++i)
+            if (joker[i]) sorted.jokers = static_cast<std::uint16_t>(sorted.jokers | 1u << i);
         ++shape_;
     }
-    int lastSorted = -1;
-    for (int i = 0; i < n; ++i) {
-        group[i]->displayPos = i;
-        if (joker[i])
-            sorted.jokers = static_cast<std::uint16_t>(sorted.jokers | 1u << i);
-        else
-            lastSorted = i;
-    }
-    sortedSuit_ = lastSorted >= 0 ? group[lastSorted]->cardValue->suit : -1;
+    for (int i = 0; i < n; ++i) group[i]->displayPos = i;
+    const unsigned sortedNaturals = ~sorted.jokers & all;
+    sortedSuit_ = sortedNaturals ? sorted.key[31 - __builtin_clz(sortedNaturals)] >> 4 : -1;
 
     // CheckMeld and CountPoints: the classification depends on the sorted values alone, so the
     // same values as any earlier update give the same meld, stripe, points and display.
-    const bool keyed = sorted.ok;
-    StoredMeld* stored = keyed ? &storedMelds[hashKeys(sorted, 0)] : nullptr;
-    if (stored && stored->at.matches(sorted, 0)) {
+    StoredMeld* stored = &storedMelds[hashKeys(sorted, 0)];
+    if (stored->at.matches(sorted, 0)) {
         setMeld(stored->meld);
         stripe = stored->stripe;
         points = stored->points;
@@ -539,13 +532,35 @@ void BotCardGroup::reclassify() {
     stripe = r.stripe;
     points = r.points;  // CountPoints over the same values
     for (int p = 0; p < n; ++p) group[r.display.at(p)]->displayPos = p;
-    if (stored && r.points == static_cast<std::int16_t>(r.points)) {
+    if (r.points == static_cast<std::int16_t>(r.points)) {
         stored->at.set(sorted, 0);
         stored->meld = r.meld;
         stored->stripe = r.stripe;
         stored->points = static_cast<std::int16_t>(r.points);
         for (int p = 0; p < n; ++p) stored->display[p] = static_cast<std::uint8_t>(r.display.at(p));
     }
+    stamp(updated_);
+}
+
+void BotCardGroup::reclassifyGeneral() {
+    for (int i = group.size() - 1; i >= 0; --i)
+        if (!group[i]->cardValue->isJoker()) {
+            groupSuit = group[i]->cardValue->suit;
+            break;
+        }
+    sortGroup();
+    sortedSuit_ = -1;
+    for (int i = group.size() - 1; i >= 0; --i)
+        if (!group[i]->cardValue->isJoker()) {
+            sortedSuit_ = group[i]->cardValue->suit;
+            break;
+        }
+    const CardList vals = values();
+    const MeldResult r = rummy::CheckMeld(vals.span(), GroupRules::Bot);
+    setMeld(r.meld);
+    stripe = r.stripe;
+    points = r.points;
+    for (int p = 0; p < group.size(); ++p) group[r.display.at(p)]->displayPos = p;
     stamp(updated_);
 }
 

@@ -182,8 +182,10 @@ class BotCardGroup {
     void logLine(FindPlan::Line log) const;
     // The stable sort of UpdateGroup and SortCards.
     void sortGroup();
-    // UpdateGroup's work for a group that has cards and changed: sort, classify, count.
+    // UpdateGroup's work for a group that has cards and changed: sort, classify, count; the
+    // general form for cards outside the usual suits and ranks.
     void reclassify();
+    void reclassifyGeneral();
     void planDiscard(const GroupScan& s, FindPlan& p) const;
     void apply(const FindPlan& p);
 
