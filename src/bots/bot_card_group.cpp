@@ -688,9 +688,13 @@ void BotCardGroup::FindMissingCards() {
     if (sameSince(found_) && found_.outputs == outputs_ && found_.melded == melded) {
         // Nothing it reads or writes has moved since it ran in this pass: it would write the
         // same again, and say the same.
-        logLine(found_.log);
+        if (found_.log != FindPlan::NoLine) logLine(found_.log);
         return;
     }
+    findMissing(melded);
+}
+
+void BotCardGroup::findMissing(bool melded) {
     found_.pass = 0;
     canBeSeq = false;
     canBeSet = false;

@@ -178,6 +178,8 @@ class BotCardGroup {
 
   private:
     bool planMissing(const GroupScan& s, bool melded, FindPlan& p) const;
+    // FindMissingCards' work once it cannot be skipped.
+    void findMissing(bool melded);
     void stampFound(bool melded, FindPlan::Line log);
     void logLine(FindPlan::Line log) const;
     // The stable sort of UpdateGroup and SortCards.

@@ -373,15 +373,22 @@ bool BotHand::pickRequiredCards() {
 
 void BotHand::regroupSuitCards() {
     eng::Log::write("Creating Group of Discard cards");
-    std::array<BotCardList, kSpade + 1> bySuit;
-    for (BotCard* c : cardsObj) {
+    // Hand positions of the loose cards of each suit, as bits.
+    std::uint32_t bySuit[kSpade + 1] = {};
+    const int n = cardsObj.size();
+    for (int i = 0; i < n; ++i) {
+        const BotCard* c = cardsObj[i];
         if (c->cardValue->rank == kJokerRank) continue;  // printed jokers stay where they are
         if (inMeld(c) || BotHelper::canMakeSequence(c)) continue;
         const int s = c->cardValue->suit;
-        if (s >= kClub && s <= kSpade) bySuit[s].push_back(c);
+        if (s >= kClub && s <= kSpade) bySuit[s] |= 1u << i;
     }
-    for (int s = kClub; s <= kSpade; ++s)
-        if (bySuit[s].size() >= 2) createGroup(bySuit[s].span());
+    for (int s = kClub; s <= kSpade; ++s) {
+        if ((bySuit[s] & (bySuit[s] - 1)) == 0) continue;  // fewer than two
+        BotCardList cards;
+        for (std::uint32_t m = bySuit[s]; m; m &= m - 1) cards.push_back(cardsObj[__builtin_ctz(m)]);
+        createGroup(cards.span());
+    }
 }
 
 void BotHand::findAvailableJokers() {

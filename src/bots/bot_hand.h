@@ -156,7 +156,7 @@ class BotHand {
     // earlier steps of the same walk.
     template <class F>
     void forEachGroupShown(F&& f) {
-        reclaimGroups();
+        if (pendingCount_ > 0) reclaimGroups();
         BotCardGroup* groups[kMaxBotGroups];
         std::uint32_t serials[kMaxBotGroups];
         const int n = displayOrder.size();
