@@ -258,8 +258,55 @@ void BotCardGroup::addCard(BotCard* g) {
     bot->groupsChanged();
 }
 
+bool BotCardGroup::takeWholeGroup(BotCardSpan cards) {
+    // A new group given every card of one other group, in a pass that has that group's update
+    // in hand: the moves, that group's end and this group's update come out as the other
+    // group's list, classification and display carried over. That needs the same sorted list,
+    // which the cards in any order give unless the list has equal twins (then only in its own
+    // order).
+    BotCardGroup* from = cards.front()->groupParent;
+    const int n = static_cast<int>(cards.size());
+    if (!from || from == this || !from->alive_ || from->group.size() != n ||
+        !from->sameSince(from->updated_))
+        return false;
+    std::uint32_t seen = 0;
+    bool sameOrder = true;
+    for (int i = 0; i < n; ++i) {
+        BotCard* c = cards[i];
+        const int at = c->groupParent == from ? from->group.indexOf(c) : -1;
+        if (at < 0 || (seen >> at & 1u)) return false;
+        seen |= 1u << at;
+        sameOrder = sameOrder && at == i;
+    }
+    if (!sameOrder)
+        for (int i = 1; i < n; ++i)
+            if (from->group[i - 1]->cardValue->equals(*from->group[i]->cardValue)) return false;
+
+    // What this group's update would read first: the last natural in the order given.
+    int lastNatural = -1;
+    for (int i = n - 1; i >= 0 && lastNatural < 0; --i)
+        if (!cards[i]->cardValue->isJoker()) lastNatural = i;
+
+    for (BotCard* c : cards) c->saveGroupParent(this);
+    group = from->group;
+    ++shape_;
+    from->group.clear();
+    ++from->shape_;
+    from->UpdateGroup();  // it is empty: it goes, as it would once the last card left
+
+    if (lastNatural >= 0) groupSuit = cards[lastNatural]->cardValue->suit;
+    sortedSuit_ = from->sortedSuit_;
+    setMeld(from->meld);
+    stripe = from->stripe;
+    points = from->points;  // the cards keep their display positions
+    stamp(updated_);
+    bot->groupsChanged();
+    return true;
+}
+
 void BotCardGroup::addCards(BotCardSpan cards) {
     if (!alive_) return;
+    if (group.empty() && !cards.empty() && currentPass() != 0 && takeWholeGroup(cards)) return;
     // The groups the cards leave are updated once all have moved, in the order in which each
     // lost its last card: updating one after every card it gives up only to update it again
     // leaves it the same, and the groups emptied go in the same order.

@@ -134,6 +134,9 @@ class BotCardGroup {
     void attach(BotCard* g);
     // Sets `meld`, telling the hand when it changes.
     void setMeld(Meld m);
+    // addCards into an empty group of all the cards of one other group, when that can be had
+    // without redoing the work; false (nothing done) otherwise.
+    bool takeWholeGroup(BotCardSpan cards);
     // Takes the card out of `group` without an update; false if it was not there.
     bool detach(BotCard* g);
     // The analysis on a scan of the group, and its general form for cards outside the usual
