@@ -282,6 +282,11 @@ bool BotCardGroup::takeWholeGroup(BotCardSpan cards) {
         for (int i = 1; i < n; ++i)
             if (from->group[i - 1]->cardValue->equals(*from->group[i]->cardValue)) return false;
 
+    // Splitting looks at the list and classification alone: what it found of the other group's
+    // holds for this one.
+    const bool sequenced = from->sameSince(from->sequenced_);
+    const bool pureChecked = from->sameSince(from->pureChecked_);
+
     // What this group's update would read first: the last natural in the order given.
     int lastNatural = -1;
     for (int i = n - 1; i >= 0 && lastNatural < 0; --i)
@@ -300,6 +305,8 @@ bool BotCardGroup::takeWholeGroup(BotCardSpan cards) {
     stripe = from->stripe;
     points = from->points;  // the cards keep their display positions
     stamp(updated_);
+    if (sequenced) stamp(sequenced_);
+    if (pureChecked) stamp(pureChecked_);
     bot->groupsChanged();
     return true;
 }

@@ -652,11 +652,22 @@ BotCard* BotHand::GetDiscadableCard() {
         if (!inMeld(s) && noFlags(s)) return s;
     }
     BotHelper::SortCards(discardCards.span());
-    // 2. A card the hand holds twice.
-    for (BotCard* c : cardsObj)
-        if (BotHelper::hasDuplicateCards(*c->cardValue, cardsObj.span()) && !isJoker(c) &&
-            !inMeld(c) && noFlags(c))
-            return c;
+    // 2. A card the hand holds twice (twins found by bits of each suit's ranks).
+    std::uint16_t held[kSpade + 1] = {}, twice[kSpade + 1] = {};
+    for (const BotCard* c : cardsObj) {
+        const int su = c->cardValue->suit, r = c->cardValue->rank;
+        if (static_cast<unsigned>(su) > kSpade || static_cast<unsigned>(r) > 15) continue;
+        const std::uint16_t bit = static_cast<std::uint16_t>(1u << r);
+        twice[su] = static_cast<std::uint16_t>(twice[su] | (held[su] & bit));
+        held[su] = static_cast<std::uint16_t>(held[su] | bit);
+    }
+    for (BotCard* c : cardsObj) {
+        const int su = c->cardValue->suit, r = c->cardValue->rank;
+        const bool twin = static_cast<unsigned>(su) <= kSpade && static_cast<unsigned>(r) <= 15
+                              ? (twice[su] >> r & 1u) != 0
+                              : BotHelper::hasDuplicateCards(*c->cardValue, cardsObj.span());
+        if (twin && !isJoker(c) && !inMeld(c) && noFlags(c)) return c;
+    }
     // 3. and 4. Candidates of dead-wood groups, high cards first, from the highest suit.
     for (int i = discardCards.size() - 1; i >= 0; --i) {
         BotCard* c = discardCards[i];
