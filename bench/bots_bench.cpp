@@ -1,6 +1,7 @@
-// The bots' costs: one re-arrangement pass over a 14-card hand, and the decisions of a whole
-// turn (draw, placement, discard, show test and the passes between them) without its waits.
-// Hands are drawn at random from two packs; only the measured call is timed.
+// The bots' costs: one re-arrangement pass over a 14-card hand, the decisions of a whole turn
+// (draw, placement, discard, show test and the passes between them) without its waits, and a
+// throw-away hand built from scratch the way the autopilot reads the player's cards. Hands are
+// drawn at random from two packs; only the measured call is timed.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -139,5 +140,42 @@ static void BM_TurnDecision(benchmark::State& state) {
     eng::Log::setEnabled(true);
 }
 BENCHMARK(BM_TurnDecision)->UseManualTime();
+
+// A fresh hand as the autopilot builds one on each of its turns: made on the heap, 13 cards
+// dealt and arranged, the points counted, then thrown away. With Arg 1 the drawn card is also
+// placed (the hand it reads after its draw).
+static void BM_ShadowHand(benchmark::State& state) {
+    eng::Log::setEnabled(false);
+    eng::Random::seed(13);
+    const bool withDraw = state.range(0) != 0;
+    const auto deals = makeDeals(512, 14);
+    long long allocs = 0, runs = 0;
+    size_t i = 0;
+    int sink = 0;
+    for (auto _ : state) {
+        RandomDeal& d = *deals[i++ % deals.size()];
+        timeOnly(state, allocs, runs, [&] {
+            auto hand = std::make_unique<BotHand>();
+            hand->currentTurn = hand->playerID;
+            for (int k = 0; k < 13; ++k) hand->addCard(d.cards[k]);
+            hand->OnCardDealt();
+            if (withDraw) {
+                if (BotCard* card = hand->createCard(d.cards[13])) {
+                    hand->addCard(card);
+                    hand->ShowCards();
+                    hand->canDrawCard = false;
+                    hand->canDiscardCard = true;
+                    hand->PutInToGroup(card);
+                }
+            }
+            hand->CalculatePoints();
+            sink += hand->points;
+        });
+    }
+    benchmark::DoNotOptimize(sink);
+    report(state, allocs, runs);
+    eng::Log::setEnabled(true);
+}
+BENCHMARK(BM_ShadowHand)->Arg(0)->Arg(1)->UseManualTime();
 
 BENCHMARK_MAIN();

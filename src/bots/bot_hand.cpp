@@ -27,12 +27,17 @@ bool eraseFirst(List& list, const T& item) {
     return removed;
 }
 
-template <class List, class T>
-void eraseAll(List& list, const T& item) {
-    List rest;
-    for (const auto& x : list)
-        if (x != item) rest.push_back(x);
-    if (rest.size() != list.size()) list = rest;
+template <class T, int N, class U>
+bool eraseFirst(BotList<T, N>& list, const U& item) {
+    const int at = list.indexOf(item);
+    if (at < 0) return false;
+    list.eraseAt(at);
+    return true;
+}
+
+template <class T, int N, class U>
+void eraseAll(BotList<T, N>& list, const U& item) {
+    list.eraseAll(item);
 }
 
 template <class List, class T>
@@ -66,6 +71,25 @@ std::string groupText(const BotCardGroup& g) {
 
 BotHand::BotHand() {
     for (int i = kGroupStore - 1; i >= 0; --i) freeGroups_[freeCount_++] = i;
+}
+
+BotHand::Pass::Pass(BotHand& h) : hand(h) {
+    if (hand.passDepth_++ > 0) return;
+    hand.hasMeldingCache_ = -1;
+    if (++hand.passId_ == 0) hand.passId_ = 1;  // 0 stands for no pass
+}
+
+BotHand::Pass::~Pass() {
+    if (--hand.passDepth_ > 0) return;
+    hand.hasMeldingCache_ = -1;
+    if (hand.pointsPending_) hand.CalculatePoints();
+}
+
+void BotHand::groupsChanged() {
+    if (passDepth_ > 0)
+        pointsPending_ = true;
+    else
+        CalculatePoints();
 }
 
 // --- store -----------------------------------------------------------------------------------
@@ -105,8 +129,10 @@ void BotHand::destroyGroup(BotCardGroup* g) {
     g->alive_ = false;
     g->cardsRequiredWithinHand.clear();
     g->discardCard.clear();
+    ++g->outputs_;
     eraseFirst(groupedCards, g);
     eraseFirst(displayOrder, g);
+    meldsChanged();
     pendingGroups_[pendingCount_++] = groupSlotOf(g);
 }
 
@@ -138,6 +164,7 @@ BotCard* BotHand::addCard(CardValue* cardValue) {
 }
 
 void BotHand::OnCardDealt() {
+    const Pass pass(*this);
     reclaimGroups();
     // One group per suit; each is shown first, so the display reads spades, hearts, diamonds,
     // clubs, then the printed jokers, and the group list the other way round.
@@ -220,7 +247,10 @@ BotCardGroup* BotHand::createGroup(BotCardSpan cards) {
     // The cards join before the group is listed, so the points counted while they join do not
     // see the new group among the runs.
     g->addCards(list.span());
-    if (g->alive()) groupedCards.push_back(g);
+    if (g->alive()) {
+        groupedCards.push_back(g);
+        meldsChanged();
+    }
     return g;
 }
 
@@ -231,7 +261,10 @@ BotCardGroup* BotHand::createGroup() {
     displayOrder.push_front(g);
     const BotCardList selection = selectedCards;
     g->addCards(selection.span());
-    if (g->alive()) groupedCards.push_back(g);
+    if (g->alive()) {
+        groupedCards.push_back(g);
+        meldsChanged();
+    }
     clearSelectedCards();
     return g;
 }
@@ -239,6 +272,7 @@ BotCardGroup* BotHand::createGroup() {
 // --- the re-arrangement pass -----------------------------------------------------------------
 
 void BotHand::UpdateRequiredCards() {
+    const Pass pass(*this);
     reclaimGroups();
     CreateSeqFindMissing();
     CheckWithInGrpForRequiredCards(6);
@@ -271,43 +305,90 @@ void BotHand::CheckWithInGrpForRequiredCards(int maxItr) {
             eng::Log::write("Force Stoping Recursive Call");
             return;
         }
-        BotCardList taken;
-        bool moved = false;
-        const BotGroupList groups = groupedCards;
-        for (BotCardGroup* G : groups) {
-            for (BotCard* c : cardsObj) {
-                if (!c->groupParent) continue;
-                if (G->isMeld() && isJoker(c)) continue;
-                if (contains(taken, c)) continue;
-                if (inMeld(c)) continue;
-                if (!G->isRequired(*c->cardValue)) continue;
-                G->addCardWithIn(c);
-                G->removeMissingCard(*c->cardValue);
-                taken.push_back(c);
-                moved = true;
-                if (eng::Log::enabled()) {
-                    eng::Log::write("This Group: " + groupText(*G));
-                    eng::Log::write("Required This Card: " + cardText(*c->cardValue));
-                }
-            }
-        }
+        const bool moved = pickRequiredCards();
         forEachGroupShown([](BotCardGroup& g) { g.AddCardsInGroup(); });
         forEachGroupShown([](BotCardGroup& g) { g.FindMissingCards(); });
         if (!moved) return;
     }
 }
 
+bool BotHand::pickRequiredCards() {
+    // Each group in list order picks, in hand order, the cards it lists as missing that are
+    // grouped, in no meld, not jokers when the group is a meld, and not picked already. Nothing
+    // here changes a group's cards or classification, so what is asked of each card is asked
+    // once, and the cards holding each value are kept as bits of their hand positions.
+    const int n = cardsObj.size();
+    std::uint16_t open = 0;    // grouped and in no meld
+    std::uint16_t jokers = 0;
+    std::uint16_t odd = 0;     // a value outside suits 0..4 and ranks 0..15: asked the slow way
+    std::uint16_t holding[kSpade + 1][16] = {};  // the cards holding (suit, rank)
+    for (int i = 0; i < n; ++i) {
+        const BotCard* c = cardsObj[i];
+        const std::uint16_t bit = static_cast<std::uint16_t>(1u << i);
+        if (c->groupParent && !inMeld(c)) open |= bit;
+        if (isJoker(c)) jokers |= bit;
+        const int s = c->cardValue->suit, r = c->cardValue->rank;
+        if (static_cast<unsigned>(s) <= kSpade && static_cast<unsigned>(r) <= 15)
+            holding[s][r] |= bit;
+        else
+            odd |= bit;
+    }
+    std::uint16_t taken = 0;
+    bool moved = false;
+    const BotGroupList groups = groupedCards;
+    for (BotCardGroup* G : groups) {
+        if (G->missingCards.empty()) continue;  // requires nothing, now or after a pick
+        std::uint16_t wanted[kSpade + 1] = {};
+        std::uint16_t candidates = odd;
+        for (const CardValue& v : G->missingCards)
+            if (static_cast<unsigned>(v.suit) <= kSpade && static_cast<unsigned>(v.rank) <= 15) {
+                wanted[v.suit] = static_cast<std::uint16_t>(wanted[v.suit] | 1u << v.rank);
+                candidates |= holding[v.suit][v.rank];
+            }
+        candidates &= open & ~taken;
+        if (G->isMeld()) candidates &= ~jokers;
+        while (candidates) {
+            const int i = __builtin_ctz(candidates);
+            candidates &= candidates - 1;
+            if (taken >> i & 1u) continue;  // the same card listed twice in the hand
+            BotCard* c = cardsObj[i];
+            const int s = c->cardValue->suit, r = c->cardValue->rank;
+            const bool inTable = !(odd >> i & 1u);
+            if (!(inTable ? (wanted[s] >> r & 1u) : G->isRequired(*c->cardValue))) continue;
+            G->addCardWithIn(c);
+            G->removeMissingCard(*c->cardValue);
+            for (int k = i; k < n; ++k)
+                if (cardsObj[k] == c) taken = static_cast<std::uint16_t>(taken | 1u << k);
+            moved = true;
+            if (inTable && !G->isRequired(*c->cardValue))
+                wanted[s] = static_cast<std::uint16_t>(wanted[s] & ~(1u << r));
+            if (eng::Log::enabled()) {
+                eng::Log::write("This Group: " + groupText(*G));
+                eng::Log::write("Required This Card: " + cardText(*c->cardValue));
+            }
+        }
+    }
+    return moved;
+}
+
 void BotHand::regroupSuitCards() {
     eng::Log::write("Creating Group of Discard cards");
-    std::array<BotCardList, kSpade + 1> bySuit;
-    for (BotCard* c : cardsObj) {
+    // Hand positions of the loose cards of each suit, as bits.
+    std::uint32_t bySuit[kSpade + 1] = {};
+    const int n = cardsObj.size();
+    for (int i = 0; i < n; ++i) {
+        const BotCard* c = cardsObj[i];
         if (c->cardValue->rank == kJokerRank) continue;  // printed jokers stay where they are
         if (inMeld(c) || BotHelper::canMakeSequence(c)) continue;
         const int s = c->cardValue->suit;
-        if (s >= kClub && s <= kSpade) bySuit[s].push_back(c);
+        if (s >= kClub && s <= kSpade) bySuit[s] |= 1u << i;
     }
-    for (int s = kClub; s <= kSpade; ++s)
-        if (bySuit[s].size() >= 2) createGroup(bySuit[s].span());
+    for (int s = kClub; s <= kSpade; ++s) {
+        if ((bySuit[s] & (bySuit[s] - 1)) == 0) continue;  // fewer than two
+        BotCardList cards;
+        for (std::uint32_t m = bySuit[s]; m; m &= m - 1) cards.push_back(cardsObj[__builtin_ctz(m)]);
+        createGroup(cards.span());
+    }
 }
 
 void BotHand::findAvailableJokers() {
@@ -381,6 +462,7 @@ void BotHand::clearBotGroups() {
     for (BotCardGroup* g : groupedCards)
         if (g->GetCardsCount() > 0) kept.push_back(g);
     groupedCards = kept;
+    meldsChanged();
 }
 
 int BotHand::findUnmeldedCards() {
@@ -427,6 +509,7 @@ void BotHand::Reset() {
     reclaimGroups();
     groupedCards.clear();
     displayOrder.clear();
+    meldsChanged();
     for (int i = 0; i < kCardStore; ++i)
         if (cardUsed_[i]) releaseCard(&cards_[i]);
     myHand.clear();
@@ -456,7 +539,9 @@ bool BotHand::isMakingSetWithJoker(const CardValue& cv) const {
 }
 
 bool BotHand::hasRequiredMelding() const {
-    return BotHelper::hasRequiredMelding(groupedCards.span());
+    if (passDepth_ == 0) return BotHelper::hasRequiredMelding(groupedCards.span());
+    if (hasMeldingCache_ < 0) hasMeldingCache_ = BotHelper::hasRequiredMelding(groupedCards.span());
+    return hasMeldingCache_ != 0;
 }
 
 // --- the turn's decisions --------------------------------------------------------------------
@@ -473,6 +558,7 @@ DrawChoice BotHand::chooseDraw(const CardValue* top, int betPoints) const {
 }
 
 void BotHand::PutInToGroup(BotCard* card) {
+    const Pass pass(*this);
     reclaimGroups();
     const CardValue& cv = *card->cardValue;
     for (BotCardGroup* g : groupedCards) {
@@ -566,11 +652,22 @@ BotCard* BotHand::GetDiscadableCard() {
         if (!inMeld(s) && noFlags(s)) return s;
     }
     BotHelper::SortCards(discardCards.span());
-    // 2. A card the hand holds twice.
-    for (BotCard* c : cardsObj)
-        if (BotHelper::hasDuplicateCards(*c->cardValue, cardsObj.span()) && !isJoker(c) &&
-            !inMeld(c) && noFlags(c))
-            return c;
+    // 2. A card the hand holds twice (twins found by bits of each suit's ranks).
+    std::uint16_t held[kSpade + 1] = {}, twice[kSpade + 1] = {};
+    for (const BotCard* c : cardsObj) {
+        const int su = c->cardValue->suit, r = c->cardValue->rank;
+        if (static_cast<unsigned>(su) > kSpade || static_cast<unsigned>(r) > 15) continue;
+        const std::uint16_t bit = static_cast<std::uint16_t>(1u << r);
+        twice[su] = static_cast<std::uint16_t>(twice[su] | (held[su] & bit));
+        held[su] = static_cast<std::uint16_t>(held[su] | bit);
+    }
+    for (BotCard* c : cardsObj) {
+        const int su = c->cardValue->suit, r = c->cardValue->rank;
+        const bool twin = static_cast<unsigned>(su) <= kSpade && static_cast<unsigned>(r) <= 15
+                              ? (twice[su] >> r & 1u) != 0
+                              : BotHelper::hasDuplicateCards(*c->cardValue, cardsObj.span());
+        if (twin && !isJoker(c) && !inMeld(c) && noFlags(c)) return c;
+    }
     // 3. and 4. Candidates of dead-wood groups, high cards first, from the highest suit.
     for (int i = discardCards.size() - 1; i >= 0; --i) {
         BotCard* c = discardCards[i];
@@ -609,6 +706,7 @@ void BotHand::removeCard(BotCard* g) {
     for (BotCardGroup& grp : groups_) {
         removeFrom(grp.discardCard, g);
         removeFrom(grp.cardsRequiredWithinHand, g);
+        ++grp.outputs_;
     }
     releaseCard(g);
 }
@@ -616,6 +714,7 @@ void BotHand::removeCard(BotCard* g) {
 // --- points and the show ---------------------------------------------------------------------
 
 void BotHand::CalculatePoints() {
+    pointsPending_ = false;
     points = 0;
     const bool melded = hasRequiredMelding();
     for (const BotCard* c : cardsObj)

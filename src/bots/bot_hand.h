@@ -21,10 +21,10 @@
 namespace rummy {
 
 inline constexpr int kMaxBotGroups = 24;
-using BotGroupList = FixedList<BotCardGroup*, kMaxBotGroups>;
+using BotGroupList = BotList<BotCardGroup*, kMaxBotGroups>;
 // The groups' discard lists may name a card twice (a list is renewed only when its group is
 // judged dead wood again), so the bot's gathered list has room for that.
-using BotDiscardList = FixedList<BotCard*, 3 * kMaxBotCards>;
+using BotDiscardList = BotList<BotCard*, 3 * kMaxBotCards>;
 
 // Where the turn takes its card from.
 enum class DrawChoice {
@@ -156,15 +156,16 @@ class BotHand {
     // earlier steps of the same walk.
     template <class F>
     void forEachGroupShown(F&& f) {
-        reclaimGroups();
-        struct Entry {
-            BotCardGroup* g;
-            std::uint32_t serial;
-        };
-        FixedList<Entry, kMaxBotGroups> snap;
-        for (BotCardGroup* g : displayOrder) snap.push_back({g, g->serial()});
-        for (const Entry& e : snap)
-            if (e.g->alive() && e.g->serial() == e.serial) f(*e.g);
+        if (pendingCount_ > 0) reclaimGroups();
+        BotCardGroup* groups[kMaxBotGroups];
+        std::uint32_t serials[kMaxBotGroups];
+        const int n = displayOrder.size();
+        for (int i = 0; i < n; ++i) {
+            groups[i] = displayOrder[i];
+            serials[i] = groups[i]->serial();
+        }
+        for (int i = 0; i < n; ++i)
+            if (groups[i]->alive() && groups[i]->serial() == serials[i]) f(*groups[i]);
     }
 
   protected:
@@ -172,20 +173,46 @@ class BotHand {
     void reclaimGroups();
 
   private:
+    friend class BotCardGroup;
+
+    // A re-arrangement pass, or a step that ends with one, is under way. Inside it the hand's
+    // own code is all that runs, so what it works out may be kept until it changes:
+    // hasRequiredMelding() until a group's classification or the group list changes, and the
+    // points, which nothing reads before the pass counts them itself, until the pass ends.
+    struct Pass {
+        explicit Pass(BotHand& h);
+        ~Pass();
+        Pass(const Pass&) = delete;
+        Pass& operator=(const Pass&) = delete;
+        BotHand& hand;
+    };
+    // A group's classification or the group list changed.
+    void meldsChanged() { hasMeldingCache_ = -1; }
+    // A group took cards in: the points follow (at once outside a pass, at its end inside).
+    void groupsChanged();
+
     BotCardGroup* newGroup();
+    // One round of CheckWithInGrpForRequiredCards' picking; true if a card was picked.
+    bool pickRequiredCards();
     void releaseCard(BotCard* g);
     static void removeFrom(BotCardList& list, const BotCard* g);
 
-    std::array<BotCard, kCardStore> cards_{};
+    // Default-initialised: every field has its initialiser, and nothing needs zeroing first.
+    std::array<BotCard, kCardStore> cards_;
     std::array<bool, kCardStore> cardUsed_{};
     std::array<std::uint32_t, kCardStore> cardSerial_{};
-    std::array<BotCardGroup, kGroupStore> groups_{};
+    std::array<BotCardGroup, kGroupStore> groups_;
     // Slots free to hand out, and slots of destroyed groups not yet handed out again.
-    std::array<int, kGroupStore> freeGroups_{};
-    std::array<int, kGroupStore> pendingGroups_{};
+    // Only [0, count) of each is ever read.
+    std::array<int, kGroupStore> freeGroups_;
+    std::array<int, kGroupStore> pendingGroups_;
     int freeCount_ = 0;
     int pendingCount_ = 0;
     int groupsCreated_ = 0;
+    int passDepth_ = 0;
+    std::uint32_t passId_ = 0;  // counts the passes begun; a group's stamps name one
+    mutable int hasMeldingCache_ = -1;  // -1 not known, else 0 or 1; only inside a pass
+    bool pointsPending_ = false;
 };
 
 }  // namespace rummy

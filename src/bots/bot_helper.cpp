@@ -2,22 +2,6 @@
 
 namespace rummy {
 
-bool BotHelper::isPartOfMeld(const BotCard* g) {
-    return g->groupParent && g->groupParent->isMeld();
-}
-
-bool BotHelper::isPartOfPureMeld(const BotCard* g) {
-    return g->groupParent && g->groupParent->meld == Meld::PrimeRun;
-}
-
-bool BotHelper::canMakeSequence(const BotCard* card) {
-    return card->groupParent && card->groupParent->canBeSeq;
-}
-
-bool BotHelper::canMakeSet(const BotCard* card) {
-    return card->groupParent && card->groupParent->canBeSet;
-}
-
 bool BotHelper::hasRequiredMelding(GroupSpan groupedCards) {
     int runs = 0;
     bool pure = false;

@@ -16,10 +16,16 @@ struct BotHelper {
     // --- card state
     static bool isJoker(const BotCard* cards) { return cards->cardValue->isJoker(); }
     // In a group whose meld is neither None nor DeadWood.
-    static bool isPartOfMeld(const BotCard* g);
-    static bool isPartOfPureMeld(const BotCard* g);
-    static bool canMakeSequence(const BotCard* card);
-    static bool canMakeSet(const BotCard* card);
+    static bool isPartOfMeld(const BotCard* g) { return g->groupParent && g->groupParent->isMeld(); }
+    static bool isPartOfPureMeld(const BotCard* g) {
+        return g->groupParent && g->groupParent->meld == Meld::PrimeRun;
+    }
+    static bool canMakeSequence(const BotCard* card) {
+        return card->groupParent && card->groupParent->canBeSeq;
+    }
+    static bool canMakeSet(const BotCard* card) {
+        return card->groupParent && card->groupParent->canBeSet;
+    }
     static bool isAllJoker(const BotCardGroup* group) { return group->isAllJokers(); }
 
     // --- hand-wide tests
