@@ -56,6 +56,8 @@ void Node::setActive(bool on) {
     const bool was = activeInHierarchy();
     active_ = on;
     touchParentLayout();
+    // Below an inactive parent nothing changes: the flags down the tree stay as they are.
+    if (parent_ && !parent_->activeInHierarchy_) return;
     refreshActive();
     if (activeInHierarchy() != was) propagateActive(was);
 }
@@ -113,8 +115,11 @@ void Node::setParent(Node* p, bool keepWorld) {
         pos_ = {local.m[0][3], local.m[1][3], local.m[2][3]};
     }
     markDirty();
-    refreshActive();
-    if (activeInHierarchy() != was) propagateActive(was);
+    // The flags below change only if this node's own changes.
+    if (active_ && p->activeInHierarchy_ != was) {
+        refreshActive();
+        propagateActive(was);
+    }
 }
 
 int Node::siblingIndex() const {

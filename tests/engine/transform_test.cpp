@@ -179,3 +179,42 @@ TEST(Hierarchy, SiblingIndexMovesOneChildAndKeepsTheOthersInOrder) {
         EXPECT_EQ(root.find(std::string(1, c.expected[0]))->siblingIndex(), 0);
     }
 }
+
+namespace {
+struct Awake : Behaviour {
+    int balance = 0;  // onEnable() minus onDisable()
+    void onEnable() override { ++balance; }
+    void onDisable() override { --balance; }
+};
+bool activeFromScratch(const Node& n) {
+    for (const Node* p = &n; p; p = p->parent())
+        if (!p->activeSelf()) return false;
+    return true;
+}
+}  // namespace
+
+// Whether an object is active in the hierarchy is cached; random switches and moves on a random
+// tree must leave every cache, and every behaviour's enabled state, as a fresh walk says.
+TEST(Hierarchy, CachedActivityFollowsSwitchesAndMoves) {
+    Engine engine;
+    Random::seed(9);
+    std::vector<Node*> nodes{&engine.sceneRoot()};
+    std::vector<Awake*> parts{nullptr};
+    for (int i = 0; i < 30; ++i) {
+        Node* n = nodes[Random::range(0, static_cast<int>(nodes.size()))]->addChild("n");
+        nodes.push_back(n);
+        parts.push_back(n->add<Awake>());
+    }
+    for (int step = 0; step < 800; ++step) {
+        Node* n = nodes[Random::range(1, static_cast<int>(nodes.size()))];
+        if (Random::range(0, 3) == 0)
+            n->setParent(nodes[Random::range(0, static_cast<int>(nodes.size()))]);
+        else
+            n->setActive(!n->activeSelf());
+        for (size_t k = 1; k < nodes.size(); ++k) {
+            const bool expected = activeFromScratch(*nodes[k]);
+            ASSERT_EQ(nodes[k]->activeInHierarchy(), expected) << "node " << k << ", step " << step;
+            ASSERT_EQ(parts[k]->balance, expected ? 1 : 0) << "node " << k << ", step " << step;
+        }
+    }
+}
