@@ -337,8 +337,12 @@ void Bot::syncView() {
             n->get<eng::Picture>()->color = eng::Color::bytes(s.r, s.g, s.b, s.a);
         }
     }
+    // Objects already in their place are left alone (finding a place costs a search).
+    auto place = [](eng::Node* n, int i) {
+        if (n->parent()->child(static_cast<size_t>(i)) != n) n->setSiblingIndex(i);
+    };
     for (int i = 0; i < displayOrder.size(); ++i)
-        if (eng::Node* n = groupNode(displayOrder[i])) n->setSiblingIndex(i);
+        if (eng::Node* n = groupNode(displayOrder[i])) place(n, i);
 
     // Cards: destroyed cards go; the others sit in their group at their display position.
     for (int slot = 0; slot < kCardStore; ++slot) {
@@ -366,7 +370,7 @@ void Bot::syncView() {
         for (int pos = 0; pos < g->GetCardsCount(); ++pos)
             for (const BotCard* c : g->group)
                 if (c->displayPos == pos)
-                    if (eng::Node* n = cardNode(c); n && n->parent() == gn) n->setSiblingIndex(pos);
+                    if (eng::Node* n = cardNode(c); n && n->parent() == gn) place(n, pos);
     }
     if (pointsText) pointsText->setText(std::to_string(points));
 }
