@@ -100,22 +100,36 @@ Routine Dealer::dealCards() {
             TableSound::Play(Sound::CardDeal);
         }
     }
+    if (Node* n = standIn_.get()) eng::destroy(n);  // the deal is over
+    standIn_ = {};
     OnCardDealt.raise();
     co_await eng::seconds(0.5f);
     co_await dealToWaste();
     co_await choosJoker();
 }
 
+Card* Dealer::dealtStandIn() {
+    Node* n = standIn_.get();
+    Card* card = n ? n->get<Card>() : nullptr;
+    if (!card) {
+        card = createCard();
+        standIn_ = &card->node();
+        return card;
+    }
+    n->setActive(true);
+    n->setAsLastSibling();
+    if (deckTransform) n->setPosition(deckTransform->position());
+    return card;
+}
+
 Routine Dealer::showAnimation(int playerID) {
-    Card* card = createCard();
+    Card* card = dealtStandIn();
     NodeRef ref = &card->node();
     TablePlayer* p = player(playerID);
-    if (Node* holder = p ? p->handCard : nullptr) {
+    if (Node* holder = p ? p->handCard : nullptr)
         co_await dealtFlight(ref, holder->position(), 0.075f);
-        // The real card object was made by the player's addCard; this one only flew.
-        if (Node* n = ref.get()) n->setParent(holder, true);
-    }
-    if (Node* n = ref.get()) eng::destroy(n);
+    // The real card object was made by the player's addCard; this one only flew.
+    if (Node* n = ref.get()) n->setActive(false);
 }
 
 Routine Dealer::dealToWaste() {

@@ -76,6 +76,12 @@ class Dealer : public eng::Behaviour, public Seats {
   protected:
     void awake() override;
     void onDestroy() override;
+
+  private:
+    // The face-down card that flies to a seat for each card dealt: one object, hidden between
+    // flights, instead of a new one for each of the 52 or so cards of a deal.
+    Card* dealtStandIn();
+    eng::NodeRef standIn_;
 };
 
 class Stock : public eng::Behaviour {
