@@ -301,6 +301,7 @@ bool BotCardGroup::takeWholeGroup(BotCardSpan cards) {
 
     if (lastNatural >= 0) groupSuit = cards[lastNatural]->cardValue->suit;
     sortedSuit_ = from->sortedSuit_;
+    sortedKeys_ = from->sortedKeys_;
     setMeld(from->meld);
     stripe = from->stripe;
     points = from->points;  // the cards keep their display positions
@@ -568,6 +569,10 @@ void BotCardGroup::reclassify() {
     for (int i = 0; i < n; ++i) group[i]->displayPos = i;
     const unsigned sortedNaturals = ~sorted.jokers & all;
     sortedSuit_ = sortedNaturals ? sorted.key[31 - __builtin_clz(sortedNaturals)] >> 4 : -1;
+    sortedKeys_.n = n;
+    sortedKeys_.jokers = sorted.jokers;
+    sortedKeys_.word[0] = sorted.word(0);
+    sortedKeys_.word[1] = sorted.word(1);
 
     // CheckMeld and CountPoints: the classification depends on the sorted values alone, so the
     // same values as any earlier update give the same meld, stripe, points and display.
@@ -597,6 +602,7 @@ void BotCardGroup::reclassify() {
 }
 
 void BotCardGroup::reclassifyGeneral() {
+    sortedKeys_.n = 0;
     for (int i = group.size() - 1; i >= 0; --i)
         if (!group[i]->cardValue->isJoker()) {
             groupSuit = group[i]->cardValue->suit;
@@ -753,7 +759,15 @@ void BotCardGroup::findMissing(bool melded) {
     canBeSeq = false;
     canBeSet = false;
     ++outputs_;
-    const GroupKeys keys(group);
+    // The values as this pass's update read them, when the list has not moved since.
+    GroupKeys keys;
+    if (sortedKeys_.n > 0 && sameSince(updated_)) {
+        keys.n = sortedKeys_.n;
+        keys.jokers = sortedKeys_.jokers;
+        std::memcpy(keys.key, sortedKeys_.word, sizeof keys.key);
+    } else {
+        keys = GroupKeys(group);
+    }
     if (!keys.ok || keys.n == 0) {
         if (isThisSetGeneral()) return;
         findMissingGeneral();

@@ -213,6 +213,13 @@ class BotCardGroup {
     };
     Stamp updated_, found_, sequenced_, pureChecked_;
     int sortedSuit_ = -1;  // the suit of the last natural as `updated_` left the list; -1 none
+    // The values of the list as `updated_` left it (suit << 4 | rank, a bit per joker); n 0 for
+    // cards outside the usual suits and ranks.
+    struct SortedKeys {
+        int n = 0;
+        std::uint16_t jokers = 0;
+        std::uint64_t word[2];
+    } sortedKeys_;
     std::uint32_t currentPass() const;
     // The hand's hasRequiredMelding(), straight from a pass's cache when it holds one.
     bool handMelded() const;

@@ -167,16 +167,17 @@ void BotHand::OnCardDealt() {
     const Pass pass(*this);
     reclaimGroups();
     // One group per suit; each is shown first, so the display reads spades, hearts, diamonds,
-    // clubs, then the printed jokers, and the group list the other way round.
+    // clubs, then the printed jokers, and the group list the other way round. Each suit starts
+    // from a cleared selection with every card shown face up and lowered; the first clearing
+    // does the showing, after which showing again changes nothing, and a card selected for its
+    // suit is lowered again before its group is made.
+    clearSelectedCards();
     for (int suit = kJokerSuit; suit <= kSpade; ++suit) {
-        clearSelectedCards();
+        for (BotCard* c : selectedCards) c->raised = false;  // a group the store had no room for
+        selectedCards.clear();
         for (BotCard* c : cardsObj)
-            if (c->cardValue->suit == suit) addSelectedCards(c);
-        for (BotCard* c : cardsObj) {
-            c->isFaceUp = true;
-            c->ViewCard();
-        }
-        createGroup();
+            if (c->cardValue->suit == suit && !contains(selectedCards, c)) selectedCards.push_back(c);
+        groupSelection(false);
     }
     forEachGroupShown([](BotCardGroup& g) { g.CreatePureSequence(); });
     UpdateRequiredCards();
@@ -255,6 +256,10 @@ BotCardGroup* BotHand::createGroup(BotCardSpan cards) {
 }
 
 BotCardGroup* BotHand::createGroup() {
+    return groupSelection(true);
+}
+
+BotCardGroup* BotHand::groupSelection(bool show) {
     if (selectedCards.empty()) return nullptr;
     BotCardGroup* g = newGroup();
     if (!g) return nullptr;
@@ -265,7 +270,12 @@ BotCardGroup* BotHand::createGroup() {
         groupedCards.push_back(g);
         meldsChanged();
     }
-    clearSelectedCards();
+    if (show) {
+        clearSelectedCards();
+    } else {
+        for (BotCard* c : selectedCards) c->raised = false;
+        selectedCards.clear();
+    }
     return g;
 }
 

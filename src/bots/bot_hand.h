@@ -192,6 +192,9 @@ class BotHand {
     void groupsChanged();
 
     BotCardGroup* newGroup();
+    // createGroup() from the selection; `show` false leaves out showing the hand again (for a
+    // caller whose cards are all shown already).
+    BotCardGroup* groupSelection(bool show);
     // One round of CheckWithInGrpForRequiredCards' picking; true if a card was picked.
     bool pickRequiredCards();
     void releaseCard(BotCard* g);
