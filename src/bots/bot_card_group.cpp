@@ -129,7 +129,6 @@ namespace {
 
 constexpr int kNoSet = -100;
 
-
 // isThisSet's walk (once the hand holds its runs, the group has two cards or more and not
 // only jokers): the rank of the set the group makes, or kNoSet. A card of the reference rank
 // moves the reference on unless the reference has a twin; a joker does, except as the last
@@ -1015,8 +1014,7 @@ void BotCardGroup::findMissingGeneral() {
     finishMissing(gaps, duplicate, low.suit, low.rank, high.rank);
 }
 
-void BotCardGroup::finishMissing(Gaps& gaps, bool duplicate, int suit, int lowRank,
-                                 int highRank) {
+void BotCardGroup::finishMissing(Gaps& gaps, bool duplicate, int suit, int lowRank, int highRank) {
     ++outputs_;
     const bool clean = gaps.n == 0 && !duplicate;
 
@@ -1113,8 +1111,8 @@ void BotCardGroup::CreateSequences() {
         const BotCardList kept = group;  // the pieces leave one after the other
         const BotCardSpan all = kept.span();
         for (int k = 0; k < pieces; ++k)
-            bot->createGroup(all.subspan(static_cast<size_t>(from[k]),
-                                         static_cast<size_t>(to[k] - from[k])));
+            bot->createGroup(
+                all.subspan(static_cast<size_t>(from[k]), static_cast<size_t>(to[k] - from[k])));
     }
     UpdateGroup();
     // The update may sort or reclassify what was looked at; only an unmoved group is known.

@@ -223,7 +223,9 @@ class BotCardGroup {
     std::uint32_t currentPass() const;
     // The hand's hasRequiredMelding(), straight from a pass's cache when it holds one.
     bool handMelded() const;
-    bool sameSince(const Stamp& s) const { return s.pass != 0 && s.pass == currentPass() && s.shape == shape_; }
+    bool sameSince(const Stamp& s) const {
+        return s.pass != 0 && s.pass == currentPass() && s.shape == shape_;
+    }
     void stamp(Stamp& s) {
         s.pass = currentPass();
         s.shape = shape_;

@@ -176,7 +176,8 @@ void BotHand::OnCardDealt() {
         for (BotCard* c : selectedCards) c->raised = false;  // a group the store had no room for
         selectedCards.clear();
         for (BotCard* c : cardsObj)
-            if (c->cardValue->suit == suit && !contains(selectedCards, c)) selectedCards.push_back(c);
+            if (c->cardValue->suit == suit && !contains(selectedCards, c))
+                selectedCards.push_back(c);
         groupSelection(false);
     }
     forEachGroupShown([](BotCardGroup& g) { g.CreatePureSequence(); });
@@ -328,9 +329,9 @@ bool BotHand::pickRequiredCards() {
     // here changes a group's cards or classification, so what is asked of each card is asked
     // once, and the cards holding each value are kept as bits of their hand positions.
     const int n = cardsObj.size();
-    std::uint16_t open = 0;    // grouped and in no meld
+    std::uint16_t open = 0;  // grouped and in no meld
     std::uint16_t jokers = 0;
-    std::uint16_t odd = 0;     // a value outside suits 0..4 and ranks 0..15: asked the slow way
+    std::uint16_t odd = 0;  // a value outside suits 0..4 and ranks 0..15: asked the slow way
     std::uint16_t holding[kSpade + 1][16] = {};  // the cards holding (suit, rank)
     for (int i = 0; i < n; ++i) {
         const BotCard* c = cardsObj[i];
@@ -396,7 +397,8 @@ void BotHand::regroupSuitCards() {
     for (int s = kClub; s <= kSpade; ++s) {
         if ((bySuit[s] & (bySuit[s] - 1)) == 0) continue;  // fewer than two
         BotCardList cards;
-        for (std::uint32_t m = bySuit[s]; m; m &= m - 1) cards.push_back(cardsObj[__builtin_ctz(m)]);
+        for (std::uint32_t m = bySuit[s]; m; m &= m - 1)
+            cards.push_back(cardsObj[__builtin_ctz(m)]);
         createGroup(cards.span());
     }
 }

@@ -213,7 +213,7 @@ class BotHand {
     int pendingCount_ = 0;
     int groupsCreated_ = 0;
     int passDepth_ = 0;
-    std::uint32_t passId_ = 0;  // counts the passes begun; a group's stamps name one
+    std::uint32_t passId_ = 0;          // counts the passes begun; a group's stamps name one
     mutable int hasMeldingCache_ = -1;  // -1 not known, else 0 or 1; only inside a pass
     bool pointsPending_ = false;
 };

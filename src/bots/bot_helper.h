@@ -16,7 +16,9 @@ struct BotHelper {
     // --- card state
     static bool isJoker(const BotCard* cards) { return cards->cardValue->isJoker(); }
     // In a group whose meld is neither None nor DeadWood.
-    static bool isPartOfMeld(const BotCard* g) { return g->groupParent && g->groupParent->isMeld(); }
+    static bool isPartOfMeld(const BotCard* g) {
+        return g->groupParent && g->groupParent->isMeld();
+    }
     static bool isPartOfPureMeld(const BotCard* g) {
         return g->groupParent && g->groupParent->meld == Meld::PrimeRun;
     }

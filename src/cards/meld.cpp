@@ -174,8 +174,7 @@ bool canBeRun(const Scan& s, GroupRules rules, DisplayOrder& display) {
         fillerOf[k] = found ? last[r] : -1;
         // More gaps than jokers can only end false, and a false result shows nothing.
         if (found == 0 && ++gaps > s.jokers) return false;
-        if (k == 0 && r == kAce &&
-            (rules == GroupRules::Hand || s.rank[firstNatural] <= 9))
+        if (k == 0 && r == kAce && (rules == GroupRules::Hand || s.rank[firstNatural] <= 9))
             aceFirst = true;
     }
 

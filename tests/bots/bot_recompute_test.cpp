@@ -114,7 +114,8 @@ TEST(BotRecompute, AHandArrangesTheSameWhateverWasArrangedBefore) {
     std::vector<std::string> first;
     for (int seed = 1; seed <= 12; ++seed) first.push_back(playGame(seed, false));
     for (int seed = 100; seed < 160; ++seed) playGame(seed, false);
-    for (int seed = 12; seed >= 1; --seed) EXPECT_EQ(playGame(seed, false), first[seed - 1]) << seed;
+    for (int seed = 12; seed >= 1; --seed)
+        EXPECT_EQ(playGame(seed, false), first[seed - 1]) << seed;
 
     // The same holds for a hand built group by group, outside any deal.
     const auto arranged = [] {
