@@ -1,7 +1,7 @@
 #include "cards/user.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 
 #include "cards/board_manager.h"
 #include "cards/card_drag.h"
@@ -574,11 +574,12 @@ void User::refreshGroupLabels() {
     // Groups are named by their place in the row, left to right, so scripts can find them.
     if (handCard) {
         int k = 0;
-        char name[24];
+        char name[24] = "Group";
         for (auto& child : handCard->children())
             if (!child->pendingDestroy() && child->get<CardGroup>()) {
-                const int n = std::snprintf(name, sizeof name, "Group%d", ++k);
-                if (child->name() != std::string_view(name, n)) child->setName(name);
+                const char* end = std::to_chars(name + 5, name + sizeof name, ++k).ptr;
+                const std::string_view wanted(name, static_cast<size_t>(end - name));
+                if (child->name() != wanted) child->setName(std::string(wanted));
             }
     }
     for (CardGroup* g : groupedCards) {

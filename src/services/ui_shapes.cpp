@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <vector>
@@ -80,10 +79,14 @@ Color mix(Color a, Color b, float t) {
             a.a + (b.a - a.a) * t};
 }
 
+// Channels to a thousandth, as a cache key: made for every piece a scene asks for.
 std::string colourKey(Color c) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.3f,%.3f,%.3f,%.3f", c.r, c.g, c.b, c.a);
-    return buf;
+    std::string key;
+    for (const float v : {c.r, c.g, c.b, c.a}) {
+        key += std::to_string(static_cast<long>(std::floor(v * 1000 + 0.5f)));
+        key += ',';
+    }
+    return key;
 }
 
 SpritePtr cached(const std::string& key, const std::function<SpritePtr()>& make) {
