@@ -159,20 +159,16 @@ void Engine::destroy(Node* n, float delay) {
 }
 
 void Engine::destroyNow(Node* n) {
-    // The lists are reused between calls; a call made from an onDestroy() gets its own.
+    // Nothing deletes objects while the handlers below run (a scene loaded from one of them
+    // waits for the end of the frame), so the collected list stays valid throughout.
     std::vector<Node*> ownNodes;
-    std::vector<NodeRef> ownRefs;
     const bool outer = !destroying_;
     destroying_ = true;
     std::vector<Node*>& nodes = outer ? destroyNodes_ : ownNodes;
-    std::vector<NodeRef>& refs = outer ? destroyRefs_ : ownRefs;
     nodes.clear();
     n->collectForDestroy(nodes);  // children first
     const bool isRoot = n == sceneRoot_ || n == persistentRoot_ || n == world_.get();
-    refs.assign(nodes.begin(), nodes.end());
-    for (auto& r : refs) {
-        Node* node = r.get();
-        if (!node) continue;
+    for (Node* node : nodes) {
         for (size_t i = 0; i < node->behaviours_.size(); ++i) {
             Behaviour* b = node->behaviours_[i].get();
             if (b->destroyed_) continue;
@@ -187,7 +183,6 @@ void Engine::destroyNow(Node* n) {
         }
         input_.forget(node);
     }
-    refs.clear();
     if (outer) destroying_ = false;
     if (isRoot) {
         n->children_.clear();
@@ -245,6 +240,12 @@ void Engine::loadScene(const std::string& name) {
 void Engine::loadSceneNow(const std::string& name) {
     if (!hasScene(name)) {
         Log::write("Scene not found: " + name);
+        return;
+    }
+    // Asked for by an object being destroyed: the objects being torn down must stay put, so
+    // the load waits for the end of the frame.
+    if (destroying_) {
+        loadScene(name);
         return;
     }
     doSceneLoad(name);

@@ -62,7 +62,8 @@ public:
     bool hasScene(const std::string& name) const { return scenes_.count(name) > 0; }
     // Replaces the current scene after this frame. Unknown names are logged and ignored.
     void loadScene(const std::string& name);
-    // Builds a scene right now (start-up and tests).
+    // Builds a scene right now (start-up and tests); asked for from an onDestroy() or
+    // onDisable() of an object being destroyed, after this frame instead.
     void loadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
     Event<const std::string&> sceneLoaded;
@@ -132,7 +133,6 @@ private:
     BehaviourList lists_[kListCount];
     bool startsPending_ = false;
     std::vector<Node*> destroyQueue_, destroyScratch_, destroyNodes_;
-    std::vector<NodeRef> destroyRefs_;
     bool destroying_ = false;
     struct Delayed {
         NodeRef node;

@@ -159,3 +159,25 @@ TEST(Scenes, LoadingReplacesTheSceneAfterTheFrameAndKeepsSurvivors) {
     EXPECT_EQ(loaded, (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(log.back(), "a:destroy");
 }
+
+// A scene asked for at once by an object being torn down waits for the end of the frame, so the
+// objects being destroyed are not deleted under their own handlers.
+TEST(Scenes, ASceneLoadedFromAnOnDestroyWaitsForTheFrameEnd) {
+    struct LoadsOnDestroy : Behaviour {
+        void onDestroy() override { Engine::current().loadSceneNow("B"); }
+    };
+    Engine e;
+    e.registerScene("A", [](Node& root) {
+        Node* a = root.addChild("a");
+        a->add<LoadsOnDestroy>();
+        a->addChild("child")->add<LoadsOnDestroy>();
+    });
+    e.registerScene("B", [](Node& root) { root.addChild("b"); });
+    e.loadSceneNow("A");
+    e.step(kDt);
+    destroy(e.findPath("a"));
+    e.step(kDt);  // the destruction asks for B twice; B comes once, after the frame
+    EXPECT_EQ(e.findPath("a"), nullptr);
+    EXPECT_NE(e.findPath("b"), nullptr);
+    EXPECT_EQ(e.sceneName(), "B");
+}
