@@ -155,20 +155,9 @@ static void BM_ShadowHand(benchmark::State& state) {
     for (auto _ : state) {
         RandomDeal& d = *deals[i++ % deals.size()];
         timeOnly(state, allocs, runs, [&] {
-            auto hand = std::make_unique<BotHand>();
-            hand->currentTurn = hand->playerID;
-            for (int k = 0; k < 13; ++k) hand->addCard(d.cards[k]);
-            hand->OnCardDealt();
-            if (withDraw) {
-                if (BotCard* card = hand->createCard(d.cards[13])) {
-                    hand->addCard(card);
-                    hand->ShowCards();
-                    hand->canDrawCard = false;
-                    hand->canDiscardCard = true;
-                    hand->PutInToGroup(card);
-                }
-            }
-            hand->CalculatePoints();
+            // Seat 1, on its own turn.
+            auto hand = BotHand::arranged(std::span(d.cards).first(13),
+                                          withDraw ? d.cards[13] : nullptr, 1, 1);
             sink += hand->points;
         });
     }

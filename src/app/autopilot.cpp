@@ -1,6 +1,8 @@
 #include "app/autopilot.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
 
 #include "bots/bot_hand.h"
 #include "cards/board_manager.h"
@@ -44,23 +46,12 @@ bool Autopilot::press(eng::Button* button) {
 
 std::unique_ptr<BotHand> Autopilot::shadowOf(User& user, CardValue* drawn) const {
     QuietLog quiet;
-    auto hand = std::make_unique<BotHand>();
-    hand->playerID = user.playerID;
-    hand->currentTurn = BoardManager::instance ? BoardManager::instance->currentTurn : 0;
+    std::array<CardValue*, BotHand::kCardStore> dealt{};
+    size_t n = 0;
     for (Card* c : user.cardsObj)
-        if (c->cardValue != drawn) hand->addCard(c->cardValue);
-    hand->OnCardDealt();
-    if (drawn) {
-        if (BotCard* card = hand->createCard(drawn)) {
-            hand->addCard(card);
-            hand->ShowCards();
-            hand->canDrawCard = false;
-            hand->canDiscardCard = true;
-            hand->PutInToGroup(card);
-        }
-    }
-    hand->CalculatePoints();
-    return hand;
+        if (c->cardValue != drawn && n < dealt.size()) dealt[n++] = c->cardValue;
+    return BotHand::arranged(std::span(dealt.data(), n), drawn, user.playerID,
+                             BoardManager::instance ? BoardManager::instance->currentTurn : 0);
 }
 
 void Autopilot::mirror(User& user, BotHand& shadow) {

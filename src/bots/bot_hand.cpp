@@ -73,6 +73,26 @@ BotHand::BotHand() {
     for (int i = kGroupStore - 1; i >= 0; --i) freeGroups_[freeCount_++] = i;
 }
 
+std::unique_ptr<BotHand> BotHand::arranged(std::span<CardValue* const> dealt, CardValue* drawn,
+                                           int playerID, int currentTurn) {
+    auto hand = std::make_unique<BotHand>();
+    hand->playerID = playerID;
+    hand->currentTurn = currentTurn;
+    for (CardValue* cv : dealt) hand->addCard(cv);
+    hand->OnCardDealt();
+    if (drawn) {
+        if (BotCard* card = hand->createCard(drawn)) {
+            hand->addCard(card);
+            hand->ShowCards();
+            hand->canDrawCard = false;
+            hand->canDiscardCard = true;
+            hand->PutInToGroup(card);
+        }
+    }
+    hand->CalculatePoints();
+    return hand;
+}
+
 BotHand::Pass::Pass(BotHand& h) : hand(h) {
     if (hand.passDepth_++ > 0) return;
     hand.hasMeldingCache_ = -1;

@@ -13,7 +13,9 @@
 // group that an earlier step of the same walk emptied (and so unregistered) is passed over.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
+#include <span>
 
 #include "bots/bot_card_group.h"
 #include "bots/bot_helper.h"
@@ -40,6 +42,12 @@ class BotHand {
 
     BotHand();
     virtual ~BotHand() = default;
+
+    // A hand arranged as a bot would hold `dealt` (OnCardDealt), with `drawn`, if any, then
+    // placed as a drawn card is, and its points counted: how the autopilot reads the player's
+    // cards.
+    static std::unique_ptr<BotHand> arranged(std::span<CardValue* const> dealt, CardValue* drawn,
+                                             int playerID, int currentTurn);
     BotHand(const BotHand&) = delete;
     BotHand& operator=(const BotHand&) = delete;
 
