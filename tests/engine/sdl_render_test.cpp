@@ -186,6 +186,65 @@ TEST_F(HeadlessRender, SpriteTexturesAreCachedAndFollowTheirVersion) {
     EXPECT_EQ(r->stats().spriteTextures, 1u);
 }
 
+// Left half opaque red; right half green at half alpha above, see-through below.
+std::shared_ptr<Sprite> halfClearSprite() {
+    std::vector<uint8_t> px(64 * 64 * 4);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            uint8_t* p = &px[(y * 64 + x) * 4];
+            if (x < 32) {
+                p[0] = 255, p[3] = 255;
+            } else if (y < 32) {
+                p[1] = 255, p[3] = 128;
+            }
+        }
+    return Sprite::fromPixels("half_clear", 64, 64, px);
+}
+
+TEST_F(HeadlessRender, UprightSpritesAtWholeSizesBlendLikeAnyOther) {
+    auto s = halfClearSprite();
+    DrawCommand under = rect(at(640, 360), {200, 200}, Color::bytes(0, 0, 255));
+    // At its own size, then at half size: the second frame at that size draws a reduced copy.
+    for (float side : {64.f, 32.f}) {
+        for (int frame = 0; frame < 3; ++frame) {
+            draw({under, sprite(*s, at(640, 360), {side, side})});
+            const float q = side / 4;
+            SCOPED_TRACE(testing::Message() << "side " << side << " frame " << frame);
+            EXPECT_THAT(px(640 - q, 360), IsRgb(255, 0, 0));
+            EXPECT_THAT(px(640 + q, 360 + q), IsRgb(0, 128, 127));
+            EXPECT_THAT(px(640 + q, 360 - q), IsRgb(0, 0, 255));
+            EXPECT_THAT(px(640 - 2 * q - 2, 360), IsRgb(0, 0, 255));  // just outside
+        }
+    }
+    EXPECT_EQ(r->stats().spriteVariants, 1u);
+
+    // A size that changes every frame (a card growing under the finger) is never copied.
+    for (float side : {40.f, 41.f, 42.f, 43.f}) draw({sprite(*s, at(640, 360), {side, side})});
+    EXPECT_EQ(r->stats().spriteVariants, 1u);
+
+    // New pixels drop the reduced copies with the texture.
+    std::fill(s->rgba.begin(), s->rgba.end(), 255);
+    ++s->version;
+    draw({sprite(*s, at(640, 360), {32, 32})});
+    EXPECT_EQ(r->stats().spriteVariants, 0u);
+    EXPECT_THAT(px(640 + 8, 360 - 8), IsRgb(255, 255, 255));
+}
+
+TEST_F(HeadlessRender, ATintedCopyLeavesTheTextureUntinted) {
+    std::vector<uint8_t> white(64 * 64 * 4, 255);
+    auto s = Sprite::fromPixels("white64", 64, 64, white);
+    draw({sprite(*s, at(400, 360), {64, 64}, Color::red()),
+          sprite(*s, at(800, 360), {64, 64}, {1, 1, 1, 0.5f})});
+    EXPECT_THAT(px(400, 360), IsRgb(255, 0, 0));
+    EXPECT_THAT(px(800, 360), IsRgb(128, 128, 128));
+    // Enlarged or mirrored, it goes through SDL's geometry; upright, straight to the frame.
+    draw({sprite(*s, at(400, 360), {100, 100}), sprite(*s, at(800, 360, {0, 180, 0}), {64, 64}),
+          sprite(*s, at(600, 360), {64, 64})});
+    EXPECT_THAT(px(400, 360), IsRgb(255, 255, 255));
+    EXPECT_THAT(px(800, 360), IsRgb(255, 255, 255));
+    EXPECT_THAT(px(600, 360), IsRgb(255, 255, 255));
+}
+
 TEST_F(HeadlessRender, SpriteFromFileAndBrokenSprites) {
     std::string path = tempPath("sprite.png");
     SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_RGBA32);

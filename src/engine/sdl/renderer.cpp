@@ -8,6 +8,7 @@
 
 #include "engine/components.h"
 #include "engine/log.h"
+#include "engine/sdl/sprite_pixels.h"
 
 namespace eng {
 namespace {
@@ -15,6 +16,8 @@ namespace {
 constexpr uint64_t kSweepEvery = 120;         // frames between cache sweeps
 constexpr uint64_t kSpriteKeepFrames = 1800;  // a sprite not drawn this long gives its texture up
 constexpr uint64_t kLabelKeepFrames = 120;
+constexpr size_t kVariantsPerSprite = 4;
+constexpr size_t kAskedSizes = 4;
 
 SDL_Color toSdl(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(clamp01(v) * 255.f + 0.5f); };
@@ -84,6 +87,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(FontFiles fonts) {
 SdlRenderer::SdlRenderer(SDL_Window* w, SDL_Renderer* r, SDL_Surface* s, FontFiles fonts)
     : window_(w), renderer_(r), surface_(s), text_(std::move(fonts)) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     if (window_) {
         if (SDL_RenderTargetSupported(renderer_)) {
             target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
@@ -96,8 +101,7 @@ SdlRenderer::SdlRenderer(SDL_Window* w, SDL_Renderer* r, SDL_Surface* s, FontFil
 }
 
 SdlRenderer::~SdlRenderer() {
-    for (auto& [id, st] : sprites_)
-        if (st.texture) SDL_DestroyTexture(st.texture);
+    for (auto& [id, st] : sprites_) st.release();
     for (auto& e : texts_)
         if (e.texture) SDL_DestroyTexture(e.texture);
     if (target_) SDL_DestroyTexture(target_);
@@ -119,6 +123,7 @@ SdlRenderer::Stats SdlRenderer::stats() const {
     s.textBytes = textBytes_;
     s.textRenders = text_.renderCount();
     s.drawCalls = drawCalls_;
+    for (const auto& [id, st] : sprites_) s.spriteVariants += st.variants.size();
     return s;
 }
 
@@ -159,11 +164,13 @@ void SdlRenderer::drawCommand(const DrawCommand& c) {
             }
             if (SDL_Texture* t = spriteTexture(*c.sprite)) {
                 const SDL_Color col = toSdl(c.color);
-                const bool blend = !spriteEntry_->opaque || col.a < 255;
-                if (blend != spriteEntry_->blending) {
+                if (software_ && copySprite(*c.sprite, c.xf, hw, hh, col)) break;
+                Image& im = spriteEntry_->image;
+                const bool blend = !im.opaque || col.a < 255;
+                if (blend != im.blending) {
                     if (t == batchTexture_) flush();  // the batch was drawn in the other mode
                     SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-                    spriteEntry_->blending = blend;
+                    im.blending = blend;
                 }
                 quad(t, c.xf, -hw, -hh, hw, hh, col);
             }
@@ -197,16 +204,36 @@ SDL_Texture* SdlRenderer::spriteTexture(const Sprite& s) {
     if (it != sprites_.end() && it->second.version == s.version) {
         it->second.lastFrame = frame_;
         spriteEntry_ = &it->second;
-        return it->second.texture;
+        return it->second.image.texture;
     }
-    if (it != sprites_.end() && it->second.texture) SDL_DestroyTexture(it->second.texture);
+    if (it != sprites_.end()) it->second.release();
 
-    SDL_Surface* surf = nullptr;
     const char* why = nullptr;
+    SDL_Surface* surf = decode(s, &why);
+    SpriteTexture& entry = sprites_[s.id];
+    entry = SpriteTexture{};
+    entry.version = s.version;
+    entry.lastFrame = frame_;
+    if (surf) {
+        entry.image = makeImage(surf);
+        SDL_FreeSurface(surf);
+    }
+    if (!entry.image.texture &&
+        std::find(failedSprites_.begin(), failedSprites_.end(), s.id) == failedSprites_.end()) {
+        failedSprites_.push_back(s.id);
+        Log::write("render: sprite " + s.name +
+                   " cannot be drawn: " + (why ? why : SDL_GetError()));
+    }
+    spriteEntry_ = &entry;
+    return entry.image.texture;
+}
+
+SDL_Surface* SdlRenderer::decode(const Sprite& s, const char** why) {
+    SDL_Surface* surf = nullptr;
     if (!s.rgba.empty() || s.path.empty()) {
         if (s.width <= 0 || s.height <= 0 ||
             s.rgba.size() < static_cast<size_t>(s.width) * s.height * 4) {
-            why = "pixel data does not match its size";
+            *why = "pixel data does not match its size";
         } else {
             surf = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(s.rgba.data()), s.width,
                                                       s.height, 32, s.width * 4,
@@ -221,35 +248,156 @@ SDL_Texture* SdlRenderer::spriteTexture(const Sprite& s) {
         SDL_FreeSurface(surf);
         surf = conv;
     }
-    bool opaque = false;
-    if (surf && surf->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(surf) == 0) {
+    return surf;
+}
+
+SdlRenderer::Image SdlRenderer::makeImage(SDL_Surface* surf) {
+    Image im;
+    im.width = surf->w;
+    im.height = surf->h;
+    if (surf->format->format == SDL_PIXELFORMAT_ARGB8888 && SDL_LockSurface(surf) == 0) {
         // Opaque pictures (backgrounds) are copied without blending: far cheaper in software.
-        opaque = true;
-        for (int y = 0; y < surf->h && opaque; ++y) {
-            const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surf->pixels) + y * surf->pitch);
+        im.opaque = true;
+        for (int y = 0; y < surf->h && im.opaque; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(surf->pixels) + y * surf->pitch);
             for (int x = 0; x < surf->w; ++x)
                 if ((row[x] >> 24) != 0xff) {
-                    opaque = false;
+                    im.opaque = false;
                     break;
                 }
         }
         SDL_UnlockSurface(surf);
     }
-    SDL_Texture* tex = surf ? SDL_CreateTextureFromSurface(renderer_, surf) : nullptr;
-    if (surf) SDL_FreeSurface(surf);
-    if (tex) {
-        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
-    } else if (std::find(failedSprites_.begin(), failedSprites_.end(), s.id) ==
-               failedSprites_.end()) {
-        failedSprites_.push_back(s.id);
-        Log::write("render: sprite " + s.name +
-                   " cannot be drawn: " + (why ? why : SDL_GetError()));
+    im.texture = SDL_CreateTextureFromSurface(renderer_, surf);
+    if (!im.texture) return im;
+    SDL_SetTextureBlendMode(im.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(im.texture, SDL_ScaleModeLinear);
+    return im;
+}
+
+SDL_Surface* SdlRenderer::encoded(SDL_Surface* argb, bool opaque) {
+    SDL_Surface* copy = SDL_ConvertSurfaceFormat(argb, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!copy) return nullptr;
+    SDL_SetSurfaceBlendMode(copy, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    if (!opaque) SDL_SetSurfaceRLE(copy, 1);  // encoded on its first blit
+    return copy;
+}
+
+void SdlRenderer::Image::release() {
+    if (texture) SDL_DestroyTexture(texture);
+    if (surface) SDL_FreeSurface(surface);
+    texture = nullptr;
+    surface = nullptr;
+}
+
+void SdlRenderer::SpriteTexture::release() {
+    image.release();
+    for (Variant& v : variants) v.image.release();
+    variants.clear();
+    asked.clear();
+}
+
+SdlRenderer::Image* SdlRenderer::imageFor(const Sprite& s, int w, int h) {
+    SpriteTexture& e = *spriteEntry_;
+    if (w == e.image.width && h == e.image.height) return &e.image;
+    // Only reductions: a larger copy would cost memory and look no better. Tiny draws are
+    // cheap either way.
+    if (w > e.image.width || h > e.image.height || w * h < 32 * 32) return nullptr;
+    for (Variant& v : e.variants)
+        if (v.image.width == w && v.image.height == h) {
+            v.lastFrame = frame_;
+            return &v.image;
+        }
+    // A size seen in an earlier frame is steady; one that changes every frame (a card growing
+    // under the finger) is drawn scaled rather than copied again and again.
+    auto asked = std::find_if(e.asked.begin(), e.asked.end(),
+                              [&](const SpriteTexture::Asked& a) { return a.w == w && a.h == h; });
+    if (asked == e.asked.end()) {
+        if (e.asked.size() >= kAskedSizes) e.asked.erase(e.asked.begin());
+        e.asked.push_back({w, h, frame_});
+        return nullptr;
     }
-    SpriteTexture& entry = sprites_[s.id];
-    entry = {tex, s.version, frame_, opaque, true};
-    spriteEntry_ = &entry;
-    return tex;
+    if (asked->frame == frame_) return nullptr;
+    e.asked.erase(asked);
+    if (e.variants.size() >= kVariantsPerSprite) {
+        auto oldest = std::min_element(e.variants.begin(), e.variants.end(),
+                                       [](const Variant& a, const Variant& b) {
+                                           return a.lastFrame < b.lastFrame;
+                                       });
+        if (oldest->lastFrame == frame_) return nullptr;  // all in use now
+        oldest->image.release();
+        e.variants.erase(oldest);
+    }
+    const char* why = nullptr;
+    SDL_Surface* src = decode(s, &why);
+    if (!src) return nullptr;
+    SDL_Surface* small = nullptr;
+    if (SDL_LockSurface(src) == 0) {
+        std::vector<uint32_t>& px = scratch_;
+        pixels::downscale(static_cast<const uint32_t*>(src->pixels), src->w, src->h, src->pitch,
+                          w, h, px);
+        SDL_UnlockSurface(src);
+        small = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4,
+                                                   SDL_PIXELFORMAT_ARGB8888);
+    }
+    SDL_FreeSurface(src);
+    if (!small) return nullptr;
+    Variant v{makeImage(small), frame_};
+    if (v.image.texture && frameSurface()) v.image.surface = encoded(small, v.image.opaque);
+    SDL_FreeSurface(small);
+    if (!v.image.texture) return nullptr;
+    e.variants.push_back(std::move(v));
+    return &e.variants.back().image;
+}
+
+bool SdlRenderer::copySprite(const Sprite& s, const Affine& xf, float hw, float hh,
+                             SDL_Color col) {
+    constexpr float e = 1e-4f;
+    if (std::fabs(xf.m[0][1]) > e || std::fabs(xf.m[1][0]) > e || xf.m[0][0] <= 0 ||
+        xf.m[1][1] <= 0)
+        return false;  // turned, mirrored or upside down
+    const float fw = 2 * hw * xf.m[0][0], fh = 2 * hh * xf.m[1][1];
+    const int w = static_cast<int>(std::lround(fw)), h = static_cast<int>(std::lround(fh));
+    if (std::fabs(fw - w) > 0.01f || std::fabs(fh - h) > 0.01f || w <= 0 || h <= 0) return false;
+    Image* im = imageFor(s, w, h);
+    if (!im) return false;
+
+    flush();
+    const Vec3 topLeft = xf.apply({-hw, hh, 0});
+    SDL_Rect dst{static_cast<int>(std::lround(topLeft.x)),
+                 static_cast<int>(std::lround(kHeight - topLeft.y)), w, h};
+    const bool tinted = col.r != 255 || col.g != 255 || col.b != 255 || col.a != 255;
+    Image& image = *im;
+    if (SDL_Surface* frame = frameSurface(); frame && !tinted) {
+        // Encoded surfaces cannot be tinted; tinted copies go through the texture.
+        if (!image.surface && !image.surfaceTried && &image == &spriteEntry_->image) {
+            image.surfaceTried = true;
+            const char* why = nullptr;
+            if (SDL_Surface* src = decode(s, &why)) {
+                image.surface = encoded(src, image.opaque);
+                SDL_FreeSurface(src);
+            }
+        }
+        if (image.surface) {
+            SDL_RenderFlush(renderer_);  // what was queued lands first
+            SDL_BlitSurface(image.surface, nullptr, frame, &dst);
+            ++drawCalls_;
+            return true;
+        }
+    }
+    SDL_Texture* t = image.texture;
+    const bool blend = !image.opaque || col.a < 255;
+    if (blend != image.blending) {
+        SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        image.blending = blend;
+    }
+    // Set every time: the tint of an earlier copy stays on the texture.
+    SDL_SetTextureColorMod(t, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(t, col.a);
+    SDL_RenderCopy(renderer_, t, nullptr, &dst);
+    ++drawCalls_;
+    return true;
 }
 
 const SdlRenderer::TextEntry* SdlRenderer::textEntry(const Label& l, int wrap) {
@@ -323,12 +471,21 @@ void SdlRenderer::evictText() {
 
 void SdlRenderer::sweep() {
     for (auto it = sprites_.begin(); it != sprites_.end();) {
-        if (it->second.lastFrame + kSpriteKeepFrames < frame_) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+        SpriteTexture& st = it->second;
+        if (st.lastFrame + kSpriteKeepFrames < frame_) {
+            st.release();
             it = sprites_.erase(it);
-        } else {
-            ++it;
+            continue;
         }
+        for (auto v = st.variants.begin(); v != st.variants.end();) {
+            if (v->lastFrame + kSpriteKeepFrames < frame_) {
+                v->image.release();
+                v = st.variants.erase(v);
+            } else {
+                ++v;
+            }
+        }
+        ++it;
     }
     // Slots of labels that went away; their texts stay in the shared cache.
     for (auto it = labels_.begin(); it != labels_.end();) {

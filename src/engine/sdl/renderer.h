@@ -56,19 +56,42 @@ class SdlRenderer : public RenderBackend {
         size_t textTextures = 0;
         size_t textBytes = 0;
         int textRenders = 0;  // rasterised texts since creation (cache misses)
-        int drawCalls = 0;    // geometry batches in the last frame
+        int drawCalls = 0;    // geometry batches and copies in the last frame
+        size_t spriteVariants = 0;  // smaller copies of sprites kept for the sizes drawn
     };
     Stats stats() const;
 
   private:
     SdlRenderer(SDL_Window* w, SDL_Renderer* r, SDL_Surface* s, FontFiles fonts);
 
-    struct SpriteTexture {
+    // A picture as a texture and, headless, as a run-length encoded surface blitted straight
+    // into the frame: its transparent runs are skipped and its opaque runs copied, so only the
+    // edges are blended. SDL keeps alpha textures unencoded, as it may need to read them back.
+    struct Image {
         SDL_Texture* texture = nullptr;
+        SDL_Surface* surface = nullptr;  // made on the first upright copy
+        bool surfaceTried = false;
+        int width = 0, height = 0;
+        bool opaque = false;   // no pixel with alpha below 255
+        bool blending = true;  // the texture's current blend mode
+        void release();
+    };
+    // A smaller copy for a size the picture is drawn at, frame after frame.
+    struct Variant {
+        Image image;
+        uint64_t lastFrame = 0;
+    };
+    struct SpriteTexture {
+        Image image;
         uint32_t version = 0;
         uint64_t lastFrame = 0;
-        bool opaque = false;  // no pixel with alpha below 255
-        bool blending = true;  // the texture's current blend mode
+        std::vector<Variant> variants;
+        struct Asked {
+            int w, h;
+            uint64_t frame;
+        };
+        std::vector<Asked> asked;  // sizes drawn once, made into variants when drawn again
+        void release();
     };
     struct TextEntry {
         std::string text, family;
@@ -101,6 +124,15 @@ class SdlRenderer : public RenderBackend {
 
     void drawCommand(const DrawCommand& c);
     SDL_Texture* spriteTexture(const Sprite& s);
+    SDL_Surface* decode(const Sprite& s, const char** why);
+    Image makeImage(SDL_Surface* argb);
+    SDL_Surface* encoded(SDL_Surface* argb, bool opaque);
+    // Software only: an upright, unmirrored sprite at a whole-pixel size is copied rectangle to
+    // rectangle from a texture of exactly that size, if it has one or it is worth making.
+    bool copySprite(const Sprite& s, const Affine& xf, float hw, float hh, SDL_Color col);
+    Image* imageFor(const Sprite& s, int w, int h);
+    // The surface the frame is drawn into, when sprites may be blitted straight into it.
+    SDL_Surface* frameSurface() const { return window_ ? nullptr : surface_; }
     SpriteTexture* spriteEntry_ = nullptr;  // of the texture spriteTexture() last gave
     const TextEntry* textEntry(const Label& l, int wrap);
     void quad(SDL_Texture* tex, const Affine& xf, float x0, float y0, float x1, float y1,
@@ -114,6 +146,7 @@ class SdlRenderer : public RenderBackend {
     SDL_Renderer* renderer_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Texture* target_ = nullptr;  // window mode: the logical screen, scaled into the window
+    bool software_ = false;
     TextRenderer text_;
 
     std::unordered_map<uint64_t, SpriteTexture> sprites_;
@@ -125,6 +158,7 @@ class SdlRenderer : public RenderBackend {
 
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    std::vector<uint32_t> scratch_;  // pixels of the variant being made
     SDL_Texture* batchTexture_ = nullptr;
     int drawCalls_ = 0;
     uint64_t frame_ = 0;
