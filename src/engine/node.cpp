@@ -34,14 +34,17 @@ void Behaviour::stopRoutine(RoutineHandle h) { Engine::current().scheduler().sto
 void Behaviour::stopAllRoutines() { Engine::current().scheduler().stopOwner(this); }
 
 // ---------------------------------------------------------------- NodeRef
-NodeRef::NodeRef(Node* n) : cell_(n ? n->cell_ : nullptr) {}
+NodeRef::NodeRef(Node* n) : cell_(n ? n->cell_ : nullptr) {
+    if (cell_) cell_->hold();
+}
 
 // ---------------------------------------------------------------- Node
 Node::Node(std::string name)
-    : name_(std::move(name)), cell_(std::allocate_shared<Node*>(pool::Allocator<Node*>{}, this)) {}
+    : name_(std::move(name)), cell_(new detail::NodeCell{this, 1}) {}
 
 Node::~Node() {
-    *cell_ = nullptr;
+    cell_->node = nullptr;
+    cell_->drop();
     children_.clear();
     behaviours_.clear();
 }

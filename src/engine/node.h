@@ -3,6 +3,7 @@
 // (the sibling index is the drawing order: later siblings are drawn on top), a local
 // position/rotation/scale and a size (its rectangle, centred on its position). Behaviours
 // attached to a node give it its parts and its logic.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -91,18 +92,53 @@ private:
     friend class Scheduler;
 };
 
+namespace detail {
+// What a node and its weak references share: the node while it lives, and a plain count of
+// holders (the node itself is one). The game runs on one thread, so the count needs no atomics.
+struct NodeCell {
+    ENG_POOLED_NEW
+    Node* node;
+    uint32_t holders;
+    void hold() { ++holders; }
+    void drop() {
+        if (--holders == 0) delete this;
+    }
+};
+}  // namespace detail
+
 // A weak reference to a node: empty once the node has been destroyed.
 class NodeRef {
 public:
     NodeRef() = default;
     NodeRef(Node* n);  // NOLINT: implicit on purpose
-    Node* get() const { return cell_ ? *cell_ : nullptr; }
+    NodeRef(const NodeRef& o) : cell_(o.cell_) {
+        if (cell_) cell_->hold();
+    }
+    NodeRef(NodeRef&& o) noexcept : cell_(o.cell_) { o.cell_ = nullptr; }
+    NodeRef& operator=(const NodeRef& o) {
+        if (o.cell_) o.cell_->hold();
+        if (cell_) cell_->drop();
+        cell_ = o.cell_;
+        return *this;
+    }
+    NodeRef& operator=(NodeRef&& o) noexcept {
+        if (this != &o) {
+            if (cell_) cell_->drop();
+            cell_ = o.cell_;
+            o.cell_ = nullptr;
+        }
+        return *this;
+    }
+    ~NodeRef() {
+        if (cell_) cell_->drop();
+    }
+    Node* get() const { return cell_ ? cell_->node : nullptr; }
     Node* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const NodeRef& o) const { return get() == o.get(); }
 
 private:
-    std::shared_ptr<Node*> cell_;
+    detail::NodeCell* cell_ = nullptr;
 };
 
 class Node {
@@ -266,7 +302,7 @@ private:
     mutable Affine world_;
     mutable bool worldDirty_ = true;
     uint32_t layoutVersion_ = 0;
-    std::shared_ptr<Node*> cell_;  // shared with NodeRefs; cleared when the node goes
+    detail::NodeCell* cell_;  // shared with NodeRefs; cleared when the node goes
 };
 
 bool Behaviour::isActiveAndEnabled() const {
