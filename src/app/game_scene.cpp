@@ -216,7 +216,7 @@ Bot* makeBotSeat(BotTable& table, Node& spawn, int seat, int spawnIndex) {
     auto* fade = bot->handCard->add<eng::CanvasGroup>();
     fade->alpha = 0;
     fade->blocksRaycasts = false;
-    bot->handCard->get<eng::HorizontalLayout>()->spacing = 5;
+    bot->handCard->get<eng::HorizontalLayout>()->setSpacing(5);
 
     s->add<BotSeat>(bot);
     return bot;
@@ -487,7 +487,7 @@ void buildGameScene(Node& root) {
     // --- the player's hand: groups side by side; a dragged card rides above them
     Node* handCards = node(game, "HandCards", {0, 0, 0});
     Node* handCard = node(handCards, "handCard", kHandPos, {1000, Card::kHeight});
-    handCard->add<eng::HorizontalLayout>()->spacing = groupSpacing(0);
+    handCard->add<eng::HorizontalLayout>()->setSpacing(groupSpacing(0));
 
     // --- the player's corner
     Node* playerNode = node(game, "Player", kPlayerPos);

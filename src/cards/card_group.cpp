@@ -124,7 +124,7 @@ void CardGroup::layOut() {
     if (cardHolder) {
         cardHolder->setSize({width, Card::kHeight});
         if (auto* layout = cardHolder->get<eng::HorizontalLayout>()) {
-            layout->spacing = kCardStep - Card::kWidth;
+            layout->setSpacing(kCardStep - Card::kWidth);
             layout->rebuild();
         }
     }
@@ -159,7 +159,7 @@ CardGroup* makeCardGroup(Node* parent, HandOwner* owner) {
 
     Node* cards = g->addChild("cards");
     cards->setSize({Card::kWidth, Card::kHeight});
-    cards->add<eng::HorizontalLayout>()->spacing = CardGroup::kCardStep - Card::kWidth;
+    cards->add<eng::HorizontalLayout>()->setSpacing(CardGroup::kCardStep - Card::kWidth);
 
     Node* add = g->addChild("addHereButton");
     add->setLocalPosition({0, Card::kHeight / 2 + Card::kLift + 24, 0});

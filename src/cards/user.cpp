@@ -129,7 +129,7 @@ void User::addCard(CardValue* cardValue) {
     // Until the hand is sorted into groups the dealt cards lie overlapped like a group's.
     if (groupedCards.empty() && handCard)
         if (auto* layout = handCard->get<eng::HorizontalLayout>())
-            layout->spacing = CardGroup::kCardStep - Card::kWidth;
+            layout->setSpacing(CardGroup::kCardStep - Card::kWidth);
 }
 
 void User::OnCardDealt() {
@@ -360,7 +360,7 @@ void User::clearBotGroups() {
 void User::adjustSpacing() {
     if (!handCard) return;
     if (auto* layout = handCard->get<eng::HorizontalLayout>()) {
-        layout->spacing = groupSpacing(static_cast<int>(groupedCards.size()));
+        layout->setSpacing(groupSpacing(static_cast<int>(groupedCards.size())));
         layout->rebuild();
     }
 }

@@ -74,7 +74,7 @@ void Engine::registerBehaviour(Behaviour* b) {
     listAdd(kAll, b);
     listAdd(kStarts, b);
     startsPending_ = true;
-    if (b->kind() == Behaviour::Kind::Layout) listAdd(kLayouts, b);
+    if (b->kind() == Behaviour::Kind::Layout) queueLayout(b);  // a new layout has a row to lay out
 }
 
 void Engine::wake(Behaviour* b) {
@@ -82,6 +82,14 @@ void Engine::wake(Behaviour* b) {
     listAdd(kStarts, b);
     startsPending_ = true;
 }
+
+void Engine::queueLayout(Behaviour* b) {
+    static_assert(Behaviour::kLayoutQueue == kLayouts);
+    if (b->destroyed_ || b->listIndex_[kLayouts] >= 0) return;
+    listAdd(kLayouts, b);
+}
+
+void Engine::layoutSettled(Behaviour* b) { listRemove(kLayouts, b); }
 
 void Engine::unregisterBehaviour(Behaviour* b) {
     for (int id = 0; id < kListCount; ++id) listRemove(static_cast<ListId>(id), b);
@@ -139,11 +147,17 @@ void Engine::runUpdates() {
 }
 
 void Engine::runLayout() {
+    // Only layouts whose row changed are queued. A rebuild leaves the queue; one that cannot
+    // run now (inactive, switched off) leaves it too and is queued again when it wakes.
     std::vector<Behaviour*>& items = lists_[kLayouts].items;
     for (size_t i = 0; i < items.size(); ++i) {
         Behaviour* b = items[i];
-        if (b && b->isActiveAndEnabled()) static_cast<HorizontalLayout*>(b)->rebuild();
+        if (!b) continue;
+        if (b->isActiveAndEnabled()) static_cast<HorizontalLayout*>(b)->rebuild();
+        if (items[i] == b) listRemove(kLayouts, b);
     }
+    items.clear();  // every entry was visited and has left
+    lists_[kLayouts].live = 0;
 }
 
 void Engine::destroy(Node* n, float delay) {
@@ -192,7 +206,7 @@ void Engine::destroyNow(Node* n) {
         auto& sib = p->children_;
         auto it = std::find_if(sib.begin(), sib.end(), [n](auto& c) { return c.get() == n; });
         if (it != sib.end()) sib.erase(it);
-        ++p->layoutVersion_;
+        p->layoutChanged();
     }
 }
 

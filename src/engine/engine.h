@@ -101,6 +101,10 @@ public:
     void unregisterBehaviour(Behaviour* b);
     // A behaviour that may now be able to start (its object woke, or it was switched on).
     void wake(Behaviour* b);
+    // A layout whose row changed, rebuilt in the next layout pass; one that has just been
+    // rebuilt leaves that queue.
+    void queueLayout(Behaviour* b);
+    void layoutSettled(Behaviour* b);
 
 private:
     friend struct Time;
@@ -121,7 +125,8 @@ private:
     bool scenePending_ = false;
 
     // Behaviours in the order they were added: all of them, those still to start, those with
-    // an update(), and the layouts. Removal leaves a hole that is closed after the frame.
+    // an update(), and the layouts waiting for a rebuild. Removal leaves a hole that is closed
+    // after the frame.
     enum ListId { kAll, kStarts, kUpdates, kLayouts, kListCount };
     struct BehaviourList {
         std::vector<Behaviour*> items;

@@ -91,7 +91,7 @@ Node* Node::addChild(std::string name) {
     n->activeInHierarchy_ = activeInHierarchy_;
     Node* raw = n.get();
     children_.push_back(std::move(n));
-    ++layoutVersion_;
+    layoutChanged();
     return raw;
 }
 
@@ -106,12 +106,12 @@ void Node::setParent(Node* p, bool keepWorld) {
         auto it = std::find_if(sib.begin(), sib.end(), [this](auto& c) { return c.get() == this; });
         self = std::move(*it);
         sib.erase(it);
-        ++parent_->layoutVersion_;
+        parent_->layoutChanged();
     }
     parent_ = p;
     if (p) {
         p->children_.push_back(std::move(self));
-        ++p->layoutVersion_;
+        p->layoutChanged();
     }
     if (keepWorld) {
         const Affine local = (p ? p->worldMatrix().inverse() : Affine()) * world;
@@ -144,7 +144,7 @@ void Node::setSiblingIndex(int i) {
         std::rotate(sib.begin() + i, sib.begin() + from, sib.begin() + from + 1);
     else
         std::rotate(sib.begin() + from, sib.begin() + from + 1, sib.begin() + i + 1);
-    ++parent_->layoutVersion_;
+    parent_->layoutChanged();
 }
 
 Node* Node::find(std::string_view path) const {
@@ -212,9 +212,23 @@ bool Node::containsWorldPoint(Vec2 p) const {
     return std::fabs(l.x) <= size_.x / 2 && std::fabs(l.y) <= size_.y / 2;
 }
 
+void Node::queueLayouts() {
+    if (!Engine::hasCurrent()) return;
+    if (!moreLayouts_) {
+        Engine::current().queueLayout(layout_);
+        return;
+    }
+    for (auto& b : behaviours_)
+        if (b->kind() == Behaviour::Kind::Layout) Engine::current().queueLayout(b.get());
+}
+
 void Node::attach(std::unique_ptr<Behaviour> b) {
     Behaviour* raw = b.get();
     raw->node_ = this;
+    if (raw->kind() == Behaviour::Kind::Layout) {
+        moreLayouts_ = layout_ != nullptr;
+        if (!layout_) layout_ = raw;
+    }
     behaviours_.push_back(std::move(b));
     Engine::current().registerBehaviour(raw);
     raw->awake();

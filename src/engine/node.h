@@ -88,6 +88,8 @@ private:
     Kind kind_ = Kind::Script;
     bool wantsUpdate_ = true;
     int listIndex_[4] = {-1, -1, -1, -1};  // places in the engine's behaviour lists
+    static constexpr int kLayoutQueue = 3;  // the list of layouts waiting for a rebuild
+    bool layoutQueued() const { return listIndex_[kLayoutQueue] >= 0; }
     int liveRoutines_ = 0;  // kept by the scheduler, so ending an object's routines is cheap
     friend class Scheduler;
 };
@@ -285,8 +287,14 @@ private:
     }
     void markDirtyBelow();
     void touchParentLayout() {
-        if (parent_) ++parent_->layoutVersion_;
+        if (parent_) parent_->layoutChanged();
     }
+    // Something a layout of this node reads changed: the layout is queued for the next pass.
+    void layoutChanged() {
+        ++layoutVersion_;
+        if (layout_ && (moreLayouts_ || !layout_->layoutQueued())) queueLayouts();
+    }
+    void queueLayouts();
 
     std::string name_, tag_;
     bool active_ = true;
@@ -302,6 +310,8 @@ private:
     mutable Affine world_;
     mutable bool worldDirty_ = true;
     uint32_t layoutVersion_ = 0;
+    Behaviour* layout_ = nullptr;  // the layout behaviour attached, if any
+    bool moreLayouts_ = false;     // more than one
     detail::NodeCell* cell_;  // shared with NodeRefs; cleared when the node goes
 };
 

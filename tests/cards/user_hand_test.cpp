@@ -37,7 +37,7 @@ TEST_F(GameTest, SelectionOffersTheButtonsAndAddHereEmptiesAGroup) {
     tap(card("7C"));
     user().OnGroupCards();
     EXPECT_EQ(groups().size(), 6u);
-    EXPECT_EQ(user().handCard->get<eng::HorizontalLayout>()->spacing, -15);
+    EXPECT_EQ(user().handCard->get<eng::HorizontalLayout>()->spacing(), -15);
     EXPECT_EQ(groupOf("2C"), "2C 3C 4C");
 
     // Two cards of two groups: group, not discard; add-here on every group holding neither.
@@ -56,7 +56,7 @@ TEST_F(GameTest, SelectionOffersTheButtonsAndAddHereEmptiesAGroup) {
     EXPECT_EQ(groupOf("7C"), "7C 7D 7H");
     EXPECT_EQ(card("7C")->group()->meld, Meld::Set);
     EXPECT_EQ(groups().size(), 5u);
-    EXPECT_EQ(user().handCard->get<eng::HorizontalLayout>()->spacing, 5);
+    EXPECT_EQ(user().handCard->get<eng::HorizontalLayout>()->spacing(), 5);
     EXPECT_TRUE(user().selectedCards.empty());
     // Two pure sequences and a set: only 5H counts (the joker is worth nothing).
     EXPECT_EQ(user().points, 5);
@@ -141,12 +141,12 @@ TEST_F(GameTest, DraggingMovesCardsBetweenGroupsAndOntoTheDiscardArea) {
 
     // The last card of a group dragged onto another: the emptied group goes, the gap stays
     // until the hand next adjusts it.
-    const float gap = user().handCard->get<eng::HorizontalLayout>()->spacing;
+    const float gap = user().handCard->get<eng::HorizontalLayout>()->spacing();
     drag(tapPoint(card("7D")), at(card("7C")->group()->cardHolder));
     step();
     EXPECT_EQ(groupOf("7D"), "7C 7D 5H 7H");
     EXPECT_EQ(groups().size(), 4u);
-    EXPECT_EQ(user().handCard->get<eng::HorizontalLayout>()->spacing, gap);
+    EXPECT_EQ(user().handCard->get<eng::HorizontalLayout>()->spacing(), gap);
 
     // The discard area before the draw: the card goes back to its place.
     drag(tapPoint(card("2C")), at(discard));

@@ -146,10 +146,28 @@ TEST(Layout, RebuildsAfterEveryChangeToItsRow) {
         {"a child shown", [&] { kids[1]->setActive(true); }, {-100, 0, 100}},
         {"a child resized", [&] { kids[2]->setSize({200, 10}); }, {-150, -50, 100}},
         {"a child scaled", [&] { kids[2]->setLocalScale(0.5f); }, {-100, 0, 100}},
-        {"the spacing", [&] { layout->spacing = 10; }, {-110, 0, 110}},
+        {"the spacing", [&] { layout->setSpacing(10); }, {-110, 0, 110}},
         {"a child added", [&] { row->addChild("d")->setSize({100, 10}); }, {-165, -55, 55, 165}},
         {"a child destroyed", [&] { destroy(kids[0]); }, {-110, 0, 110}},
         {"a child moved away", [&] { kids[1]->setParent(&engine.sceneRoot()); }, {-55, 55}},
+        // Changes made while the layout cannot run are laid out once it can.
+        {"a child resized while the row is hidden",
+         [&] {
+             row->setActive(false);
+             kids[2]->setSize({400, 10});
+             engine.step(0.016f);
+             row->setActive(true);
+         },
+         {-55, 105}},
+        {"the spacing while the layout is off",
+         [&] {
+             layout->setEnabled(false);
+             layout->setSpacing(0);
+             engine.step(0.016f);
+             layout->setEnabled(true);
+         },
+         {-50, 100}},
+        {"a child moved in", [&] { kids[1]->setParent(row); }, {-100, 50, 150}},
     };
     for (const Case& c : cases) {
         c.change();
