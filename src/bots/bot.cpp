@@ -348,7 +348,7 @@ void Bot::syncView() {
     for (int slot = 0; slot < kCardStore; ++slot) {
         if (!cardNodes_[slot]) continue;
         if (!cardSlotUsed(slot) || cardNodeSerial_[slot] != cardSerial(slot)) {
-            eng::destroy(cardNodes_[slot].get());
+            table_.dropCard(cardNodes_[slot].get());
             cardNodes_[slot] = {};
         }
     }

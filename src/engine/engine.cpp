@@ -172,6 +172,40 @@ void Engine::destroy(Node* n, float delay) {
     destroyQueue_.push_back(n);
 }
 
+void Engine::park(Node* n, Node* shelf) {
+    if (!n || n == world_.get() || n == sceneRoot_ || n == persistentRoot_) return;
+    if (!shelf || shelf == n || shelf->isChildOf(n)) {
+        destroy(n);
+        return;
+    }
+    if (n->pendingDestroy_) return;
+    n->pendingDestroy_ = true;
+    n->touchParentLayout();
+    parkQueue_.push_back({NodeRef(n), NodeRef(shelf)});
+}
+
+void Engine::parkNow(Node* n, Node* shelf) {
+    if (!shelf || shelf->pendingDestroy_) {
+        n->pendingDestroy_ = false;
+        destroy(n);
+        return;
+    }
+    // As after a destruction, nobody still holds the object or anything below it.
+    parkNodes_.clear();
+    n->collectForDestroy(parkNodes_);
+    for (Node* node : parkNodes_) {
+        node->renewCell();
+        input_.forget(node);
+    }
+    // A scene load asked for by the handlers switched off here waits for the end of the frame.
+    const bool outer = !destroying_;
+    destroying_ = true;
+    n->setActive(false);
+    n->setParent(shelf);
+    if (outer) destroying_ = false;
+    n->pendingDestroy_ = false;
+}
+
 void Engine::destroyNow(Node* n) {
     // Nothing deletes objects while the handlers below run (a scene loaded from one of them
     // waits for the end of the frame), so the collected list stays valid throughout.
@@ -224,13 +258,20 @@ void Engine::flushDestroy() {
             }
         }
     }
-    // onDestroy() may destroy more: keep going until the queue is empty.
-    while (!destroyQueue_.empty()) {
-        destroyScratch_.swap(destroyQueue_);
-        std::vector<NodeRef> refs(destroyScratch_.begin(), destroyScratch_.end());
-        destroyScratch_.clear();
-        for (auto& r : refs)
-            if (Node* n = r.get()) destroyNow(n);
+    // onDestroy() and onDisable() may destroy or park more: keep going until both queues are
+    // empty. Objects destroyed with an ancestor are skipped, parked or not.
+    while (!destroyQueue_.empty() || !parkQueue_.empty()) {
+        while (!destroyQueue_.empty()) {
+            destroyScratch_.swap(destroyQueue_);
+            std::vector<NodeRef> refs(destroyScratch_.begin(), destroyScratch_.end());
+            destroyScratch_.clear();
+            for (auto& r : refs)
+                if (Node* n = r.get()) destroyNow(n);
+        }
+        parkScratch_.swap(parkQueue_);
+        for (Parked& p : parkScratch_)
+            if (Node* n = p.node.get()) parkNow(n, p.shelf.get());
+        parkScratch_.clear();
     }
     if (scenePending_) {
         scenePending_ = false;

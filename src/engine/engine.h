@@ -78,6 +78,11 @@ public:
 
     // --- destruction
     void destroy(Node* n, float delay = 0);
+    // Takes the node out at the end of the frame as destroy() does (it leaves its row, its
+    // behaviours are switched off and their routines end, its weak references and those below
+    // it empty), but keeps it, inactive, as the last child of `shelf` for reuse. onDestroy() is
+    // not called. Without a shelf, or when the shelf is gone by then, the node is destroyed.
+    void park(Node* n, Node* shelf);
 
     // --- input
     Input& input() { return input_; }
@@ -113,6 +118,7 @@ private:
     void runLayout();
     void flushDestroy();
     void destroyNow(Node* n);
+    void parkNow(Node* n, Node* shelf);
     void doSceneLoad(const std::string& name);
 
     Engine* previous_ = nullptr;
@@ -137,7 +143,11 @@ private:
     void listCompact(ListId id);
     BehaviourList lists_[kListCount];
     bool startsPending_ = false;
-    std::vector<Node*> destroyQueue_, destroyScratch_, destroyNodes_;
+    std::vector<Node*> destroyQueue_, destroyScratch_, destroyNodes_, parkNodes_;
+    struct Parked {
+        NodeRef node, shelf;
+    };
+    std::vector<Parked> parkQueue_, parkScratch_;
     bool destroying_ = false;
     struct Delayed {
         NodeRef node;

@@ -281,6 +281,12 @@ private:
     // Recomputes the cached flag for this node and everything below it.
     void refreshActive();
     void collectForDestroy(std::vector<Node*>& out);
+    // Empties the weak references held so far (a parked object is gone for them).
+    void renewCell() {
+        cell_->node = nullptr;
+        cell_->drop();
+        cell_ = new detail::NodeCell{this, 1};
+    }
     // A dirty node has only dirty nodes below it, so marking stops at the first dirty one.
     void markDirty() {
         if (!worldDirty_) markDirtyBelow();
