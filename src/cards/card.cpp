@@ -34,13 +34,15 @@ void Card::bindParts() {
 
 void Card::showPicture() {
     if (picture_) {
-        eng::SpritePtr s;
-        if (CardModel::instance) {
-            s = (isFaceUp && cardValue)
-                    ? CardModel::instance->getCardFace(cardValue->suit, cardValue->rank)
-                    : CardModel::instance->getCardBack();
+        if (CardModel* model = CardModel::instance) {
+            const eng::SpritePtr& s = (isFaceUp && cardValue)
+                                          ? model->getCardFace(cardValue->suit, cardValue->rank)
+                                          : model->getCardBack();
+            // Cards are shown again far more often than they change.
+            if (picture_->sprite != s) picture_->sprite = s;
+        } else {
+            picture_->sprite = nullptr;
         }
-        picture_->sprite = std::move(s);
     }
     // The badge element follows the rules (shown once the card is a wild joker), but a card
     // lying face down does not give its joker away.

@@ -13,8 +13,12 @@ namespace rummy {
 LazySprites::LazySprites(int count, std::function<eng::SpritePtr(int)> make)
     : sprites_(count), make_(std::move(make)) {}
 
-eng::SpritePtr LazySprites::at(int index) const {
-    if (index < 0 || index >= size()) return nullptr;
+namespace {
+const eng::SpritePtr kNoSprite;
+}  // namespace
+
+const eng::SpritePtr& LazySprites::at(int index) const {
+    if (index < 0 || index >= size()) return kNoSprite;
     if (!sprites_[index]) sprites_[index] = make_(index);
     return sprites_[index];
 }
@@ -138,15 +142,15 @@ void CardModel::take() {
     cardBack = CardSpriteHolder::GetBackSprite();
 }
 
-eng::SpritePtr CardModel::getCardFace(int suite, int rank) {
+const eng::SpritePtr& CardModel::getCardFace(int suite, int rank) {
     if (!cardFaces) take();
     // A rank outside 2..14 names no card of a suit (the index rule would land on a neighbour).
-    if (suite != kJokerSuit && (rank < 2 || rank > kAce)) return nullptr;
+    if (suite != kJokerSuit && (rank < 2 || rank > kAce)) return kNoSprite;
     const int index = cardFaceIndex(suite, rank);
-    return index < 0 ? nullptr : cardFaces->at(index);
+    return index < 0 ? kNoSprite : cardFaces->at(index);
 }
 
-eng::SpritePtr CardModel::getCardBack() {
+const eng::SpritePtr& CardModel::getCardBack() {
     if (!cardFaces) take();
     return cardBack;
 }

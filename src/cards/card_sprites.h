@@ -22,8 +22,8 @@ class LazySprites {
   public:
     LazySprites(int count, std::function<eng::SpritePtr(int)> make);
     int size() const { return static_cast<int>(sprites_.size()); }
-    // The picture at `index`; nullptr outside the list.
-    eng::SpritePtr at(int index) const;
+    // The picture at `index`; nullptr outside the list. The reference lasts as long as the list.
+    const eng::SpritePtr& at(int index) const;
     int loadedCount() const;
 
   private:
@@ -78,8 +78,9 @@ class CardModel : public eng::Behaviour {
 
     // The face of a card: index 52 for suit 0, clubs 0..12, diamonds 13..25, hearts 26..38,
     // spades 39..51; nullptr for a suit outside 0..4.
-    eng::SpritePtr getCardFace(int suite, int rank);
-    eng::SpritePtr getCardBack();
+    // References into the kept pictures: a card shown again copies no owner count.
+    const eng::SpritePtr& getCardFace(int suite, int rank);
+    const eng::SpritePtr& getCardBack();
     static std::string getSuit(int i);
     static std::string getRank(int i);
 
