@@ -1,5 +1,6 @@
 #include "bots/bot.h"
 
+#include "engine/engine.h"
 #include "engine/log.h"
 
 namespace rummy {
@@ -29,6 +30,8 @@ void Bot::awake() {
     pointsText->setEnabled(false);
     if (!playerNameText) playerNameText = n.addChild("PlayerName")->add<eng::Label>();
     if (!playerImage) playerImage = n.addChild("PlayerImage")->add<eng::Picture>();
+    groupShelf_ = n.addChild("SpareGroups");
+    groupShelf_->setActive(false);
 }
 
 void Bot::onEnable() {
@@ -295,6 +298,25 @@ eng::Node* Bot::makeCardNode(BotCard* card, eng::Node* parent) {
     return n;
 }
 
+eng::Node* Bot::takeGroupNode() {
+    if (groupShelf_ && groupShelf_->childCount() > 0) {
+        eng::Node* n = groupShelf_->child(groupShelf_->childCount() - 1);
+        // Nothing but the container itself is kept: one that still held objects when it left
+        // is not used again.
+        if (n->childCount() == 0 && !n->pendingDestroy()) {
+            n->setLocalPosition({0, 0, 0});  // where a new one starts, until the row lays it out
+            n->setParent(handCard);
+            n->setActive(true);
+            return n;
+        }
+        eng::destroy(n);
+    }
+    eng::Node* n = handCard->addChild("Group");
+    n->add<eng::Picture>();  // the stripe
+    n->add<eng::HorizontalLayout>();
+    return n;
+}
+
 void Bot::setFlying(const BotCard* c, bool on) {
     const std::uint32_t bit = 1u << c->slot;
     flying_ = on ? (flying_ | bit) : (flying_ & ~bit);
@@ -320,16 +342,14 @@ void Bot::syncView() {
     for (int slot = 0; slot < kGroupStore; ++slot) {
         const BotCardGroup& g = groupSlot(slot);
         if (groupNodes_[slot] && !g.alive()) {
-            eng::destroy(groupNodes_[slot].get());
+            // Out at the end of the frame as if destroyed; its cards move on below.
+            eng::Engine::current().park(groupNodes_[slot].get(), groupShelf_);
             groupNodes_[slot] = {};
         }
         // A slot that now holds another group keeps its object; the cards move below.
         if (groupNodes_[slot]) groupNodeSerial_[slot] = g.serial();
         if (g.alive() && !groupNodes_[slot]) {
-            eng::Node* n = handCard->addChild("Group");
-            n->add<eng::Picture>();  // the stripe
-            n->add<eng::HorizontalLayout>();
-            groupNodes_[slot] = n;
+            groupNodes_[slot] = takeGroupNode();
             groupNodeSerial_[slot] = g.serial();
         }
         if (eng::Node* n = groupNodes_[slot].get()) {
