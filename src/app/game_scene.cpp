@@ -232,7 +232,8 @@ class TurnHint : public eng::Behaviour {
     void update() override {
         const User* u = User::instance;
         const BoardManager* b = BoardManager::instance;
-        std::string s;
+        // Asked every frame: the line is copied only when it changes.
+        std::string_view s;
         if (u && b && !u->declared) {
             if (b->isDecalred && b->winner != u->playerID)
                 s = "A player declared: press DECLARE to show your cards";
@@ -241,7 +242,7 @@ class TurnHint : public eng::Behaviour {
             else if (u->canDiscardCard && !u->busy())
                 s = "Select one card to discard, or drag it to the pile";
         }
-        label_->setText(s);
+        if (label_->text() != s) label_->setText(std::string(s));
         plate_->setActive(!s.empty());
     }
 

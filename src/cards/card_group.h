@@ -68,6 +68,14 @@ class CardGroup final : public eng::Behaviour {
     int displayPosition(const Card* card) const;
     bool contains(const Card* card) const;
 
+    // Puts the group's objects and parts as makeCardGroup makes them and forgets its cards, so
+    // a kept group can serve as a new one (call it while the group is hidden).
+    void shapeAsTemplate();
+    // Nothing was added to or taken from the template's objects but `extraParts` parts on the
+    // group's object and `extraChildren` children after the template's own, and the cards'
+    // container is empty unless `cardsMayStay` (cards that are moving on are still there).
+    bool isTemplateShaped(size_t extraParts, size_t extraChildren, bool cardsMayStay) const;
+
     // Listener of the hand's OnUserSelctCard: the add-here button is offered while something is
     // selected and none of it is in this group.
     void OnUserSelctCard();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <typeinfo>
 
 #include "cards/board_manager.h"
 #include "cards/card_drag.h"
@@ -61,6 +62,8 @@ void rebuild(Node* n) {
 void User::awake() {
     if (!eng::SingleInstance<User>::claim(this)) return;
     HandOwner::human = this;
+    groupShelf_ = node().addChild("SpareGroups");
+    groupShelf_->setActive(false);
 }
 
 void User::start() {
@@ -313,10 +316,7 @@ void User::OnGroupCards() {
     TableSound::Play(Sound::CardGroup);
 }
 
-CardGroup* User::createGroup() {
-    Node* holder = handCard ? handCard : &node();
-    CardGroup* group = makeCardGroup(holder, this);
-    group->node().add<DropZone>();
+void User::dressGroup(CardGroup* group) {
     // The table's own stripe and add-here pill.
     if (group->stripe) group->stripe->sprite = uiSprite(UiPiece::GroupStripe);
     if (Node* add = group->addHereButton) {
@@ -327,13 +327,72 @@ CardGroup* User::createGroup() {
         }
         if (Node* caption = add->find("Text")) caption->setActive(false);
     }
-    // The group's verdict under its stripe.
-    Node* info = group->node().addChild("info");
+    if (auto* zone = group->node().get<DropZone>()) zone->setAccepting(true);
+    // The group's verdict under its stripe, empty until the hand is counted.
+    Node* info = group->node().find("info");
     info->setLocalPosition({0, -Card::kHeight / 2 - 22, 0});
+    info->setLocalRotation(eng::Quat::identity());
+    info->setLocalScale(1.f);
     info->setSize({150, 22});
-    auto* l = info->add<eng::Label>();
+    info->setActive(true);
+    if (!info->tag().empty()) info->setTag("");
+    auto* l = info->get<eng::Label>();
+    l->setText("");
     l->setFontSize(15);
     l->setStyle(eng::FontStyle::Bold);
+    l->setFont("");
+    l->color = eng::Color::white();
+    l->align = eng::Align::Center;
+    l->wrap = false;
+    l->raycastTarget = false;
+    l->setEnabled(true);
+}
+
+bool User::isDressedGroup(const CardGroup* group, bool cardsMayStay) const {
+    // The template's parts, then the drop handler; the template's children, then the verdict.
+    if (!group->isTemplateShaped(1, 1, cardsMayStay)) return false;
+    const Node& g = group->node();
+    const Node* info = g.child(3);
+    return typeid(*g.behaviours()[2]) == typeid(DropZone) && info->name() == "info" &&
+           info->childCount() == 0 && info->behaviours().size() == 1 &&
+           typeid(*info->behaviours()[0]) == typeid(eng::Label);
+}
+
+void User::dropGroup(CardGroup* group) {
+    // Its cards are on their way to other groups; a group that still holds any when it is
+    // taken again is not used.
+    if (groupShelf_ && isDressedGroup(group, true))
+        eng::Engine::current().park(&group->node(), groupShelf_);
+    else
+        eng::destroy(&group->node());
+}
+
+CardGroup* User::takeGroup(Node* holder) {
+    if (!groupShelf_ || groupShelf_->childCount() == 0) return nullptr;
+    Node* n = groupShelf_->child(groupShelf_->childCount() - 1);
+    CardGroup* group = n->get<CardGroup>();
+    // Kept groups were checked when they came in; one changed on the shelf is not used.
+    if (!group || !isDressedGroup(group, false)) {
+        eng::destroy(n);
+        return nullptr;
+    }
+    group->shapeAsTemplate();  // while hidden, so nothing sees it half made
+    group->owner = this;
+    dressGroup(group);
+    n->setParent(holder);
+    n->setActive(true);
+    return group;
+}
+
+CardGroup* User::createGroup() {
+    Node* holder = handCard ? handCard : &node();
+    CardGroup* group = takeGroup(holder);
+    if (!group) {
+        group = makeCardGroup(holder, this);
+        group->node().add<DropZone>();
+        group->node().addChild("info")->add<eng::Label>();
+        dressGroup(group);
+    }
     const std::vector<Card*> cards = selectedCards;
     group->addCards(cards);
     groupedCards.push_back(group);

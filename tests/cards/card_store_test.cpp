@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sstream>
 #include <string>
 
 #include "cards/card.h"
 #include "cards/card_drag.h"
 #include "cards/card_sprites.h"
 #include "engine/components.h"
+#include "object_description.h"
 #include "table_fixture.h"
 
 namespace rummy {
@@ -19,35 +19,6 @@ using eng::Node;
 using eng::NodeRef;
 using screentest::kDt;
 using screentest::ScreenTest;
-
-// Everything a card's objects and parts show or decide, written out.
-std::string describe(const Node& n) {
-    std::ostringstream o;
-    const auto v3 = [&o](eng::Vec3 v) { o << v.x << ',' << v.y << ',' << v.z << ' '; };
-    o << n.name() << " tag=" << n.tag() << " active=" << n.activeSelf() << ' ';
-    v3(n.localPosition());
-    v3(n.localScale());
-    const eng::Quat q = n.localRotation();
-    o << q.x << ',' << q.y << ',' << q.z << ',' << q.w << ' ' << n.size().x << 'x' << n.size().y;
-    for (const auto& b : n.behaviours()) {
-        o << " {enabled=" << b->enabled();
-        if (const auto* p = dynamic_cast<const eng::Picture*>(b.get()))
-            o << " picture " << p->sprite.get() << ' ' << p->color.r << ',' << p->color.g << ','
-              << p->color.b << ',' << p->color.a << " raycast=" << p->raycastTarget
-              << " aspect=" << p->preserveAspect;
-        else if (const auto* c = dynamic_cast<const Card*>(b.get()))
-            o << " card " << c->cardValue << " up=" << c->isFaceUp
-              << " group=" << c->groupParent.get() << " click=" << c->clickable()
-              << " drag=" << c->draggable() << " lifted=" << c->lifted()
-              << " badge=" << c->badgeVisible();
-        else
-            o << ' ' << typeid(*b).name();
-        o << '}';
-    }
-    o << " [";
-    for (const auto& c : n.children()) o << describe(*c) << "; ";
-    return o.str() + "]";
-}
 
 class CardStoreTest : public ScreenTest {
   protected:
@@ -104,7 +75,7 @@ TEST_F(CardStoreTest, KeptCardComesBackAsTheTemplateMakesANewOne) {
         ASSERT_NE(fresh, again);
         EXPECT_EQ(pile->child(pile->childCount() - 2), &again->node());
         EXPECT_TRUE(again->node().activeInHierarchy());
-        EXPECT_EQ(describe(again->node()), describe(fresh->node())) << "face up " << faceUp;
+        EXPECT_EQ(test::describeTree(again->node()), test::describeTree(fresh->node())) << "face up " << faceUp;
         play(again);
         dropCard(again);
         eng::destroy(&fresh->node());
