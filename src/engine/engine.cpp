@@ -129,7 +129,8 @@ void Engine::runStarts() {
         listRemove(kStarts, b);
         if (!b->isActiveAndEnabled()) continue;
         b->started_ = true;
-        listAdd(kUpdates, b);  // updated from this frame on, in the order they started
+        // Updated from this frame on, in the order they started.
+        if (b->wantsUpdate_) listAdd(kUpdates, b);
         b->start();
     }
 }

@@ -235,6 +235,8 @@ public:
     T* add(A&&... args) {
         auto b = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = b.get();
+        // A part that keeps the default update() never joins the engine's per-frame list.
+        if constexpr (keepsDefaultUpdate<T>()) b->wantsUpdate_ = false;
         attach(std::move(b));
         return raw;
     }
@@ -276,6 +278,15 @@ public:
 private:
     friend class Engine;
     friend class NodeRef;
+    // True when T, and every class between it and Behaviour, leaves update() alone (a class
+    // that declares one, however it is reached, counts as updating).
+    template <class T>
+    static constexpr bool keepsDefaultUpdate() {
+        if constexpr (requires { &T::update; })
+            return std::is_same_v<decltype(&T::update), void (Behaviour::*)()>;
+        else
+            return false;
+    }
     void attach(std::unique_ptr<Behaviour> b);
     void propagateActive(bool wasActive);
     // Recomputes the cached flag for this node and everything below it.

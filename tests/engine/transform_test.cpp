@@ -78,6 +78,7 @@ struct Ticking : Behaviour {
         if (spawnOn && !spawned) spawned = spawnOn->add<Ticking>();
     }
 };
+struct TickingHeir : Ticking {};  // updates through the class it derives from
 }  // namespace
 
 // Behaviours without an update() leave the per-frame list but keep the rest of their life;
@@ -89,6 +90,7 @@ TEST(Lifecycle, BehavioursWithoutAnUpdateStillStartAndOthersKeepTicking) {
     Quiet* quiet = a->add<Quiet>();
     Ticking* tick = a->add<Ticking>();
     tick->spawnOn = engine.sceneRoot().addChild("b");
+    TickingHeir* heir = a->add<TickingHeir>();
 
     Node* sleeping = engine.sceneRoot().addChild("sleeping");
     sleeping->setActive(false);
@@ -100,6 +102,7 @@ TEST(Lifecycle, BehavioursWithoutAnUpdateStillStartAndOthersKeepTicking) {
     for (int i = 0; i < 3; ++i) engine.step(0.016f);
     EXPECT_EQ(quiet->starts, 1);
     EXPECT_EQ(tick->updates, 3);
+    EXPECT_EQ(heir->updates, 3);
     ASSERT_NE(tick->spawned, nullptr);
     EXPECT_EQ(tick->spawned->updates, 2);  // started and ticking from the frame after
     EXPECT_EQ(late->starts, 0);
@@ -113,7 +116,7 @@ TEST(Lifecycle, BehavioursWithoutAnUpdateStillStartAndOthersKeepTicking) {
     tick->setEnabled(true);
     engine.step(0.016f);
     EXPECT_EQ(tick->updates, 4);
-    EXPECT_EQ(engine.behaviourCount(), 4u);
+    EXPECT_EQ(engine.behaviourCount(), 5u);
 }
 
 // A layout left alone keeps its work; any change it reads must still lay the row out again.
