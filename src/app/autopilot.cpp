@@ -55,8 +55,9 @@ std::unique_ptr<BotHand> Autopilot::shadowOf(User& user, CardValue* drawn) const
 }
 
 void Autopilot::mirror(User& user, BotHand& shadow) {
+    std::vector<Card*>& cards = mirrored_;  // one list for every group, not one each
     for (BotCardGroup* g : shadow.displayOrder) {
-        std::vector<Card*> cards;
+        cards.clear();
         for (BotCard* bc : g->group)
             if (Card* c = user.cardOf(bc->cardValue)) cards.push_back(c);
         if (cards.empty()) continue;

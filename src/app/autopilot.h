@@ -13,6 +13,7 @@
 namespace rummy {
 
 class BotHand;
+class Card;
 class CardValue;
 class User;
 
@@ -42,6 +43,8 @@ class Autopilot final : public eng::Behaviour {
     // Taps a button of the hand; false, counted in hiddenPresses, when it is not shown (a
     // person could not press it either). The next pass then decides again.
     bool press(eng::Button* button);
+
+    std::vector<Card*> mirrored_;
 };
 
 }  // namespace rummy

@@ -42,6 +42,8 @@ class CardGroup final : public eng::Behaviour {
     eng::Node* addHereButton = nullptr;
     // The container the cards sit in.
     eng::Node* cardHolder = nullptr;
+    // The line under the stripe, when the hand dresses its groups with one.
+    eng::Label* verdict = nullptr;
     eng::DropZone* dropArea = nullptr;
 
     // For each card in order: out of its old group (that group's removeCard), groupParent set,

@@ -336,7 +336,7 @@ void User::dressGroup(CardGroup* group) {
     info->setSize({150, 22});
     info->setActive(true);
     if (!info->tag().empty()) info->setTag("");
-    auto* l = info->get<eng::Label>();
+    auto* l = group->verdict = info->get<eng::Label>();
     l->setText("");
     l->setFontSize(15);
     l->setStyle(eng::FontStyle::Bold);
@@ -648,26 +648,25 @@ void User::refreshGroupLabels() {
             Node& s = g->stripe->node();
             s.setSize({std::max(g->node().size().x - 20, 20.f), s.size().y});
         }
-        Node* info = g->node().find("info");
-        auto* l = info ? info->get<eng::Label>() : nullptr;
+        eng::Label* l = g->verdict;
         if (!l) continue;
+        // Counted after every change of the hand: the text is copied only when it changes.
+        const auto say = [l](std::string_view text, eng::Color c) {
+            if (l->text() != text) l->setText(std::string(text));
+            l->color = c;
+        };
         switch (g->meld) {
-            case Meld::PrimeRun:
-                l->setText("Pure Sequence");
-                l->color = eng::Color::bytes(120, 255, 140);
+            case Meld::PrimeRun: say("Pure Sequence", eng::Color::bytes(120, 255, 140)); break;
+            case Meld::SecondRun: say("Sequence", eng::Color::bytes(170, 240, 170)); break;
+            case Meld::Set: say("Set", eng::Color::bytes(170, 240, 170)); break;
+            default: {
+                char text[32] = "Invalid (";
+                char* end = std::to_chars(text + 9, text + sizeof text - 1, g->points).ptr;
+                *end++ = ')';
+                say(std::string_view(text, static_cast<size_t>(end - text)),
+                    eng::Color::bytes(255, 214, 120));
                 break;
-            case Meld::SecondRun:
-                l->setText("Sequence");
-                l->color = eng::Color::bytes(170, 240, 170);
-                break;
-            case Meld::Set:
-                l->setText("Set");
-                l->color = eng::Color::bytes(170, 240, 170);
-                break;
-            default:
-                l->setText("Invalid (" + std::to_string(g->points) + ")");
-                l->color = eng::Color::bytes(255, 214, 120);
-                break;
+            }
         }
     }
 }
