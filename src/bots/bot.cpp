@@ -1,5 +1,7 @@
 #include "bots/bot.h"
 
+#include <bit>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 
@@ -338,8 +340,10 @@ eng::Node* Bot::groupNode(const BotCardGroup* g) const {
 
 void Bot::syncView() {
     if (!handCard) return;
-    // Group containers: one per live group, in display order.
-    for (int slot = 0; slot < kGroupStore; ++slot) {
+    // Group containers: one per live group, in display order. Only slots with a live group
+    // or a container have anything to do.
+    for (std::uint32_t todo = aliveGroupSlots() | nodeSlots_; todo; todo &= todo - 1) {
+        const int slot = std::countr_zero(todo);
         const BotCardGroup& g = groupSlot(slot);
         if (groupNodes_[slot] && !g.alive()) {
             // Out at the end of the frame as if destroyed; its cards move on below.
@@ -349,12 +353,17 @@ void Bot::syncView() {
         // A slot that now holds another group keeps its object; the cards move below.
         if (groupNodes_[slot]) groupNodeSerial_[slot] = g.serial();
         if (g.alive() && !groupNodes_[slot]) {
-            groupNodes_[slot] = takeGroupNode();
+            eng::Node* n = takeGroupNode();
+            groupNodes_[slot] = n;
+            groupStripes_[slot] = n->get<eng::Picture>();
             groupNodeSerial_[slot] = g.serial();
+            nodeSlots_ |= 1u << slot;
         }
-        if (eng::Node* n = groupNodes_[slot].get()) {
+        if (groupNodes_[slot]) {
             const Rgba s = g.stripe;
-            n->get<eng::Picture>()->color = eng::Color::bytes(s.r, s.g, s.b, s.a);
+            groupStripes_[slot]->color = eng::Color::bytes(s.r, s.g, s.b, s.a);
+        } else {
+            nodeSlots_ &= ~(1u << slot);
         }
     }
     // Objects already in their place are left alone (finding a place costs a search).

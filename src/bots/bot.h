@@ -91,6 +91,8 @@ class Bot final : public eng::Behaviour, public BotHand {
     std::array<eng::NodeRef, kCardStore> cardNodes_{};
     std::array<std::uint32_t, kCardStore> cardNodeSerial_{};
     std::array<eng::NodeRef, kGroupStore> groupNodes_{};
+    std::array<eng::Picture*, kGroupStore> groupStripes_{};  // each container's stripe
+    std::uint32_t nodeSlots_ = 0;  // bit k set while groupNodes_[k] was given a container
     // Containers of groups that are gone, hidden, for the next group: the hand regroups every
     // turn and a kept container is far cheaper than a new one.
     eng::Node* groupShelf_ = nullptr;

@@ -140,6 +140,7 @@ BotCardGroup* BotHand::newGroup() {
     }
     const int slot = freeGroups_[--freeCount_];
     groups_[slot].resetForUse(this);
+    aliveSlots_ |= 1u << slot;
     ++groupsCreated_;
     return &groups_[slot];
 }
@@ -147,6 +148,7 @@ BotCardGroup* BotHand::newGroup() {
 void BotHand::destroyGroup(BotCardGroup* g) {
     if (!g->alive_) return;
     g->alive_ = false;
+    aliveSlots_ &= ~(1u << groupSlotOf(g));
     g->cardsRequiredWithinHand.clear();
     g->discardCard.clear();
     ++g->outputs_;
