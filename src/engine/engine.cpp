@@ -194,9 +194,10 @@ void Engine::parkNow(Node* n, Node* shelf) {
     // As after a destruction, nobody still holds the object or anything below it.
     parkNodes_.clear();
     n->collectForDestroy(parkNodes_);
+    const bool pointersHold = input_.holdsNodes();
     for (Node* node : parkNodes_) {
         node->renewCell();
-        input_.forget(node);
+        if (pointersHold) input_.forget(node);
     }
     // A scene load asked for by the handlers switched off here waits for the end of the frame.
     const bool outer = !destroying_;
@@ -217,6 +218,8 @@ void Engine::destroyNow(Node* n) {
     nodes.clear();
     n->collectForDestroy(nodes);  // children first
     const bool isRoot = n == sceneRoot_ || n == persistentRoot_ || n == world_.get();
+    // Pointers take hold of objects only in the input phase, never during this loop.
+    const bool pointersHold = input_.holdsNodes();
     for (Node* node : nodes) {
         for (size_t i = 0; i < node->behaviours_.size(); ++i) {
             Behaviour* b = node->behaviours_[i].get();
@@ -230,7 +233,7 @@ void Engine::destroyNow(Node* n) {
             b->onDestroy();
             unregisterBehaviour(b);
         }
-        input_.forget(node);
+        if (pointersHold) input_.forget(node);
     }
     if (outer) destroying_ = false;
     if (isRoot) {

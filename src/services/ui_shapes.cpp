@@ -1,6 +1,7 @@
 #include "services/ui_shapes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -89,6 +90,13 @@ std::string colourKey(Color c) {
     return key;
 }
 
+// A measure as a cache key, in its shortest exact form and without printf.
+std::string numberKey(float v) {
+    char buf[32];
+    char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    return std::string(buf, static_cast<size_t>(end - buf));
+}
+
 SpritePtr cached(const std::string& key, const std::function<SpritePtr()>& make) {
     static std::map<std::string, SpritePtr> cache;
     auto it = cache.find(key);
@@ -122,7 +130,7 @@ Color hsv(float h, float s, float v) {
 SpritePtr panel(int w, int h, const PanelStyle& st) {
     const std::string key = "panel" + std::to_string(w) + "x" + std::to_string(h) + "/" +
                             colourKey(st.top) + colourKey(st.bottom) + colourKey(st.borderColor) +
-                            std::to_string(st.radius) + "/" + std::to_string(st.border);
+                            numberKey(st.radius) + "/" + numberKey(st.border);
     return cached(key, [&] {
         Canvas c(w * kScale, h * kScale);
         const float hw = c.w / 2.f, hh = c.h / 2.f;
@@ -152,7 +160,7 @@ SpritePtr disc(int d, Color col) {
 }
 
 SpritePtr ring(int d, float thickness, Color col) {
-    return cached("ring" + std::to_string(d) + "/" + std::to_string(thickness) + colourKey(col),
+    return cached("ring" + std::to_string(d) + "/" + numberKey(thickness) + colourKey(col),
                   [&] {
                       Canvas c(d * kScale, d * kScale);
                       const float r = c.w / 2.f, t = thickness * kScale;
@@ -166,7 +174,7 @@ SpritePtr ring(int d, float thickness, Color col) {
 }
 
 SpritePtr glow(int d, float thickness, Color col) {
-    return cached("glow" + std::to_string(d) + "/" + std::to_string(thickness) + colourKey(col),
+    return cached("glow" + std::to_string(d) + "/" + numberKey(thickness) + colourKey(col),
                   [&] {
                       Canvas c(d * kScale, d * kScale);
                       const float r = c.w / 2.f, t = thickness * kScale;
