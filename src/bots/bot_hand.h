@@ -48,6 +48,9 @@ class BotHand {
     // cards.
     static std::unique_ptr<BotHand> arranged(std::span<CardValue* const> dealt, CardValue* drawn,
                                              int playerID, int currentTurn);
+    // What arranged() does with `drawn` once the dealt cards are arranged: the card joins the
+    // hand and is placed as a drawn card is (the points are left to count).
+    void takeDrawnCard(CardValue* drawn);
     BotHand(const BotHand&) = delete;
     BotHand& operator=(const BotHand&) = delete;
 
