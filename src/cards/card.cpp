@@ -163,7 +163,7 @@ Card* makeCard(Node* parent, CardValue* cardValue, bool faceUp) {
         bp->sprite = CardSpriteHolder::jokerBadge();
         bp->raycastTarget = false;
         badge->setActive(false);
-        card = n->add<Card>();
+        card = n->add<Card>(image, badge);
     }
     card->cardValue = cardValue;
     card->isFaceUp = faceUp;

@@ -35,6 +35,10 @@ class Card final : public eng::Behaviour {
     // How far a selected card's picture rises inside the card.
     static constexpr float kLift = 40;
 
+    Card() = default;
+    // With its picture objects already known (the template makes them), none is looked for.
+    Card(eng::Node* image, eng::Node* badge) : card_image(image), jokerImage(badge) {}
+
     CardValue* cardValue = nullptr;
     bool isFaceUp = false;
     // The group object the card belongs to (the CardGroup's node), or empty.

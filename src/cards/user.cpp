@@ -582,9 +582,14 @@ Card* User::cardOf(const CardValue* cv) const {
 }
 
 void User::CalculatePoints() {
-    const std::vector<HandGroup> groups = handGroups();
-    std::vector<CardValue*> loose;
-    for (Card* c : looseCards()) loose.push_back(c->cardValue);
+    // Counted after every change of the hand: the lists are kept between counts.
+    std::vector<HandGroup>& groups = countGroups_;
+    groups.clear();
+    for (const CardGroup* g : groupedCards) groups.push_back(g->handGroup());
+    std::vector<CardValue*>& loose = countLoose_;
+    loose.clear();
+    for (Card* c : cardsObj)
+        if (!c->group()) loose.push_back(c->cardValue);
     const HandPoints r = rummy::CalculatePoints(groups, loose, handTurn());
     points = r.points;
     // The declarer's hand counts nothing from the declaration on.

@@ -142,6 +142,8 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     eng::Subscription dealtSub_, jokerSub_;
     eng::NodeRef drawn_;
     eng::Node* groupShelf_ = nullptr;  // hidden; kept groups are its children
+    std::vector<HandGroup> countGroups_;
+    std::vector<CardValue*> countLoose_;
     int flights_ = 0;
     bool discarding_ = false;
     bool revealing_ = false;

@@ -229,7 +229,7 @@ void Engine::destroyNow(Node* n) {
                 b->onDisable();
             }
             b->destroyed_ = true;
-            scheduler_->stopOwner(b);
+            if (b->liveRoutines_ > 0) scheduler_->stopOwner(b);
             b->onDestroy();
             unregisterBehaviour(b);
         }
