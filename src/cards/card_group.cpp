@@ -51,14 +51,37 @@ void CardGroup::take(Card* card) {
 }
 
 void CardGroup::addCards(const std::vector<Card*>& cards) {
+    std::vector<CardGroup*>& left = left_;
+    left.clear();
     for (Card* card : cards) {
         if (!card || contains(card)) continue;  // already here: never listed twice
-        take(card);
+        if (CardGroup* old = card->group(); old && old != this) {
+            const bool removed = old->detach(card);
+            const auto at = std::find(left.begin(), left.end(), old);
+            if (at == left.end()) {
+                left.push_back(old);
+            } else if (removed) {
+                // Updated in the order in which each lost its last card.
+                left.erase(at);
+                left.push_back(old);
+            }
+        }
+        group.push_back(card);
         if (cardHolder) card->node().setParent(cardHolder);
         // After the move, so the drag part remembers this group's container as home.
         card->saveGroupParent(&node());
     }
+    for (CardGroup* g : left) g->updateGroup();
     updateGroup();
+}
+
+bool CardGroup::detach(Card* card) {
+    const auto it = std::find(group.begin(), group.end(), card);
+    if (it == group.end()) return false;
+    group.erase(it);
+    // The card is ungrouped until another group takes it.
+    if (card->groupParent.get() == &node()) card->groupParent = nullptr;
+    return true;
 }
 
 void CardGroup::addCard(Card* card) {
@@ -72,12 +95,7 @@ void CardGroup::addCard(Card* card) {
 }
 
 void CardGroup::removeCard(Card* card) {
-    const auto it = std::find(group.begin(), group.end(), card);
-    if (it != group.end()) {
-        group.erase(it);
-        // The card is ungrouped until another group takes it.
-        if (card->groupParent.get() == &node()) card->groupParent = nullptr;
-    }
+    detach(card);
     updateGroup();
 }
 

@@ -46,8 +46,9 @@ class CardGroup final : public eng::Behaviour {
     eng::Label* verdict = nullptr;
     eng::DropZone* dropArea = nullptr;
 
-    // For each card in order: out of its old group (that group's removeCard), groupParent set,
-    // moved under this group and appended; then one updateGroup().
+    // For each card in order: out of its old group, groupParent set, moved under this group and
+    // appended; then each group the cards left is updated once (in the order in which each lost
+    // its last card: updating one after every card it gives up ends the same), then this one.
     void addCards(const std::vector<Card*>& cards);
     // One card that a drop already put in place: out of its old group, appended, updateGroup()
     // and the hand's CalculatePoints(). A card of this group only re-runs the last two.
@@ -92,9 +93,12 @@ class CardGroup final : public eng::Behaviour {
 
   private:
     void take(Card* card);
+    // Out of the group without the update; false when it was not here.
+    bool detach(Card* card);
     void layOut();
 
     std::vector<CardValue*> values_;
+    std::vector<CardGroup*> left_;  // addCards' groups the cards leave
     MeldResult result_;
     eng::Subscription selectionSub_, addHereSub_;
     bool gone_ = false;
