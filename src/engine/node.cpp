@@ -70,7 +70,8 @@ void Node::propagateActive(bool wasActive) {
     const bool now = !wasActive;
     for (auto& b : behaviours_) {
         if (b->destroyed_) continue;
-        if (now) Engine::current().wake(b.get());
+        // Only a behaviour that never started can need waking.
+        if (now && !b->started_) Engine::current().wake(b.get());
         if (now && b->enabled_ && !b->enabledState_) {
             b->enabledState_ = true;
             b->onEnable();
@@ -79,7 +80,7 @@ void Node::propagateActive(bool wasActive) {
             b->onDisable();
         }
         // An object that goes inactive ends the routines of its behaviours.
-        if (!now) b->stopAllRoutines();
+        if (!now && b->liveRoutines_ > 0) b->stopAllRoutines();
     }
     for (size_t i = 0; i < children_.size(); ++i)
         if (children_[i]->active_) children_[i]->propagateActive(wasActive);
