@@ -43,7 +43,7 @@ Engine::~Engine() {
 Engine& Engine::current() { return *g_current; }
 bool Engine::hasCurrent() { return g_current != nullptr; }
 
-size_t Engine::behaviourCount() const { return lists_[kAll].live; }
+size_t Engine::behaviourCount() const { return behaviourCount_; }
 
 void Engine::listAdd(ListId id, Behaviour* b) {
     BehaviourList& l = lists_[id];
@@ -71,7 +71,7 @@ void Engine::listCompact(ListId id) {
 }
 
 void Engine::registerBehaviour(Behaviour* b) {
-    listAdd(kAll, b);
+    ++behaviourCount_;
     listAdd(kStarts, b);
     startsPending_ = true;
     if (b->kind() == Behaviour::Kind::Layout) queueLayout(b);  // a new layout has a row to lay out
@@ -92,6 +92,7 @@ void Engine::queueLayout(Behaviour* b) {
 void Engine::layoutSettled(Behaviour* b) { listRemove(kLayouts, b); }
 
 void Engine::unregisterBehaviour(Behaviour* b) {
+    --behaviourCount_;  // once per behaviour: its destruction marks it destroyed first
     for (int id = 0; id < kListCount; ++id) listRemove(static_cast<ListId>(id), b);
 }
 

@@ -130,10 +130,11 @@ private:
     std::string sceneName_, pendingScene_;
     bool scenePending_ = false;
 
-    // Behaviours in the order they were added: all of them, those still to start, those with
-    // an update(), and the layouts waiting for a rebuild. Removal leaves a hole that is closed
-    // after the frame.
-    enum ListId { kAll, kStarts, kUpdates, kLayouts, kListCount };
+    // Behaviours in the order they were added: those still to start, those with an update(),
+    // and the layouts waiting for a rebuild. Removal leaves a hole that is closed after the
+    // frame.
+    enum ListId { kStarts, kUpdates, kLayouts, kListCount };
+    size_t behaviourCount_ = 0;  // registered and not yet destroyed
     struct BehaviourList {
         std::vector<Behaviour*> items;
         size_t live = 0;

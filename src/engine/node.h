@@ -87,8 +87,8 @@ private:
     bool destroyed_ = false;
     Kind kind_ = Kind::Script;
     bool wantsUpdate_ = true;
-    int listIndex_[4] = {-1, -1, -1, -1};  // places in the engine's behaviour lists
-    static constexpr int kLayoutQueue = 3;  // the list of layouts waiting for a rebuild
+    int listIndex_[3] = {-1, -1, -1};  // places in the engine's behaviour lists
+    static constexpr int kLayoutQueue = 2;  // the list of layouts waiting for a rebuild
     bool layoutQueued() const { return listIndex_[kLayoutQueue] >= 0; }
     int liveRoutines_ = 0;  // kept by the scheduler, so ending an object's routines is cheap
     friend class Scheduler;
