@@ -7,9 +7,6 @@
 #include "engine/scheduler.h"
 
 namespace eng {
-namespace {
-Engine* g_current = nullptr;
-}
 
 // ---------------------------------------------------------------- Time
 float Time::deltaTime() { return Engine::current().dt_; }
@@ -21,8 +18,8 @@ void Time::setTimeScale(float s) { Engine::current().timeScale_ = s < 0 ? 0 : s;
 uint64_t Time::frameCount() { return Engine::current().frame_; }
 
 // ---------------------------------------------------------------- Engine
-Engine::Engine() : previous_(g_current), scheduler_(std::make_unique<Scheduler>()) {
-    g_current = this;
+Engine::Engine() : previous_(current_), scheduler_(std::make_unique<Scheduler>()) {
+    current_ = this;
     world_ = std::make_unique<Node>("World");
     sceneRoot_ = world_->addChild("Scene");
     persistentRoot_ = world_->addChild("DontDestroyOnLoad");
@@ -31,17 +28,15 @@ Engine::Engine() : previous_(g_current), scheduler_(std::make_unique<Scheduler>(
 }
 
 Engine::~Engine() {
-    g_current = this;  // game code running in onDestroy() still finds this engine
+    current_ = this;  // game code running in onDestroy() still finds this engine
     destroyNow(sceneRoot_);
     destroyNow(persistentRoot_);
     scheduler_->stopAll();
     world_.reset();
     scheduler_.reset();
-    g_current = previous_;
+    current_ = previous_;
 }
 
-Engine& Engine::current() { return *g_current; }
-bool Engine::hasCurrent() { return g_current != nullptr; }
 
 size_t Engine::behaviourCount() const { return behaviourCount_; }
 

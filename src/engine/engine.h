@@ -47,8 +47,8 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // The engine the game code talks to (the most recently created one still alive).
-    static Engine& current();
-    static bool hasCurrent();
+    static Engine& current() { return *current_; }
+    static bool hasCurrent() { return current_ != nullptr; }
 
     // Advances one frame of `dt` seconds (real time; multiplied by speed()).
     void step(float dt);
@@ -113,6 +113,7 @@ public:
 
 private:
     friend struct Time;
+    static inline Engine* current_ = nullptr;  // asked on every hot path: kept inline
     void runStarts();
     void runUpdates();
     void runLayout();
