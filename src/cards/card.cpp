@@ -46,13 +46,14 @@ void Card::showPicture() {
     }
     // The badge element follows the rules (shown once the card is a wild joker), but a card
     // lying face down does not give its joker away.
-    if (badge_) badge_->setEnabled(isFaceUp);
+    if (badge_ && badge_->enabled() != isFaceUp) badge_->setEnabled(isFaceUp);
 }
 
 void Card::ViewCard() {
     showPicture();
     if (card_image) card_image->setLocalPosition({0, 0, 0});
-    if (jokerImage && cardValue && cardValue->isWildJoker()) jokerImage->setActive(true);
+    if (jokerImage && cardValue && cardValue->isWildJoker() && !jokerImage->activeSelf())
+        jokerImage->setActive(true);
 }
 
 void Card::saveGroupParent(Node* parent) {
