@@ -10,8 +10,7 @@ namespace eng {
 // ---------------------------------------------------------------- Behaviour
 Behaviour::~Behaviour() = default;
 
-void Behaviour::setEnabled(bool on) {
-    if (on == enabled_) return;
+void Behaviour::switchEnabled(bool on) {
     enabled_ = on;
     if (on && Engine::hasCurrent()) Engine::current().wake(this);
     const bool now = isActiveAndEnabled();
@@ -54,8 +53,7 @@ void Node::refreshActive() {
     for (auto& c : children_) c->refreshActive();
 }
 
-void Node::setActive(bool on) {
-    if (on == active_) return;
+void Node::switchActive(bool on) {
     const bool was = activeInHierarchy();
     active_ = on;
     touchParentLayout();

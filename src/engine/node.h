@@ -38,7 +38,9 @@ public:
 
     Node& node() const { return *node_; }
     bool enabled() const { return enabled_; }
-    void setEnabled(bool on);
+    void setEnabled(bool on) {
+        if (on != enabled_) switchEnabled(on);  // asked far more often than it changes
+    }
     inline bool isActiveAndEnabled() const;
 
     // Starts a routine owned by this behaviour; it runs at once up to its first wait.
@@ -80,6 +82,7 @@ protected:
 private:
     friend class Node;
     friend class Engine;
+    void switchEnabled(bool on);
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
@@ -160,7 +163,9 @@ public:
     // --- activity
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
-    void setActive(bool on);
+    void setActive(bool on) {
+        if (on != active_) switchActive(on);  // asked far more often than it changes
+    }
 
     // --- hierarchy
     Node* parent() const { return parent_; }
@@ -288,6 +293,7 @@ private:
             return false;
     }
     void attach(std::unique_ptr<Behaviour> b);
+    void switchActive(bool on);
     void propagateActive(bool wasActive);
     // Recomputes the cached flag for this node and everything below it.
     void refreshActive();
