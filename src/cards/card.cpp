@@ -143,10 +143,9 @@ void Card::shapeAsTemplate() {
 }
 
 bool Card::isTemplateShaped() const {
-    return card_image && jokerImage && picture_ && badge_ && !drag_ &&
-           onlyPart(node(), this, 1) && node().child(0) == card_image &&
-           onlyPart(*card_image, picture_, 1) && card_image->child(0) == jokerImage &&
-           onlyPart(*jokerImage, badge_, 0);
+    return card_image && jokerImage && picture_ && badge_ && !drag_ && onlyPart(node(), this, 1) &&
+           node().child(0) == card_image && onlyPart(*card_image, picture_, 1) &&
+           card_image->child(0) == jokerImage && onlyPart(*jokerImage, badge_, 0);
 }
 
 Card* makeCard(Node* parent, CardValue* cardValue, bool faceUp) {

@@ -244,8 +244,7 @@ void CardGroup::shapeAsTemplate() {
     gone_ = false;
 }
 
-bool CardGroup::isTemplateShaped(size_t extraParts, size_t extraChildren,
-                                 bool cardsMayStay) const {
+bool CardGroup::isTemplateShaped(size_t extraParts, size_t extraChildren, bool cardsMayStay) const {
     const Node& g = node();
     if (g.pendingDestroy() || !partsAre<eng::DropZone, CardGroup>(g, extraParts) ||
         g.behaviours()[0].get() != dropArea || g.behaviours()[1].get() != this ||
@@ -253,13 +252,12 @@ bool CardGroup::isTemplateShaped(size_t extraParts, size_t extraChildren,
         return false;
     const Node* s = g.child(0);
     const Node* add = g.child(2);
-    return stripe && s == &stripe->node() && s->childCount() == 0 &&
-           partsAre<eng::Picture>(*s) && g.child(1) == cardHolder && cardHolder &&
+    return stripe && s == &stripe->node() && s->childCount() == 0 && partsAre<eng::Picture>(*s) &&
+           g.child(1) == cardHolder && cardHolder &&
            (cardsMayStay || cardHolder->childCount() == 0) &&
-           partsAre<eng::HorizontalLayout>(*cardHolder) &&
-           add == addHereButton && add && partsAre<eng::Picture, eng::Button>(*add) &&
-           add->childCount() == 1 && add->child(0)->childCount() == 0 &&
-           partsAre<eng::Label>(*add->child(0));
+           partsAre<eng::HorizontalLayout>(*cardHolder) && add == addHereButton && add &&
+           partsAre<eng::Picture, eng::Button>(*add) && add->childCount() == 1 &&
+           add->child(0)->childCount() == 0 && partsAre<eng::Label>(*add->child(0));
 }
 
 CardGroup* makeCardGroup(Node* parent, HandOwner* owner) {

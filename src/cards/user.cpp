@@ -661,9 +661,15 @@ void User::refreshGroupLabels() {
             l->color = c;
         };
         switch (g->meld) {
-            case Meld::PrimeRun: say("Pure Sequence", eng::Color::bytes(120, 255, 140)); break;
-            case Meld::SecondRun: say("Sequence", eng::Color::bytes(170, 240, 170)); break;
-            case Meld::Set: say("Set", eng::Color::bytes(170, 240, 170)); break;
+            case Meld::PrimeRun:
+                say("Pure Sequence", eng::Color::bytes(120, 255, 140));
+                break;
+            case Meld::SecondRun:
+                say("Sequence", eng::Color::bytes(170, 240, 170));
+                break;
+            case Meld::Set:
+                say("Set", eng::Color::bytes(170, 240, 170));
+                break;
             default: {
                 char text[32] = "Invalid (";
                 char* end = std::to_chars(text + 9, text + sizeof text - 1, g->points).ptr;

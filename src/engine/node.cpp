@@ -38,8 +38,7 @@ NodeRef::NodeRef(Node* n) : cell_(n ? n->cell_ : nullptr) {
 }
 
 // ---------------------------------------------------------------- Node
-Node::Node(std::string name)
-    : name_(std::move(name)), cell_(new detail::NodeCell{this, 1}) {}
+Node::Node(std::string name) : name_(std::move(name)), cell_(new detail::NodeCell{this, 1}) {}
 
 Node::~Node() {
     cell_->node = nullptr;

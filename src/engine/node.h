@@ -90,7 +90,7 @@ private:
     bool destroyed_ = false;
     Kind kind_ = Kind::Script;
     bool wantsUpdate_ = true;
-    int listIndex_[3] = {-1, -1, -1};  // places in the engine's behaviour lists
+    int listIndex_[3] = {-1, -1, -1};       // places in the engine's behaviour lists
     static constexpr int kLayoutQueue = 2;  // the list of layouts waiting for a rebuild
     bool layoutQueued() const { return listIndex_[kLayoutQueue] >= 0; }
     int liveRoutines_ = 0;  // kept by the scheduler, so ending an object's routines is cheap
@@ -335,7 +335,7 @@ private:
     uint32_t layoutVersion_ = 0;
     Behaviour* layout_ = nullptr;  // the layout behaviour attached, if any
     bool moreLayouts_ = false;     // more than one
-    detail::NodeCell* cell_;  // shared with NodeRefs; cleared when the node goes
+    detail::NodeCell* cell_;       // shared with NodeRefs; cleared when the node goes
 };
 
 bool Behaviour::isActiveAndEnabled() const {

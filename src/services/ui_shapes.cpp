@@ -160,36 +160,32 @@ SpritePtr disc(int d, Color col) {
 }
 
 SpritePtr ring(int d, float thickness, Color col) {
-    return cached("ring" + std::to_string(d) + "/" + numberKey(thickness) + colourKey(col),
-                  [&] {
-                      Canvas c(d * kScale, d * kScale);
-                      const float r = c.w / 2.f, t = thickness * kScale;
-                      c.fill(
-                          [&](float x, float y) {
-                              return std::abs(sdCircle(x, y, r, r, r - t / 2 - 0.5f)) - t / 2;
-                          },
-                          col);
-                      return c.sprite("ring");
-                  });
+    return cached("ring" + std::to_string(d) + "/" + numberKey(thickness) + colourKey(col), [&] {
+        Canvas c(d * kScale, d * kScale);
+        const float r = c.w / 2.f, t = thickness * kScale;
+        c.fill([&](float x,
+                   float y) { return std::abs(sdCircle(x, y, r, r, r - t / 2 - 0.5f)) - t / 2; },
+               col);
+        return c.sprite("ring");
+    });
 }
 
 SpritePtr glow(int d, float thickness, Color col) {
-    return cached("glow" + std::to_string(d) + "/" + numberKey(thickness) + colourKey(col),
-                  [&] {
-                      Canvas c(d * kScale, d * kScale);
-                      const float r = c.w / 2.f, t = thickness * kScale;
-                      const float inner = r - t;
-                      for (int y = 0; y < c.h; ++y)
-                          for (int x = 0; x < c.w; ++x) {
-                              const float dist = std::hypot(x + 0.5f - r, y + 0.5f - r);
-                              if (dist < inner - 1 || dist > r) continue;
-                              // Solid at the inner edge, fading to nothing at the outer edge.
-                              const float k = std::clamp((r - dist) / t, 0.f, 1.f);
-                              const float edge = std::clamp(dist - (inner - 1), 0.f, 1.f);
-                              c.blend(x, y, col, k * k * edge);
-                          }
-                      return c.sprite("glow");
-                  });
+    return cached("glow" + std::to_string(d) + "/" + numberKey(thickness) + colourKey(col), [&] {
+        Canvas c(d * kScale, d * kScale);
+        const float r = c.w / 2.f, t = thickness * kScale;
+        const float inner = r - t;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const float dist = std::hypot(x + 0.5f - r, y + 0.5f - r);
+                if (dist < inner - 1 || dist > r) continue;
+                // Solid at the inner edge, fading to nothing at the outer edge.
+                const float k = std::clamp((r - dist) / t, 0.f, 1.f);
+                const float edge = std::clamp(dist - (inner - 1), 0.f, 1.f);
+                c.blend(x, y, col, k * k * edge);
+            }
+        return c.sprite("glow");
+    });
 }
 
 SpritePtr icon(Icon which, int size) {

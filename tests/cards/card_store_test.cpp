@@ -75,7 +75,8 @@ TEST_F(CardStoreTest, KeptCardComesBackAsTheTemplateMakesANewOne) {
         ASSERT_NE(fresh, again);
         EXPECT_EQ(pile->child(pile->childCount() - 2), &again->node());
         EXPECT_TRUE(again->node().activeInHierarchy());
-        EXPECT_EQ(test::describeTree(again->node()), test::describeTree(fresh->node())) << "face up " << faceUp;
+        EXPECT_EQ(test::describeTree(again->node()), test::describeTree(fresh->node()))
+            << "face up " << faceUp;
         play(again);
         dropCard(again);
         eng::destroy(&fresh->node());
@@ -88,8 +89,16 @@ TEST_F(CardStoreTest, CardsThatCannotBeKeptAreDestroyed) {
         const char* what;
         std::function<void(Card*)> drop;
     } cases[] = {
-        {"a part added", [](Card* c) { c->node().add<Draggable>(); dropCard(c); }},
-        {"a child added", [](Card* c) { c->node().addChild("tap"); dropCard(c); }},
+        {"a part added",
+         [](Card* c) {
+             c->node().add<Draggable>();
+             dropCard(c);
+         }},
+        {"a child added",
+         [](Card* c) {
+             c->node().addChild("tap");
+             dropCard(c);
+         }},
         {"its row destroyed in the same frame",
          [this](Card* c) {
              dropCard(c);

@@ -27,9 +27,9 @@ inline std::string describeTree(const eng::Node& n) {
             colour(p->color);
             o << " raycast=" << p->raycastTarget << " aspect=" << p->preserveAspect;
         } else if (const auto* l = dynamic_cast<const eng::Label*>(b.get())) {
-            o << " '" << l->text() << "' " << l->fontSize() << ' ' << int(l->style()) << " font="
-              << l->font() << ' ' << int(l->align) << ' ' << l->wrap << ' ' << l->raycastTarget
-              << ' ';
+            o << " '" << l->text() << "' " << l->fontSize() << ' ' << int(l->style())
+              << " font=" << l->font() << ' ' << int(l->align) << ' ' << l->wrap << ' '
+              << l->raycastTarget << ' ';
             colour(l->color);
         } else if (const auto* bt = dynamic_cast<const eng::Button*>(b.get())) {
             o << " interactable=" << bt->interactable;
