@@ -127,11 +127,32 @@ Color hsv(float h, float s, float v) {
 }
 }  // namespace
 
+namespace {
+bool sameColour(Color a, Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+bool sameStyle(const PanelStyle& a, const PanelStyle& b) {
+    return sameColour(a.top, b.top) && sameColour(a.bottom, b.bottom) &&
+           sameColour(a.borderColor, b.borderColor) && a.radius == b.radius &&
+           a.border == b.border;
+}
+}  // namespace
+
 SpritePtr panel(int w, int h, const PanelStyle& st) {
+    // Every scene built asks for the same few panels again: the exact same request finds its
+    // picture without writing the key.
+    struct Asked {
+        int w, h;
+        PanelStyle style;
+        SpritePtr sprite;
+    };
+    static std::vector<Asked> asked;
+    for (const Asked& a : asked)
+        if (a.w == w && a.h == h && sameStyle(a.style, st)) return a.sprite;
     const std::string key = "panel" + std::to_string(w) + "x" + std::to_string(h) + "/" +
                             colourKey(st.top) + colourKey(st.bottom) + colourKey(st.borderColor) +
                             numberKey(st.radius) + "/" + numberKey(st.border);
-    return cached(key, [&] {
+    SpritePtr sprite = cached(key, [&] {
         Canvas c(w * kScale, h * kScale);
         const float hw = c.w / 2.f, hh = c.h / 2.f;
         const float r = std::min(st.radius * kScale, std::min(hw, hh));
@@ -148,6 +169,8 @@ SpritePtr panel(int w, int h, const PanelStyle& st) {
         c.fill(inner, [&](float, float y) { return mix(st.top, st.bottom, y / c.h); });
         return c.sprite("panel");
     });
+    if (asked.size() < 64) asked.push_back({w, h, st, sprite});
+    return sprite;
 }
 
 SpritePtr disc(int d, Color col) {
