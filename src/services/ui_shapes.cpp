@@ -133,8 +133,7 @@ bool sameColour(Color a, Color b) {
 }
 bool sameStyle(const PanelStyle& a, const PanelStyle& b) {
     return sameColour(a.top, b.top) && sameColour(a.bottom, b.bottom) &&
-           sameColour(a.borderColor, b.borderColor) && a.radius == b.radius &&
-           a.border == b.border;
+           sameColour(a.borderColor, b.borderColor) && a.radius == b.radius && a.border == b.border;
 }
 }  // namespace
 
