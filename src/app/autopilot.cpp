@@ -44,19 +44,36 @@ bool Autopilot::press(eng::Button* button) {
     return true;
 }
 
-std::unique_ptr<BotHand> Autopilot::shadowOf(User& user, CardValue* drawn) const {
+std::unique_ptr<BotHand> Autopilot::shadowOf(User& user, CardValue* drawn) {
     QuietLog quiet;
     std::array<CardValue*, BotHand::kCardStore> dealt{};
     size_t n = 0;
+    dealtNow_.clear();
     for (Card* c : user.cardsObj)
-        if (c->cardValue != drawn && n < dealt.size()) dealt[n++] = c->cardValue;
-    return BotHand::arranged(std::span(dealt.data(), n), drawn, user.playerID,
-                             BoardManager::instance ? BoardManager::instance->currentTurn : 0);
+        if (c->cardValue != drawn && n < dealt.size()) {
+            CardValue* v = dealt[n++] = c->cardValue;
+            dealtNow_.push_back({v, v->suit, v->rank, v->isJoker()});
+        }
+    const int turn = BoardManager::instance ? BoardManager::instance->currentTurn : 0;
+    std::unique_ptr<BotHand> before = std::move(beforeDraw_);
+    if (drawn && before && before->playerID == user.playerID && turn == beforeTurn_ &&
+        dealtNow_ == beforeDealt_) {
+        // Arranging the same cards again would end where the shadow before the draw is.
+        before->takeDrawnCard(drawn);
+        before->CalculatePoints();
+        return before;
+    }
+    if (!drawn) {
+        beforeDealt_ = dealtNow_;
+        beforeTurn_ = turn;
+    }
+    return BotHand::arranged(std::span(dealt.data(), n), drawn, user.playerID, turn);
 }
 
 void Autopilot::mirror(User& user, BotHand& shadow) {
+    std::vector<Card*>& cards = mirrored_;  // one list for every group, not one each
     for (BotCardGroup* g : shadow.displayOrder) {
-        std::vector<Card*> cards;
+        cards.clear();
         for (BotCard* bc : g->group)
             if (Card* c = user.cardOf(bc->cardValue)) cards.push_back(c);
         if (cards.empty()) continue;
@@ -129,10 +146,12 @@ Routine Autopilot::play() {
                 top && before->chooseDraw(top, BoardManager::betPoints) != DrawChoice::StockPile;
             press(fromWaste ? user.faceupCardButton : user.newCardButton);
             if (user.canDrawCard) press(fromWaste ? user.newCardButton : user.faceupCardButton);
-            if (!user.canDrawCard)
+            if (!user.canDrawCard) {
                 ++draws;
-            else
+                beforeDraw_ = std::move(before);  // where the shadow with the drawn card starts
+            } else {
                 co_await eng::nextFrame();  // neither pile gave a card; look again
+            }
             continue;
         }
 

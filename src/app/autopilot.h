@@ -13,6 +13,7 @@
 namespace rummy {
 
 class BotHand;
+class Card;
 class CardValue;
 class User;
 
@@ -36,12 +37,26 @@ class Autopilot final : public eng::Behaviour {
     eng::Routine play();
     // A shadow hand of the human's cards, arranged as a bot arranges its dealt hand; with
     // `drawn`, that card then joins it as a bot's drawn card does.
-    std::unique_ptr<BotHand> shadowOf(User& user, CardValue* drawn) const;
+    std::unique_ptr<BotHand> shadowOf(User& user, CardValue* drawn);
     // Regroups the human's hand into the shadow's groups, group by group.
     void mirror(User& user, BotHand& shadow);
     // Taps a button of the hand; false, counted in hiddenPresses, when it is not shown (a
     // person could not press it either). The next pass then decides again.
     bool press(eng::Button* button);
+
+    std::vector<Card*> mirrored_;
+    // The shadow the draw was chosen with, and what it was arranged from: the shadow with the
+    // drawn card starts from the same arrangement when the same cards, in the same order and
+    // with the same marks, are held at the same turn.
+    struct Dealt {
+        const CardValue* value;
+        int suit, rank;
+        bool joker;
+        bool operator==(const Dealt&) const = default;
+    };
+    std::unique_ptr<BotHand> beforeDraw_;
+    std::vector<Dealt> beforeDealt_, dealtNow_;
+    int beforeTurn_ = -1;
 };
 
 }  // namespace rummy

@@ -216,7 +216,7 @@ Bot* makeBotSeat(BotTable& table, Node& spawn, int seat, int spawnIndex) {
     auto* fade = bot->handCard->add<eng::CanvasGroup>();
     fade->alpha = 0;
     fade->blocksRaycasts = false;
-    bot->handCard->get<eng::HorizontalLayout>()->spacing = 5;
+    bot->handCard->get<eng::HorizontalLayout>()->setSpacing(5);
 
     s->add<BotSeat>(bot);
     return bot;
@@ -232,7 +232,8 @@ class TurnHint : public eng::Behaviour {
     void update() override {
         const User* u = User::instance;
         const BoardManager* b = BoardManager::instance;
-        std::string s;
+        // Asked every frame: the line is copied only when it changes.
+        std::string_view s;
         if (u && b && !u->declared) {
             if (b->isDecalred && b->winner != u->playerID)
                 s = "A player declared: press DECLARE to show your cards";
@@ -241,7 +242,7 @@ class TurnHint : public eng::Behaviour {
             else if (u->canDiscardCard && !u->busy())
                 s = "Select one card to discard, or drag it to the pile";
         }
-        label_->setText(s);
+        if (label_->text() != s) label_->setText(std::string(s));
         plate_->setActive(!s.empty());
     }
 
@@ -487,7 +488,7 @@ void buildGameScene(Node& root) {
     // --- the player's hand: groups side by side; a dragged card rides above them
     Node* handCards = node(game, "HandCards", {0, 0, 0});
     Node* handCard = node(handCards, "handCard", kHandPos, {1000, Card::kHeight});
-    handCard->add<eng::HorizontalLayout>()->spacing = groupSpacing(0);
+    handCard->add<eng::HorizontalLayout>()->setSpacing(groupSpacing(0));
 
     // --- the player's corner
     Node* playerNode = node(game, "Player", kPlayerPos);

@@ -1,5 +1,8 @@
 #include "bots/bot.h"
 
+#include <bit>
+
+#include "engine/engine.h"
 #include "engine/log.h"
 
 namespace rummy {
@@ -29,6 +32,8 @@ void Bot::awake() {
     pointsText->setEnabled(false);
     if (!playerNameText) playerNameText = n.addChild("PlayerName")->add<eng::Label>();
     if (!playerImage) playerImage = n.addChild("PlayerImage")->add<eng::Picture>();
+    groupShelf_ = n.addChild("SpareGroups");
+    groupShelf_->setActive(false);
 }
 
 void Bot::onEnable() {
@@ -295,6 +300,25 @@ eng::Node* Bot::makeCardNode(BotCard* card, eng::Node* parent) {
     return n;
 }
 
+eng::Node* Bot::takeGroupNode() {
+    if (groupShelf_ && groupShelf_->childCount() > 0) {
+        eng::Node* n = groupShelf_->child(groupShelf_->childCount() - 1);
+        // Nothing but the container itself is kept: one that still held objects when it left
+        // is not used again.
+        if (n->childCount() == 0 && !n->pendingDestroy()) {
+            n->setLocalPosition({0, 0, 0});  // where a new one starts, until the row lays it out
+            n->setParent(handCard);
+            n->setActive(true);
+            return n;
+        }
+        eng::destroy(n);
+    }
+    eng::Node* n = handCard->addChild("Group");
+    n->add<eng::Picture>();  // the stripe
+    n->add<eng::HorizontalLayout>();
+    return n;
+}
+
 void Bot::setFlying(const BotCard* c, bool on) {
     const std::uint32_t bit = 1u << c->slot;
     flying_ = on ? (flying_ | bit) : (flying_ & ~bit);
@@ -316,25 +340,30 @@ eng::Node* Bot::groupNode(const BotCardGroup* g) const {
 
 void Bot::syncView() {
     if (!handCard) return;
-    // Group containers: one per live group, in display order.
-    for (int slot = 0; slot < kGroupStore; ++slot) {
+    // Group containers: one per live group, in display order. Only slots with a live group
+    // or a container have anything to do.
+    for (std::uint32_t todo = aliveGroupSlots() | nodeSlots_; todo; todo &= todo - 1) {
+        const int slot = std::countr_zero(todo);
         const BotCardGroup& g = groupSlot(slot);
         if (groupNodes_[slot] && !g.alive()) {
-            eng::destroy(groupNodes_[slot].get());
+            // Out at the end of the frame as if destroyed; its cards move on below.
+            eng::Engine::current().park(groupNodes_[slot].get(), groupShelf_);
             groupNodes_[slot] = {};
         }
         // A slot that now holds another group keeps its object; the cards move below.
         if (groupNodes_[slot]) groupNodeSerial_[slot] = g.serial();
         if (g.alive() && !groupNodes_[slot]) {
-            eng::Node* n = handCard->addChild("Group");
-            n->add<eng::Picture>();  // the stripe
-            n->add<eng::HorizontalLayout>();
+            eng::Node* n = takeGroupNode();
             groupNodes_[slot] = n;
+            groupStripes_[slot] = n->get<eng::Picture>();
             groupNodeSerial_[slot] = g.serial();
+            nodeSlots_ |= 1u << slot;
         }
-        if (eng::Node* n = groupNodes_[slot].get()) {
+        if (groupNodes_[slot]) {
             const Rgba s = g.stripe;
-            n->get<eng::Picture>()->color = eng::Color::bytes(s.r, s.g, s.b, s.a);
+            groupStripes_[slot]->color = eng::Color::bytes(s.r, s.g, s.b, s.a);
+        } else {
+            nodeSlots_ &= ~(1u << slot);
         }
     }
     // Objects already in their place are left alone (finding a place costs a search).
@@ -348,7 +377,7 @@ void Bot::syncView() {
     for (int slot = 0; slot < kCardStore; ++slot) {
         if (!cardNodes_[slot]) continue;
         if (!cardSlotUsed(slot) || cardNodeSerial_[slot] != cardSerial(slot)) {
-            eng::destroy(cardNodes_[slot].get());
+            table_.dropCard(cardNodes_[slot].get());
             cardNodes_[slot] = {};
         }
     }

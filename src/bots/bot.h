@@ -80,6 +80,8 @@ class Bot final : public eng::Behaviour, public BotHand {
 
   private:
     eng::Node* makeCardNode(BotCard* card, eng::Node* parent);
+    // A group container under handCard: a kept one when there is one, else a new one.
+    eng::Node* takeGroupNode();
     BotCard* startDrawnCard(CardValue* cv, eng::Node* from);
     void setFlying(const BotCard* c, bool on);
     bool isFlying(int slot) const { return (flying_ >> slot) & 1u; }
@@ -89,6 +91,11 @@ class Bot final : public eng::Behaviour, public BotHand {
     std::array<eng::NodeRef, kCardStore> cardNodes_{};
     std::array<std::uint32_t, kCardStore> cardNodeSerial_{};
     std::array<eng::NodeRef, kGroupStore> groupNodes_{};
+    std::array<eng::Picture*, kGroupStore> groupStripes_{};  // each container's stripe
+    std::uint32_t nodeSlots_ = 0;  // bit k set while groupNodes_[k] was given a container
+    // Containers of groups that are gone, hidden, for the next group: the hand regroups every
+    // turn and a kept container is far cheaper than a new one.
+    eng::Node* groupShelf_ = nullptr;
     std::array<std::uint32_t, kGroupStore> groupNodeSerial_{};
     std::uint32_t flying_ = 0;  // card slots in flight: syncView leaves them where they are
     // How syncView last showed each card slot, so a card that looks the same is not shown

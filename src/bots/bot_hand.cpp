@@ -80,17 +80,19 @@ std::unique_ptr<BotHand> BotHand::arranged(std::span<CardValue* const> dealt, Ca
     hand->currentTurn = currentTurn;
     for (CardValue* cv : dealt) hand->addCard(cv);
     hand->OnCardDealt();
-    if (drawn) {
-        if (BotCard* card = hand->createCard(drawn)) {
-            hand->addCard(card);
-            hand->ShowCards();
-            hand->canDrawCard = false;
-            hand->canDiscardCard = true;
-            hand->PutInToGroup(card);
-        }
-    }
+    if (drawn) hand->takeDrawnCard(drawn);
     hand->CalculatePoints();
     return hand;
+}
+
+void BotHand::takeDrawnCard(CardValue* drawn) {
+    if (BotCard* card = createCard(drawn)) {
+        addCard(card);
+        ShowCards();
+        canDrawCard = false;
+        canDiscardCard = true;
+        PutInToGroup(card);
+    }
 }
 
 BotHand::Pass::Pass(BotHand& h) : hand(h) {
@@ -140,6 +142,7 @@ BotCardGroup* BotHand::newGroup() {
     }
     const int slot = freeGroups_[--freeCount_];
     groups_[slot].resetForUse(this);
+    aliveSlots_ |= 1u << slot;
     ++groupsCreated_;
     return &groups_[slot];
 }
@@ -147,6 +150,7 @@ BotCardGroup* BotHand::newGroup() {
 void BotHand::destroyGroup(BotCardGroup* g) {
     if (!g->alive_) return;
     g->alive_ = false;
+    aliveSlots_ &= ~(1u << groupSlotOf(g));
     g->cardsRequiredWithinHand.clear();
     g->discardCard.clear();
     ++g->outputs_;

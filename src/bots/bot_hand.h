@@ -48,6 +48,9 @@ class BotHand {
     // cards.
     static std::unique_ptr<BotHand> arranged(std::span<CardValue* const> dealt, CardValue* drawn,
                                              int playerID, int currentTurn);
+    // What arranged() does with `drawn` once the dealt cards are arranged: the card joins the
+    // hand and is placed as a drawn card is (the points are left to count).
+    void takeDrawnCard(CardValue* drawn);
     BotHand(const BotHand&) = delete;
     BotHand& operator=(const BotHand&) = delete;
 
@@ -156,6 +159,8 @@ class BotHand {
     bool cardSlotUsed(int slot) const { return cardUsed_[slot]; }
     BotCard& cardSlot(int slot) { return cards_[slot]; }
     const BotCardGroup& groupSlot(int slot) const { return groups_[slot]; }
+    // Bit k set while the group in slot k is alive.
+    std::uint32_t aliveGroupSlots() const { return aliveSlots_; }
     int groupSlotOf(const BotCardGroup* g) const { return static_cast<int>(g - groups_.data()); }
     // Groups created and cards made since the hand was built (diagnostics and tests).
     int groupsCreated() const { return groupsCreated_; }
@@ -219,6 +224,8 @@ class BotHand {
     std::array<int, kGroupStore> pendingGroups_;
     int freeCount_ = 0;
     int pendingCount_ = 0;
+    std::uint32_t aliveSlots_ = 0;
+    static_assert(kGroupStore <= 32, "one bit a group slot");
     int groupsCreated_ = 0;
     int passDepth_ = 0;
     std::uint32_t passId_ = 0;          // counts the passes begun; a group's stamps name one

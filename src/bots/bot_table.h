@@ -58,6 +58,9 @@ class BotTable {
     // --- screen objects
     // A card object from the dealer's card template under `parent`, showing cv, face down.
     virtual eng::Node* createCard(eng::Node* parent, CardValue* cv) = 0;
+    // Takes a card object made by createCard off the table at the end of the frame (destroyed,
+    // or kept for a later createCard).
+    virtual void dropCard(eng::Node* card) { eng::destroy(card); }
     // Shows a bot card as its rule state says: face, selection lift, joker badge, tint, whether
     // it can be dragged or tapped (Card::ViewCard and the card's drag and button parts).
     // `handShown`: the bot has shown its hand (declared), so its cards lie face up.

@@ -35,6 +35,10 @@ class Card final : public eng::Behaviour {
     // How far a selected card's picture rises inside the card.
     static constexpr float kLift = 40;
 
+    Card() = default;
+    // With its picture objects already known (the template makes them), none is looked for.
+    Card(eng::Node* image, eng::Node* badge) : card_image(image), jokerImage(badge) {}
+
     CardValue* cardValue = nullptr;
     bool isFaceUp = false;
     // The group object the card belongs to (the CardGroup's node), or empty.
@@ -79,6 +83,11 @@ class Card final : public eng::Behaviour {
   private:
     friend Card* makeCard(eng::Node*, CardValue*, bool);
     friend class CardDrag;
+    friend class CardStore;
+    // Puts the object and its parts as the card template makes them (the shown value aside).
+    void shapeAsTemplate();
+    // Nothing was added to the template's objects and parts.
+    bool isTemplateShaped() const;
     void showPicture();
     void bindParts();
 
@@ -90,7 +99,34 @@ class Card final : public eng::Behaviour {
 };
 
 // The card template: a new card under `parent` at local position zero, showing `cardValue`
-// (face up or down) at once.
+// (face up or down) at once. With a CardStore in the scene it may be a kept object, shaped
+// as a new one.
 Card* makeCard(eng::Node* parent, CardValue* cardValue = nullptr, bool faceUp = false);
+
+// Card objects taken off the table, kept for makeCard: a table deals, draws and throws about a
+// hundred cards a game, and a kept object is far cheaper than a new one. Lives on the table's
+// managers; a scene without one makes every card new.
+class CardStore final : public eng::Behaviour {
+  public:
+    static CardStore* instance;
+    // Takes the card off the table at the end of the frame as destroying it would (it leaves
+    // its row, its weak references empty), and keeps it for a later makeCard. A card something
+    // was added to (parts, children) is destroyed instead.
+    void keep(Card* card);
+    // Cards kept and not yet taken again.
+    size_t kept() const { return shelf_ ? shelf_->childCount() : 0; }
+
+  protected:
+    void awake() override;
+    void onDestroy() override;
+
+  private:
+    friend Card* makeCard(eng::Node*, CardValue*, bool);
+    Card* take(eng::Node* parent);
+    eng::Node* shelf_ = nullptr;  // hidden; the kept cards are its children
+};
+
+// Through the scene's CardStore when it has one, else destroyed.
+void dropCard(Card* card);
 
 }  // namespace rummy

@@ -1,6 +1,7 @@
 #include "cards/card_group.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "cards/card.h"
 #include "cards/hand_owner.h"
@@ -50,14 +51,37 @@ void CardGroup::take(Card* card) {
 }
 
 void CardGroup::addCards(const std::vector<Card*>& cards) {
+    std::vector<CardGroup*>& left = left_;
+    left.clear();
     for (Card* card : cards) {
         if (!card || contains(card)) continue;  // already here: never listed twice
-        take(card);
+        if (CardGroup* old = card->group(); old && old != this) {
+            const bool removed = old->detach(card);
+            const auto at = std::find(left.begin(), left.end(), old);
+            if (at == left.end()) {
+                left.push_back(old);
+            } else if (removed) {
+                // Updated in the order in which each lost its last card.
+                left.erase(at);
+                left.push_back(old);
+            }
+        }
+        group.push_back(card);
         if (cardHolder) card->node().setParent(cardHolder);
         // After the move, so the drag part remembers this group's container as home.
         card->saveGroupParent(&node());
     }
+    for (CardGroup* g : left) g->updateGroup();
     updateGroup();
+}
+
+bool CardGroup::detach(Card* card) {
+    const auto it = std::find(group.begin(), group.end(), card);
+    if (it == group.end()) return false;
+    group.erase(it);
+    // The card is ungrouped until another group takes it.
+    if (card->groupParent.get() == &node()) card->groupParent = nullptr;
+    return true;
 }
 
 void CardGroup::addCard(Card* card) {
@@ -71,12 +95,7 @@ void CardGroup::addCard(Card* card) {
 }
 
 void CardGroup::removeCard(Card* card) {
-    const auto it = std::find(group.begin(), group.end(), card);
-    if (it != group.end()) {
-        group.erase(it);
-        // The card is ungrouped until another group takes it.
-        if (card->groupParent.get() == &node()) card->groupParent = nullptr;
-    }
+    detach(card);
     updateGroup();
 }
 
@@ -85,8 +104,12 @@ void CardGroup::updateGroup() {
         values_.clear();
         if (gone_) return;
         gone_ = true;
-        if (owner) std::erase(owner->groupedCards, this);
-        eng::destroy(&node());
+        if (owner) {
+            std::erase(owner->groupedCards, this);
+            owner->dropGroup(this);
+        } else {
+            eng::destroy(&node());
+        }
         return;
     }
     // SortCards: the same stable order meld.h sorts values in, so equal twins keep their places.
@@ -124,7 +147,7 @@ void CardGroup::layOut() {
     if (cardHolder) {
         cardHolder->setSize({width, Card::kHeight});
         if (auto* layout = cardHolder->get<eng::HorizontalLayout>()) {
-            layout->spacing = kCardStep - Card::kWidth;
+            layout->setSpacing(kCardStep - Card::kWidth);
             layout->rebuild();
         }
     }
@@ -146,28 +169,119 @@ void CardGroup::OnAddHereClick() {
     if (owner) owner->OnAddHereClick(this);
 }
 
+void HandOwner::dropGroup(CardGroup* group) {
+    eng::destroy(&group->node());
+}
+
+namespace {
+constexpr eng::Vec2 kCardSize{Card::kWidth, Card::kHeight};
+constexpr eng::Vec2 kAddHereSize{96, 34};
+constexpr eng::Vec3 kStripePlace{0, -Card::kHeight / 2 - 2 - CardGroup::kStripeHeight / 2, 0};
+constexpr eng::Vec3 kAddHerePlace{0, Card::kHeight / 2 + Card::kLift + 24, 0};
+
+void shapeNode(Node& n, const char* name, eng::Vec3 place, eng::Vec2 size, bool active) {
+    if (n.name() != name) n.setName(name);
+    if (!n.tag().empty()) n.setTag("");
+    n.setLocalPosition(place);
+    n.setLocalRotation(eng::Quat::identity());
+    n.setLocalScale(1.f);
+    n.setSize(size);
+    n.setActive(active);
+}
+
+// The parts of `n` are exactly these types, in this order.
+template <class... Parts>
+bool partsAre(const Node& n, size_t extra = 0) {
+    const auto& b = n.behaviours();
+    if (b.size() != sizeof...(Parts) + extra) return false;
+    size_t i = 0;
+    return ((typeid(*b[i++]) == typeid(Parts)) && ...);
+}
+}  // namespace
+
+void CardGroup::shapeAsTemplate() {
+    Node& g = node();
+    shapeNode(g, "CardGroup", {0, 0, 0}, kCardSize, g.activeSelf());
+    shapeNode(stripe->node(), "stripe", kStripePlace, {Card::kWidth, kStripeHeight}, true);
+    stripe->sprite = nullptr;
+    stripe->color = eng::Color::white();
+    stripe->raycastTarget = false;
+    stripe->preserveAspect = false;
+    stripe->setEnabled(true);
+    shapeNode(*cardHolder, "cards", {0, 0, 0}, kCardSize, true);
+    auto* layout = cardHolder->get<eng::HorizontalLayout>();
+    layout->setSpacing(kCardStep - Card::kWidth);
+    layout->setEnabled(true);
+    shapeNode(*addHereButton, "addHereButton", kAddHerePlace, kAddHereSize, false);
+    auto* pill = addHereButton->get<eng::Picture>();
+    pill->sprite = nullptr;
+    pill->color = eng::Color::bytes(250, 190, 50);
+    pill->raycastTarget = true;
+    pill->preserveAspect = false;
+    pill->setEnabled(true);
+    auto* button = addHereButton->get<eng::Button>();
+    button->interactable = true;
+    button->setEnabled(true);
+    Node* caption = addHereButton->child(0);
+    shapeNode(*caption, "Text", {0, 0, 0}, kAddHereSize, true);
+    auto* l = caption->get<eng::Label>();
+    l->setText("Add Here");
+    l->setFontSize(18);
+    l->setStyle(eng::FontStyle::Regular);
+    l->setFont("");
+    l->color = eng::Color::black();
+    l->align = eng::Align::Center;
+    l->wrap = false;
+    l->raycastTarget = false;
+    l->setEnabled(true);
+    if (dropArea) dropArea->setEnabled(true);
+    setEnabled(true);
+    group.clear();
+    values_.clear();
+    result_ = MeldResult{};
+    meld = Meld::None;
+    points = 0;
+    gone_ = false;
+}
+
+bool CardGroup::isTemplateShaped(size_t extraParts, size_t extraChildren, bool cardsMayStay) const {
+    const Node& g = node();
+    if (g.pendingDestroy() || !partsAre<eng::DropZone, CardGroup>(g, extraParts) ||
+        g.behaviours()[0].get() != dropArea || g.behaviours()[1].get() != this ||
+        g.childCount() != 3 + extraChildren)
+        return false;
+    const Node* s = g.child(0);
+    const Node* add = g.child(2);
+    return stripe && s == &stripe->node() && s->childCount() == 0 && partsAre<eng::Picture>(*s) &&
+           g.child(1) == cardHolder && cardHolder &&
+           (cardsMayStay || cardHolder->childCount() == 0) &&
+           partsAre<eng::HorizontalLayout>(*cardHolder) && add == addHereButton && add &&
+           partsAre<eng::Picture, eng::Button>(*add) && add->childCount() == 1 &&
+           add->child(0)->childCount() == 0 && partsAre<eng::Label>(*add->child(0));
+}
+
 CardGroup* makeCardGroup(Node* parent, HandOwner* owner) {
     Node* g = parent->addChild("CardGroup");
-    g->setSize({Card::kWidth, Card::kHeight});
+    g->setSize(kCardSize);
     g->add<eng::DropZone>();
 
     Node* stripe = g->addChild("stripe");
-    stripe->setLocalPosition({0, -Card::kHeight / 2 - 2 - CardGroup::kStripeHeight / 2, 0});
+    stripe->setLocalPosition(kStripePlace);
     stripe->setSize({Card::kWidth, CardGroup::kStripeHeight});
     auto* sp = stripe->add<eng::Picture>();
     sp->raycastTarget = false;
 
     Node* cards = g->addChild("cards");
-    cards->setSize({Card::kWidth, Card::kHeight});
-    cards->add<eng::HorizontalLayout>()->spacing = CardGroup::kCardStep - Card::kWidth;
+    cards->setSize(kCardSize);
+    cards->add<eng::HorizontalLayout>()->setSpacing(CardGroup::kCardStep - Card::kWidth);
 
     Node* add = g->addChild("addHereButton");
-    add->setLocalPosition({0, Card::kHeight / 2 + Card::kLift + 24, 0});
-    add->setSize({96, 34});
+    add->setLocalPosition(kAddHerePlace);
+    add->setSize(kAddHereSize);
     add->add<eng::Picture>()->color = eng::Color::bytes(250, 190, 50);
     add->add<eng::Button>();
     Node* caption = add->addChild("Text");
-    caption->setSize({96, 34});
+    caption->setSize(kAddHereSize);
     auto* l = caption->add<eng::Label>();
     l->setText("Add Here");
     l->setFontSize(18);

@@ -42,10 +42,13 @@ class CardGroup final : public eng::Behaviour {
     eng::Node* addHereButton = nullptr;
     // The container the cards sit in.
     eng::Node* cardHolder = nullptr;
+    // The line under the stripe, when the hand dresses its groups with one.
+    eng::Label* verdict = nullptr;
     eng::DropZone* dropArea = nullptr;
 
-    // For each card in order: out of its old group (that group's removeCard), groupParent set,
-    // moved under this group and appended; then one updateGroup().
+    // For each card in order: out of its old group, groupParent set, moved under this group and
+    // appended; then each group the cards left is updated once (in the order in which each lost
+    // its last card: updating one after every card it gives up ends the same), then this one.
     void addCards(const std::vector<Card*>& cards);
     // One card that a drop already put in place: out of its old group, appended, updateGroup()
     // and the hand's CalculatePoints(). A card of this group only re-runs the last two.
@@ -68,6 +71,14 @@ class CardGroup final : public eng::Behaviour {
     int displayPosition(const Card* card) const;
     bool contains(const Card* card) const;
 
+    // Puts the group's objects and parts as makeCardGroup makes them and forgets its cards, so
+    // a kept group can serve as a new one (call it while the group is hidden).
+    void shapeAsTemplate();
+    // Nothing was added to or taken from the template's objects but `extraParts` parts on the
+    // group's object and `extraChildren` children after the template's own, and the cards'
+    // container is empty unless `cardsMayStay` (cards that are moving on are still there).
+    bool isTemplateShaped(size_t extraParts, size_t extraChildren, bool cardsMayStay) const;
+
     // Listener of the hand's OnUserSelctCard: the add-here button is offered while something is
     // selected and none of it is in this group.
     void OnUserSelctCard();
@@ -82,9 +93,12 @@ class CardGroup final : public eng::Behaviour {
 
   private:
     void take(Card* card);
+    // Out of the group without the update; false when it was not here.
+    bool detach(Card* card);
     void layOut();
 
     std::vector<CardValue*> values_;
+    std::vector<CardGroup*> left_;  // addCards' groups the cards leave
     MeldResult result_;
     eng::Subscription selectionSub_, addHereSub_;
     bool gone_ = false;

@@ -13,10 +13,11 @@ namespace rummy {
 LazySprites::LazySprites(int count, std::function<eng::SpritePtr(int)> make)
     : sprites_(count), make_(std::move(make)) {}
 
-eng::SpritePtr LazySprites::at(int index) const {
-    if (index < 0 || index >= size()) return nullptr;
-    if (!sprites_[index]) sprites_[index] = make_(index);
-    return sprites_[index];
+const eng::SpritePtr LazySprites::kNone;
+const eng::SpritePtr CardModel::kNoFace;
+
+void LazySprites::load(int index) const {
+    sprites_[index] = make_(index);
 }
 
 int LazySprites::loadedCount() const {
@@ -136,19 +137,6 @@ void CardModel::onDestroy() {
 void CardModel::take() {
     cardFaces = &CardSpriteHolder::GetFaceSprite();
     cardBack = CardSpriteHolder::GetBackSprite();
-}
-
-eng::SpritePtr CardModel::getCardFace(int suite, int rank) {
-    if (!cardFaces) take();
-    // A rank outside 2..14 names no card of a suit (the index rule would land on a neighbour).
-    if (suite != kJokerSuit && (rank < 2 || rank > kAce)) return nullptr;
-    const int index = cardFaceIndex(suite, rank);
-    return index < 0 ? nullptr : cardFaces->at(index);
-}
-
-eng::SpritePtr CardModel::getCardBack() {
-    if (!cardFaces) take();
-    return cardBack;
 }
 
 std::string CardModel::getSuit(int i) {

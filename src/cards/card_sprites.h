@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "cards/card_art.h"
+#include "cards/card_value.h"
 #include "engine/node.h"
 #include "engine/render_list.h"
 
@@ -22,11 +23,17 @@ class LazySprites {
   public:
     LazySprites(int count, std::function<eng::SpritePtr(int)> make);
     int size() const { return static_cast<int>(sprites_.size()); }
-    // The picture at `index`; nullptr outside the list.
-    eng::SpritePtr at(int index) const;
+    // The picture at `index`; nullptr outside the list. The reference lasts as long as the list.
+    const eng::SpritePtr& at(int index) const {
+        if (index < 0 || index >= size()) return kNone;
+        if (!sprites_[index]) load(index);
+        return sprites_[index];
+    }
     int loadedCount() const;
 
   private:
+    static const eng::SpritePtr kNone;
+    void load(int index) const;
     mutable std::vector<eng::SpritePtr> sprites_;
     std::function<eng::SpritePtr(int)> make_;
 };
@@ -78,8 +85,19 @@ class CardModel : public eng::Behaviour {
 
     // The face of a card: index 52 for suit 0, clubs 0..12, diamonds 13..25, hearts 26..38,
     // spades 39..51; nullptr for a suit outside 0..4.
-    eng::SpritePtr getCardFace(int suite, int rank);
-    eng::SpritePtr getCardBack();
+    // References into the kept pictures: a card shown again copies no owner count.
+    const eng::SpritePtr& getCardFace(int suite, int rank) {
+        if (!cardFaces) take();
+        // A rank outside 2..14 names no card of a suit (the index rule would land on a
+        // neighbour).
+        if (suite != kJokerSuit && (rank < 2 || rank > kAce)) return kNoFace;
+        const int index = cardFaceIndex(suite, rank);
+        return index < 0 ? kNoFace : cardFaces->at(index);
+    }
+    const eng::SpritePtr& getCardBack() {
+        if (!cardFaces) take();
+        return cardBack;
+    }
     static std::string getSuit(int i);
     static std::string getRank(int i);
 
@@ -89,6 +107,7 @@ class CardModel : public eng::Behaviour {
     void onDestroy() override;
 
   private:
+    static const eng::SpritePtr kNoFace;
     void take();
 };
 

@@ -107,7 +107,7 @@ void buildCardsDemo(Node& root) {
     auto* hand = demo->addChild("Hand")->add<DemoHand>();
     Node* holder = demo->addChild("HandCards");
     holder->setLocalPosition({640, 110, 0});
-    holder->add<eng::HorizontalLayout>()->spacing = 40;
+    holder->add<eng::HorizontalLayout>()->setSpacing(40);
     const char* groups[3] = {"4H 5H 6H", "4S JK 6S", "7C 7D 9S"};
     CardPool pool;
     for (const char* text : groups) {
@@ -208,7 +208,7 @@ void buildDealDemo(Node& root) {
         const float x = human ? 640 : 1280.f * seat / (others + 1);
         s->setLocalPosition({x, human ? 100.f : 620.f, 0});
         Node* holder = s->addChild("handCard");
-        holder->add<eng::HorizontalLayout>()->spacing = CardGroup::kCardStep - Card::kWidth;
+        holder->add<eng::HorizontalLayout>()->setSpacing(CardGroup::kCardStep - Card::kWidth);
         holder->setLocalScale(human ? 1.f : (others == 3 ? 0.52f : 0.62f));
         auto* seatPart = s->add<StandInSeat>();
         seatPart->seat = seat;

@@ -299,7 +299,7 @@ void Waste::removeCard() {
     if (wastePileObjects.empty()) return;
     Card* card = wastePileObjects.back();
     wastePileObjects.pop_back();
-    eng::destroy(&card->node());
+    dropCard(card);
 }
 
 void Waste::onJokerSelected(const CardValue& cv) {
@@ -329,6 +329,7 @@ DealerTable buildDealerTable(Node& parent) {
     manager<CardModel>(managers, "CardModel");
     manager<MoveObject>(managers, "MoveObject");
     manager<SoundManager>(managers, "SoundManager");
+    manager<CardStore>(managers, "CardStore");
 
     Node* table = t.root = parent.addChild("Table");
     Node* felt = table->addChild("tablePicture");

@@ -92,6 +92,13 @@ Node* GameTable::createCard(Node* parent, CardValue* cv) {
     return &card->node();
 }
 
+void GameTable::dropCard(Node* node) {
+    if (Card* card = node ? node->get<Card>() : nullptr)
+        rummy::dropCard(card);
+    else
+        eng::destroy(node);
+}
+
 namespace {
 bool onWastePile(const Node* n) {
     const Node* pile = Waste::instance ? Waste::instance->wastePileTransform : nullptr;

@@ -37,6 +37,7 @@ class GameTable : public eng::Behaviour, public BotTable {
     void OnBotDecalredGame() override;
     int betPoints() const override;
     eng::Node* createCard(eng::Node* parent, CardValue* cv) override;
+    void dropCard(eng::Node* card) override;
     void showCard(eng::Node* card, const BotCard& state, bool handShown) override;
     eng::Node* createDeclareBanner(eng::Node* parent) override;
     eng::Node* canvas() override { return canvasNode; }

@@ -45,6 +45,10 @@ class HandOwner {
 
     // A group's add-here button was pressed.
     virtual void OnAddHereClick(CardGroup* group) {}
+
+    // A group that emptied takes itself off the table through here (destroyed, or kept by the
+    // hand for a later group).
+    virtual void dropGroup(CardGroup* group);
 };
 
 }  // namespace rummy

@@ -20,7 +20,7 @@ namespace {
 // A bot's groups were kept for play, not for show: lay them out like the human's, the cards
 // overlapping and a stripe under each group in its colour.
 void dressBotHand(Node* holder) {
-    if (auto* layout = holder->get<eng::HorizontalLayout>()) layout->spacing = 5;
+    if (auto* layout = holder->get<eng::HorizontalLayout>()) layout->setSpacing(5);
     for (auto& child : holder->children()) {
         Node* g = child.get();
         auto* layout = g->get<eng::HorizontalLayout>();
@@ -28,7 +28,7 @@ void dressBotHand(Node* holder) {
         int n = 0;
         for (auto& c : g->children()) n += c->activeSelf() && !c->pendingDestroy();
         if (n == 0) continue;
-        layout->spacing = CardGroup::kCardStep - Card::kWidth;
+        layout->setSpacing(CardGroup::kCardStep - Card::kWidth);
         const float width = Card::kWidth + (n - 1) * CardGroup::kCardStep;
         g->setSize({width, Card::kHeight});
         eng::Color colour = eng::Color::white();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <typeinfo>
 
 #include "cards/board_manager.h"
 #include "cards/card_drag.h"
@@ -61,6 +62,8 @@ void rebuild(Node* n) {
 void User::awake() {
     if (!eng::SingleInstance<User>::claim(this)) return;
     HandOwner::human = this;
+    groupShelf_ = node().addChild("SpareGroups");
+    groupShelf_->setActive(false);
 }
 
 void User::start() {
@@ -129,7 +132,7 @@ void User::addCard(CardValue* cardValue) {
     // Until the hand is sorted into groups the dealt cards lie overlapped like a group's.
     if (groupedCards.empty() && handCard)
         if (auto* layout = handCard->get<eng::HorizontalLayout>())
-            layout->spacing = CardGroup::kCardStep - Card::kWidth;
+            layout->setSpacing(CardGroup::kCardStep - Card::kWidth);
 }
 
 void User::OnCardDealt() {
@@ -313,10 +316,7 @@ void User::OnGroupCards() {
     TableSound::Play(Sound::CardGroup);
 }
 
-CardGroup* User::createGroup() {
-    Node* holder = handCard ? handCard : &node();
-    CardGroup* group = makeCardGroup(holder, this);
-    group->node().add<DropZone>();
+void User::dressGroup(CardGroup* group) {
     // The table's own stripe and add-here pill.
     if (group->stripe) group->stripe->sprite = uiSprite(UiPiece::GroupStripe);
     if (Node* add = group->addHereButton) {
@@ -327,13 +327,72 @@ CardGroup* User::createGroup() {
         }
         if (Node* caption = add->find("Text")) caption->setActive(false);
     }
-    // The group's verdict under its stripe.
-    Node* info = group->node().addChild("info");
+    if (auto* zone = group->node().get<DropZone>()) zone->setAccepting(true);
+    // The group's verdict under its stripe, empty until the hand is counted.
+    Node* info = group->node().find("info");
     info->setLocalPosition({0, -Card::kHeight / 2 - 22, 0});
+    info->setLocalRotation(eng::Quat::identity());
+    info->setLocalScale(1.f);
     info->setSize({150, 22});
-    auto* l = info->add<eng::Label>();
+    info->setActive(true);
+    if (!info->tag().empty()) info->setTag("");
+    auto* l = group->verdict = info->get<eng::Label>();
+    l->setText("");
     l->setFontSize(15);
     l->setStyle(eng::FontStyle::Bold);
+    l->setFont("");
+    l->color = eng::Color::white();
+    l->align = eng::Align::Center;
+    l->wrap = false;
+    l->raycastTarget = false;
+    l->setEnabled(true);
+}
+
+bool User::isDressedGroup(const CardGroup* group, bool cardsMayStay) const {
+    // The template's parts, then the drop handler; the template's children, then the verdict.
+    if (!group->isTemplateShaped(1, 1, cardsMayStay)) return false;
+    const Node& g = group->node();
+    const Node* info = g.child(3);
+    return typeid(*g.behaviours()[2]) == typeid(DropZone) && info->name() == "info" &&
+           info->childCount() == 0 && info->behaviours().size() == 1 &&
+           typeid(*info->behaviours()[0]) == typeid(eng::Label);
+}
+
+void User::dropGroup(CardGroup* group) {
+    // Its cards are on their way to other groups; a group that still holds any when it is
+    // taken again is not used.
+    if (groupShelf_ && isDressedGroup(group, true))
+        eng::Engine::current().park(&group->node(), groupShelf_);
+    else
+        eng::destroy(&group->node());
+}
+
+CardGroup* User::takeGroup(Node* holder) {
+    if (!groupShelf_ || groupShelf_->childCount() == 0) return nullptr;
+    Node* n = groupShelf_->child(groupShelf_->childCount() - 1);
+    CardGroup* group = n->get<CardGroup>();
+    // Kept groups were checked when they came in; one changed on the shelf is not used.
+    if (!group || !isDressedGroup(group, false)) {
+        eng::destroy(n);
+        return nullptr;
+    }
+    group->shapeAsTemplate();  // while hidden, so nothing sees it half made
+    group->owner = this;
+    dressGroup(group);
+    n->setParent(holder);
+    n->setActive(true);
+    return group;
+}
+
+CardGroup* User::createGroup() {
+    Node* holder = handCard ? handCard : &node();
+    CardGroup* group = takeGroup(holder);
+    if (!group) {
+        group = makeCardGroup(holder, this);
+        group->node().add<DropZone>();
+        group->node().addChild("info")->add<eng::Label>();
+        dressGroup(group);
+    }
     const std::vector<Card*> cards = selectedCards;
     group->addCards(cards);
     groupedCards.push_back(group);
@@ -360,7 +419,7 @@ void User::clearBotGroups() {
 void User::adjustSpacing() {
     if (!handCard) return;
     if (auto* layout = handCard->get<eng::HorizontalLayout>()) {
-        layout->spacing = groupSpacing(static_cast<int>(groupedCards.size()));
+        layout->setSpacing(groupSpacing(static_cast<int>(groupedCards.size())));
         layout->rebuild();
     }
 }
@@ -523,9 +582,14 @@ Card* User::cardOf(const CardValue* cv) const {
 }
 
 void User::CalculatePoints() {
-    const std::vector<HandGroup> groups = handGroups();
-    std::vector<CardValue*> loose;
-    for (Card* c : looseCards()) loose.push_back(c->cardValue);
+    // Counted after every change of the hand: the lists are kept between counts.
+    std::vector<HandGroup>& groups = countGroups_;
+    groups.clear();
+    for (const CardGroup* g : groupedCards) groups.push_back(g->handGroup());
+    std::vector<CardValue*>& loose = countLoose_;
+    loose.clear();
+    for (Card* c : cardsObj)
+        if (!c->group()) loose.push_back(c->cardValue);
     const HandPoints r = rummy::CalculatePoints(groups, loose, handTurn());
     points = r.points;
     // The declarer's hand counts nothing from the declaration on.
@@ -589,26 +653,31 @@ void User::refreshGroupLabels() {
             Node& s = g->stripe->node();
             s.setSize({std::max(g->node().size().x - 20, 20.f), s.size().y});
         }
-        Node* info = g->node().find("info");
-        auto* l = info ? info->get<eng::Label>() : nullptr;
+        eng::Label* l = g->verdict;
         if (!l) continue;
+        // Counted after every change of the hand: the text is copied only when it changes.
+        const auto say = [l](std::string_view text, eng::Color c) {
+            if (l->text() != text) l->setText(std::string(text));
+            l->color = c;
+        };
         switch (g->meld) {
             case Meld::PrimeRun:
-                l->setText("Pure Sequence");
-                l->color = eng::Color::bytes(120, 255, 140);
+                say("Pure Sequence", eng::Color::bytes(120, 255, 140));
                 break;
             case Meld::SecondRun:
-                l->setText("Sequence");
-                l->color = eng::Color::bytes(170, 240, 170);
+                say("Sequence", eng::Color::bytes(170, 240, 170));
                 break;
             case Meld::Set:
-                l->setText("Set");
-                l->color = eng::Color::bytes(170, 240, 170);
+                say("Set", eng::Color::bytes(170, 240, 170));
                 break;
-            default:
-                l->setText("Invalid (" + std::to_string(g->points) + ")");
-                l->color = eng::Color::bytes(255, 214, 120);
+            default: {
+                char text[32] = "Invalid (";
+                char* end = std::to_chars(text + 9, text + sizeof text - 1, g->points).ptr;
+                *end++ = ')';
+                say(std::string_view(text, static_cast<size_t>(end - text)),
+                    eng::Color::bytes(255, 214, 120));
                 break;
+            }
         }
     }
 }

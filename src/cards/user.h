@@ -73,6 +73,8 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     void OnDeclared();
     void ShowMeldInfo();
     void OnAddHereClick(CardGroup* group) override;
+    // An emptied group is kept, hidden, for the next createGroup.
+    void dropGroup(CardGroup* group) override;
 
     // --- selection
     void addSelectedCards(Card* card) override;
@@ -129,10 +131,19 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     void refreshGroupLabels();
     void setCardDrag(Card* card, bool on);
     void showDeclareBanner();
+    // A kept group under `holder`, shaped as a new one, or nullptr when none is kept.
+    CardGroup* takeGroup(eng::Node* holder);
+    // What the table adds to the group template: its own stripe and add-here pill, the drop
+    // area's handler and the verdict under the stripe.
+    void dressGroup(CardGroup* group);
+    bool isDressedGroup(const CardGroup* group, bool cardsMayStay) const;
 
     std::vector<eng::Subscription> subs_;
     eng::Subscription dealtSub_, jokerSub_;
     eng::NodeRef drawn_;
+    eng::Node* groupShelf_ = nullptr;  // hidden; kept groups are its children
+    std::vector<HandGroup> countGroups_;
+    std::vector<CardValue*> countLoose_;
     int flights_ = 0;
     bool discarding_ = false;
     bool revealing_ = false;

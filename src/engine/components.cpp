@@ -11,9 +11,27 @@ void Button::click() {
     onClick.raise();
 }
 
+void HorizontalLayout::setSpacing(float s) {
+    if (s == spacing_) return;
+    spacing_ = s;
+    if (Engine::hasCurrent()) Engine::current().queueLayout(this);
+}
+
+void HorizontalLayout::onEnable() {
+    if (Engine::hasCurrent()) Engine::current().queueLayout(this);
+}
+
+void HorizontalLayout::settled() {
+    if (Engine::hasCurrent()) Engine::current().layoutSettled(this);
+}
+
 void HorizontalLayout::rebuild() {
     Node& n = node();
-    if (built_ && n.layoutVersion() == builtVersion_ && spacing == builtSpacing_) return;
+    const float spacing = spacing_;
+    if (built_ && n.layoutVersion() == builtVersion_ && spacing == builtSpacing_) {
+        settled();
+        return;
+    }
     float total = 0;
     int count = 0;
     for (auto& c : n.children()) {
@@ -23,6 +41,7 @@ void HorizontalLayout::rebuild() {
     }
     if (count == 0) {
         built_ = false;
+        settled();
         return;
     }
     total += spacing * (count - 1);
@@ -39,6 +58,7 @@ void HorizontalLayout::rebuild() {
     built_ = true;
     builtVersion_ = n.layoutVersion();  // read after the moves above, which count as changes
     builtSpacing_ = spacing;
+    settled();
 }
 
 void Draggable::onBeginDrag(const PointerEvent& e) {

@@ -98,12 +98,19 @@ public:
 class HorizontalLayout final : public Behaviour {
 public:
     HorizontalLayout() : Behaviour(Kind::Layout) {}
-    float spacing = 0;
-    // Rebuilds the layout at once (the engine also rebuilds every frame before rendering). A
-    // layout whose children and spacing are as they were at its last rebuild is left as it is.
+    float spacing() const { return spacing_; }
+    void setSpacing(float s);
+    // Rebuilds the layout at once. The engine rebuilds, before drawing, every layout whose row
+    // changed since (its node's layoutVersion() moved, or the spacing); a layout whose children
+    // and spacing are as they were at its last rebuild is left as it is.
     void rebuild();
 
+  protected:
+    void onEnable() override;  // changes made while it was off are laid out now
+
   private:
+    void settled();
+    float spacing_ = 0;
     bool built_ = false;
     uint32_t builtVersion_ = 0;
     float builtSpacing_ = 0;

@@ -7,9 +7,6 @@
 #include "engine/scheduler.h"
 
 namespace eng {
-namespace {
-Engine* g_current = nullptr;
-}
 
 // ---------------------------------------------------------------- Time
 float Time::deltaTime() { return Engine::current().dt_; }
@@ -21,8 +18,8 @@ void Time::setTimeScale(float s) { Engine::current().timeScale_ = s < 0 ? 0 : s;
 uint64_t Time::frameCount() { return Engine::current().frame_; }
 
 // ---------------------------------------------------------------- Engine
-Engine::Engine() : previous_(g_current), scheduler_(std::make_unique<Scheduler>()) {
-    g_current = this;
+Engine::Engine() : previous_(current_), scheduler_(std::make_unique<Scheduler>()) {
+    current_ = this;
     world_ = std::make_unique<Node>("World");
     sceneRoot_ = world_->addChild("Scene");
     persistentRoot_ = world_->addChild("DontDestroyOnLoad");
@@ -31,19 +28,17 @@ Engine::Engine() : previous_(g_current), scheduler_(std::make_unique<Scheduler>(
 }
 
 Engine::~Engine() {
-    g_current = this;  // game code running in onDestroy() still finds this engine
+    current_ = this;  // game code running in onDestroy() still finds this engine
     destroyNow(sceneRoot_);
     destroyNow(persistentRoot_);
     scheduler_->stopAll();
     world_.reset();
     scheduler_.reset();
-    g_current = previous_;
+    current_ = previous_;
 }
 
-Engine& Engine::current() { return *g_current; }
-bool Engine::hasCurrent() { return g_current != nullptr; }
 
-size_t Engine::behaviourCount() const { return lists_[kAll].live; }
+size_t Engine::behaviourCount() const { return behaviourCount_; }
 
 void Engine::listAdd(ListId id, Behaviour* b) {
     BehaviourList& l = lists_[id];
@@ -71,10 +66,10 @@ void Engine::listCompact(ListId id) {
 }
 
 void Engine::registerBehaviour(Behaviour* b) {
-    listAdd(kAll, b);
+    ++behaviourCount_;
     listAdd(kStarts, b);
     startsPending_ = true;
-    if (b->kind() == Behaviour::Kind::Layout) listAdd(kLayouts, b);
+    if (b->kind() == Behaviour::Kind::Layout) queueLayout(b);  // a new layout has a row to lay out
 }
 
 void Engine::wake(Behaviour* b) {
@@ -83,7 +78,16 @@ void Engine::wake(Behaviour* b) {
     startsPending_ = true;
 }
 
+void Engine::queueLayout(Behaviour* b) {
+    static_assert(Behaviour::kLayoutQueue == kLayouts);
+    if (b->destroyed_ || b->listIndex_[kLayouts] >= 0) return;
+    listAdd(kLayouts, b);
+}
+
+void Engine::layoutSettled(Behaviour* b) { listRemove(kLayouts, b); }
+
 void Engine::unregisterBehaviour(Behaviour* b) {
+    --behaviourCount_;  // once per behaviour: its destruction marks it destroyed first
     for (int id = 0; id < kListCount; ++id) listRemove(static_cast<ListId>(id), b);
 }
 
@@ -121,7 +125,8 @@ void Engine::runStarts() {
         listRemove(kStarts, b);
         if (!b->isActiveAndEnabled()) continue;
         b->started_ = true;
-        listAdd(kUpdates, b);  // updated from this frame on, in the order they started
+        // Updated from this frame on, in the order they started.
+        if (b->wantsUpdate_) listAdd(kUpdates, b);
         b->start();
     }
 }
@@ -139,11 +144,17 @@ void Engine::runUpdates() {
 }
 
 void Engine::runLayout() {
+    // Only layouts whose row changed are queued. A rebuild leaves the queue; one that cannot
+    // run now (inactive, switched off) leaves it too and is queued again when it wakes.
     std::vector<Behaviour*>& items = lists_[kLayouts].items;
     for (size_t i = 0; i < items.size(); ++i) {
         Behaviour* b = items[i];
-        if (b && b->isActiveAndEnabled()) static_cast<HorizontalLayout*>(b)->rebuild();
+        if (!b) continue;
+        if (b->isActiveAndEnabled()) static_cast<HorizontalLayout*>(b)->rebuild();
+        if (items[i] == b) listRemove(kLayouts, b);
     }
+    items.clear();  // every entry was visited and has left
+    lists_[kLayouts].live = 0;
 }
 
 void Engine::destroy(Node* n, float delay) {
@@ -158,6 +169,41 @@ void Engine::destroy(Node* n, float delay) {
     destroyQueue_.push_back(n);
 }
 
+void Engine::park(Node* n, Node* shelf) {
+    if (!n || n == world_.get() || n == sceneRoot_ || n == persistentRoot_) return;
+    if (!shelf || shelf == n || shelf->isChildOf(n)) {
+        destroy(n);
+        return;
+    }
+    if (n->pendingDestroy_) return;
+    n->pendingDestroy_ = true;
+    n->touchParentLayout();
+    parkQueue_.push_back({NodeRef(n), NodeRef(shelf)});
+}
+
+void Engine::parkNow(Node* n, Node* shelf) {
+    if (!shelf || shelf->pendingDestroy_) {
+        n->pendingDestroy_ = false;
+        destroy(n);
+        return;
+    }
+    // As after a destruction, nobody still holds the object or anything below it.
+    parkNodes_.clear();
+    n->collectForDestroy(parkNodes_);
+    const bool pointersHold = input_.holdsNodes();
+    for (Node* node : parkNodes_) {
+        node->renewCell();
+        if (pointersHold) input_.forget(node);
+    }
+    // A scene load asked for by the handlers switched off here waits for the end of the frame.
+    const bool outer = !destroying_;
+    destroying_ = true;
+    n->setActive(false);
+    n->setParent(shelf);
+    if (outer) destroying_ = false;
+    n->pendingDestroy_ = false;
+}
+
 void Engine::destroyNow(Node* n) {
     // Nothing deletes objects while the handlers below run (a scene loaded from one of them
     // waits for the end of the frame), so the collected list stays valid throughout.
@@ -168,6 +214,8 @@ void Engine::destroyNow(Node* n) {
     nodes.clear();
     n->collectForDestroy(nodes);  // children first
     const bool isRoot = n == sceneRoot_ || n == persistentRoot_ || n == world_.get();
+    // Pointers take hold of objects only in the input phase, never during this loop.
+    const bool pointersHold = input_.holdsNodes();
     for (Node* node : nodes) {
         for (size_t i = 0; i < node->behaviours_.size(); ++i) {
             Behaviour* b = node->behaviours_[i].get();
@@ -177,11 +225,11 @@ void Engine::destroyNow(Node* n) {
                 b->onDisable();
             }
             b->destroyed_ = true;
-            scheduler_->stopOwner(b);
+            if (b->liveRoutines_ > 0) scheduler_->stopOwner(b);
             b->onDestroy();
             unregisterBehaviour(b);
         }
-        input_.forget(node);
+        if (pointersHold) input_.forget(node);
     }
     if (outer) destroying_ = false;
     if (isRoot) {
@@ -192,7 +240,7 @@ void Engine::destroyNow(Node* n) {
         auto& sib = p->children_;
         auto it = std::find_if(sib.begin(), sib.end(), [n](auto& c) { return c.get() == n; });
         if (it != sib.end()) sib.erase(it);
-        ++p->layoutVersion_;
+        p->layoutChanged();
     }
 }
 
@@ -210,13 +258,20 @@ void Engine::flushDestroy() {
             }
         }
     }
-    // onDestroy() may destroy more: keep going until the queue is empty.
-    while (!destroyQueue_.empty()) {
-        destroyScratch_.swap(destroyQueue_);
-        std::vector<NodeRef> refs(destroyScratch_.begin(), destroyScratch_.end());
-        destroyScratch_.clear();
-        for (auto& r : refs)
-            if (Node* n = r.get()) destroyNow(n);
+    // onDestroy() and onDisable() may destroy or park more: keep going until both queues are
+    // empty. Objects destroyed with an ancestor are skipped, parked or not.
+    while (!destroyQueue_.empty() || !parkQueue_.empty()) {
+        while (!destroyQueue_.empty()) {
+            destroyScratch_.swap(destroyQueue_);
+            std::vector<NodeRef> refs(destroyScratch_.begin(), destroyScratch_.end());
+            destroyScratch_.clear();
+            for (auto& r : refs)
+                if (Node* n = r.get()) destroyNow(n);
+        }
+        parkScratch_.swap(parkQueue_);
+        for (Parked& p : parkScratch_)
+            if (Node* n = p.node.get()) parkNow(n, p.shelf.get());
+        parkScratch_.clear();
     }
     if (scenePending_) {
         scenePending_ = false;

@@ -47,8 +47,8 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // The engine the game code talks to (the most recently created one still alive).
-    static Engine& current();
-    static bool hasCurrent();
+    static Engine& current() { return *current_; }
+    static bool hasCurrent() { return current_ != nullptr; }
 
     // Advances one frame of `dt` seconds (real time; multiplied by speed()).
     void step(float dt);
@@ -78,6 +78,11 @@ public:
 
     // --- destruction
     void destroy(Node* n, float delay = 0);
+    // Takes the node out at the end of the frame as destroy() does (it leaves its row, its
+    // behaviours are switched off and their routines end, its weak references and those below
+    // it empty), but keeps it, inactive, as the last child of `shelf` for reuse. onDestroy() is
+    // not called. Without a shelf, or when the shelf is gone by then, the node is destroyed.
+    void park(Node* n, Node* shelf);
 
     // --- input
     Input& input() { return input_; }
@@ -101,14 +106,20 @@ public:
     void unregisterBehaviour(Behaviour* b);
     // A behaviour that may now be able to start (its object woke, or it was switched on).
     void wake(Behaviour* b);
+    // A layout whose row changed, rebuilt in the next layout pass; one that has just been
+    // rebuilt leaves that queue.
+    void queueLayout(Behaviour* b);
+    void layoutSettled(Behaviour* b);
 
 private:
     friend struct Time;
+    static inline Engine* current_ = nullptr;  // asked on every hot path: kept inline
     void runStarts();
     void runUpdates();
     void runLayout();
     void flushDestroy();
     void destroyNow(Node* n);
+    void parkNow(Node* n, Node* shelf);
     void doSceneLoad(const std::string& name);
 
     Engine* previous_ = nullptr;
@@ -120,9 +131,11 @@ private:
     std::string sceneName_, pendingScene_;
     bool scenePending_ = false;
 
-    // Behaviours in the order they were added: all of them, those still to start, those with
-    // an update(), and the layouts. Removal leaves a hole that is closed after the frame.
-    enum ListId { kAll, kStarts, kUpdates, kLayouts, kListCount };
+    // Behaviours in the order they were added: those still to start, those with an update(),
+    // and the layouts waiting for a rebuild. Removal leaves a hole that is closed after the
+    // frame.
+    enum ListId { kStarts, kUpdates, kLayouts, kListCount };
+    size_t behaviourCount_ = 0;  // registered and not yet destroyed
     struct BehaviourList {
         std::vector<Behaviour*> items;
         size_t live = 0;
@@ -132,7 +145,11 @@ private:
     void listCompact(ListId id);
     BehaviourList lists_[kListCount];
     bool startsPending_ = false;
-    std::vector<Node*> destroyQueue_, destroyScratch_, destroyNodes_;
+    std::vector<Node*> destroyQueue_, destroyScratch_, destroyNodes_, parkNodes_;
+    struct Parked {
+        NodeRef node, shelf;
+    };
+    std::vector<Parked> parkQueue_, parkScratch_;
     bool destroying_ = false;
     struct Delayed {
         NodeRef node;

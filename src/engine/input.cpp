@@ -71,6 +71,12 @@ void Input::clear() {
     backThisFrame_ = false;
 }
 
+bool Input::holdsNodes() const {
+    for (const auto& p : pointers_)
+        if (p.press || p.pressHit || p.drag) return true;
+    return false;
+}
+
 void Input::forget(const Node* n) {
     for (auto& p : pointers_) {
         if (p.press == n) p.press = nullptr;

@@ -68,6 +68,8 @@ private:
 public:
     // Objects are destroyed only at the end of a frame; the engine tells input when one goes.
     void forget(const Node* n);
+    // Whether any pointer holds an object now (only the input phase changes that).
+    bool holdsNodes() const;
 };
 
 }  // namespace eng

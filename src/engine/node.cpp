@@ -10,8 +10,7 @@ namespace eng {
 // ---------------------------------------------------------------- Behaviour
 Behaviour::~Behaviour() = default;
 
-void Behaviour::setEnabled(bool on) {
-    if (on == enabled_) return;
+void Behaviour::switchEnabled(bool on) {
     enabled_ = on;
     if (on && Engine::hasCurrent()) Engine::current().wake(this);
     const bool now = isActiveAndEnabled();
@@ -34,14 +33,16 @@ void Behaviour::stopRoutine(RoutineHandle h) { Engine::current().scheduler().sto
 void Behaviour::stopAllRoutines() { Engine::current().scheduler().stopOwner(this); }
 
 // ---------------------------------------------------------------- NodeRef
-NodeRef::NodeRef(Node* n) : cell_(n ? n->cell_ : nullptr) {}
+NodeRef::NodeRef(Node* n) : cell_(n ? n->cell_ : nullptr) {
+    if (cell_) cell_->hold();
+}
 
 // ---------------------------------------------------------------- Node
-Node::Node(std::string name)
-    : name_(std::move(name)), cell_(std::allocate_shared<Node*>(pool::Allocator<Node*>{}, this)) {}
+Node::Node(std::string name) : name_(std::move(name)), cell_(new detail::NodeCell{this, 1}) {}
 
 Node::~Node() {
-    *cell_ = nullptr;
+    cell_->node = nullptr;
+    cell_->drop();
     children_.clear();
     behaviours_.clear();
 }
@@ -51,8 +52,7 @@ void Node::refreshActive() {
     for (auto& c : children_) c->refreshActive();
 }
 
-void Node::setActive(bool on) {
-    if (on == active_) return;
+void Node::switchActive(bool on) {
     const bool was = activeInHierarchy();
     active_ = on;
     touchParentLayout();
@@ -67,7 +67,8 @@ void Node::propagateActive(bool wasActive) {
     const bool now = !wasActive;
     for (auto& b : behaviours_) {
         if (b->destroyed_) continue;
-        if (now) Engine::current().wake(b.get());
+        // Only a behaviour that never started can need waking.
+        if (now && !b->started_) Engine::current().wake(b.get());
         if (now && b->enabled_ && !b->enabledState_) {
             b->enabledState_ = true;
             b->onEnable();
@@ -76,7 +77,7 @@ void Node::propagateActive(bool wasActive) {
             b->onDisable();
         }
         // An object that goes inactive ends the routines of its behaviours.
-        if (!now) b->stopAllRoutines();
+        if (!now && b->liveRoutines_ > 0) b->stopAllRoutines();
     }
     for (size_t i = 0; i < children_.size(); ++i)
         if (children_[i]->active_) children_[i]->propagateActive(wasActive);
@@ -88,7 +89,7 @@ Node* Node::addChild(std::string name) {
     n->activeInHierarchy_ = activeInHierarchy_;
     Node* raw = n.get();
     children_.push_back(std::move(n));
-    ++layoutVersion_;
+    layoutChanged();
     return raw;
 }
 
@@ -103,12 +104,12 @@ void Node::setParent(Node* p, bool keepWorld) {
         auto it = std::find_if(sib.begin(), sib.end(), [this](auto& c) { return c.get() == this; });
         self = std::move(*it);
         sib.erase(it);
-        ++parent_->layoutVersion_;
+        parent_->layoutChanged();
     }
     parent_ = p;
     if (p) {
         p->children_.push_back(std::move(self));
-        ++p->layoutVersion_;
+        p->layoutChanged();
     }
     if (keepWorld) {
         const Affine local = (p ? p->worldMatrix().inverse() : Affine()) * world;
@@ -141,7 +142,7 @@ void Node::setSiblingIndex(int i) {
         std::rotate(sib.begin() + i, sib.begin() + from, sib.begin() + from + 1);
     else
         std::rotate(sib.begin() + from, sib.begin() + from + 1, sib.begin() + i + 1);
-    ++parent_->layoutVersion_;
+    parent_->layoutChanged();
 }
 
 Node* Node::find(std::string_view path) const {
@@ -209,9 +210,23 @@ bool Node::containsWorldPoint(Vec2 p) const {
     return std::fabs(l.x) <= size_.x / 2 && std::fabs(l.y) <= size_.y / 2;
 }
 
+void Node::queueLayouts() {
+    if (!Engine::hasCurrent()) return;
+    if (!moreLayouts_) {
+        Engine::current().queueLayout(layout_);
+        return;
+    }
+    for (auto& b : behaviours_)
+        if (b->kind() == Behaviour::Kind::Layout) Engine::current().queueLayout(b.get());
+}
+
 void Node::attach(std::unique_ptr<Behaviour> b) {
     Behaviour* raw = b.get();
     raw->node_ = this;
+    if (raw->kind() == Behaviour::Kind::Layout) {
+        moreLayouts_ = layout_ != nullptr;
+        if (!layout_) layout_ = raw;
+    }
     behaviours_.push_back(std::move(b));
     Engine::current().registerBehaviour(raw);
     raw->awake();

@@ -3,6 +3,7 @@
 // (the sibling index is the drawing order: later siblings are drawn on top), a local
 // position/rotation/scale and a size (its rectangle, centred on its position). Behaviours
 // attached to a node give it its parts and its logic.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,7 +38,9 @@ public:
 
     Node& node() const { return *node_; }
     bool enabled() const { return enabled_; }
-    void setEnabled(bool on);
+    void setEnabled(bool on) {
+        if (on != enabled_) switchEnabled(on);  // asked far more often than it changes
+    }
     inline bool isActiveAndEnabled() const;
 
     // Starts a routine owned by this behaviour; it runs at once up to its first wait.
@@ -79,6 +82,7 @@ protected:
 private:
     friend class Node;
     friend class Engine;
+    void switchEnabled(bool on);
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool started_ = false;
@@ -86,23 +90,60 @@ private:
     bool destroyed_ = false;
     Kind kind_ = Kind::Script;
     bool wantsUpdate_ = true;
-    int listIndex_[4] = {-1, -1, -1, -1};  // places in the engine's behaviour lists
+    int listIndex_[3] = {-1, -1, -1};       // places in the engine's behaviour lists
+    static constexpr int kLayoutQueue = 2;  // the list of layouts waiting for a rebuild
+    bool layoutQueued() const { return listIndex_[kLayoutQueue] >= 0; }
     int liveRoutines_ = 0;  // kept by the scheduler, so ending an object's routines is cheap
     friend class Scheduler;
 };
+
+namespace detail {
+// What a node and its weak references share: the node while it lives, and a plain count of
+// holders (the node itself is one). The game runs on one thread, so the count needs no atomics.
+struct NodeCell {
+    ENG_POOLED_NEW
+    Node* node;
+    uint32_t holders;
+    void hold() { ++holders; }
+    void drop() {
+        if (--holders == 0) delete this;
+    }
+};
+}  // namespace detail
 
 // A weak reference to a node: empty once the node has been destroyed.
 class NodeRef {
 public:
     NodeRef() = default;
     NodeRef(Node* n);  // NOLINT: implicit on purpose
-    Node* get() const { return cell_ ? *cell_ : nullptr; }
+    NodeRef(const NodeRef& o) : cell_(o.cell_) {
+        if (cell_) cell_->hold();
+    }
+    NodeRef(NodeRef&& o) noexcept : cell_(o.cell_) { o.cell_ = nullptr; }
+    NodeRef& operator=(const NodeRef& o) {
+        if (o.cell_) o.cell_->hold();
+        if (cell_) cell_->drop();
+        cell_ = o.cell_;
+        return *this;
+    }
+    NodeRef& operator=(NodeRef&& o) noexcept {
+        if (this != &o) {
+            if (cell_) cell_->drop();
+            cell_ = o.cell_;
+            o.cell_ = nullptr;
+        }
+        return *this;
+    }
+    ~NodeRef() {
+        if (cell_) cell_->drop();
+    }
+    Node* get() const { return cell_ ? cell_->node : nullptr; }
     Node* operator->() const { return get(); }
     explicit operator bool() const { return get() != nullptr; }
     bool operator==(const NodeRef& o) const { return get() == o.get(); }
 
 private:
-    std::shared_ptr<Node*> cell_;
+    detail::NodeCell* cell_ = nullptr;
 };
 
 class Node {
@@ -122,7 +163,9 @@ public:
     // --- activity
     bool activeSelf() const { return active_; }
     bool activeInHierarchy() const { return activeInHierarchy_; }
-    void setActive(bool on);
+    void setActive(bool on) {
+        if (on != active_) switchActive(on);  // asked far more often than it changes
+    }
 
     // --- hierarchy
     Node* parent() const { return parent_; }
@@ -197,6 +240,8 @@ public:
     T* add(A&&... args) {
         auto b = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = b.get();
+        // A part that keeps the default update() never joins the engine's per-frame list.
+        if constexpr (keepsDefaultUpdate<T>()) b->wantsUpdate_ = false;
         attach(std::move(b));
         return raw;
     }
@@ -238,19 +283,41 @@ public:
 private:
     friend class Engine;
     friend class NodeRef;
+    // True when T, and every class between it and Behaviour, leaves update() alone (a class
+    // that declares one, however it is reached, counts as updating).
+    template <class T>
+    static constexpr bool keepsDefaultUpdate() {
+        if constexpr (requires { &T::update; })
+            return std::is_same_v<decltype(&T::update), void (Behaviour::*)()>;
+        else
+            return false;
+    }
     void attach(std::unique_ptr<Behaviour> b);
+    void switchActive(bool on);
     void propagateActive(bool wasActive);
     // Recomputes the cached flag for this node and everything below it.
     void refreshActive();
     void collectForDestroy(std::vector<Node*>& out);
+    // Empties the weak references held so far (a parked object is gone for them).
+    void renewCell() {
+        cell_->node = nullptr;
+        cell_->drop();
+        cell_ = new detail::NodeCell{this, 1};
+    }
     // A dirty node has only dirty nodes below it, so marking stops at the first dirty one.
     void markDirty() {
         if (!worldDirty_) markDirtyBelow();
     }
     void markDirtyBelow();
     void touchParentLayout() {
-        if (parent_) ++parent_->layoutVersion_;
+        if (parent_) parent_->layoutChanged();
     }
+    // Something a layout of this node reads changed: the layout is queued for the next pass.
+    void layoutChanged() {
+        ++layoutVersion_;
+        if (layout_ && (moreLayouts_ || !layout_->layoutQueued())) queueLayouts();
+    }
+    void queueLayouts();
 
     std::string name_, tag_;
     bool active_ = true;
@@ -266,7 +333,9 @@ private:
     mutable Affine world_;
     mutable bool worldDirty_ = true;
     uint32_t layoutVersion_ = 0;
-    std::shared_ptr<Node*> cell_;  // shared with NodeRefs; cleared when the node goes
+    Behaviour* layout_ = nullptr;  // the layout behaviour attached, if any
+    bool moreLayouts_ = false;     // more than one
+    detail::NodeCell* cell_;       // shared with NodeRefs; cleared when the node goes
 };
 
 bool Behaviour::isActiveAndEnabled() const {

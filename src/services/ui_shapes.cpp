@@ -1,6 +1,7 @@
 #include "services/ui_shapes.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -89,6 +90,13 @@ std::string colourKey(Color c) {
     return key;
 }
 
+// A measure as a cache key, in its shortest exact form and without printf.
+std::string numberKey(float v) {
+    char buf[32];
+    char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    return std::string(buf, static_cast<size_t>(end - buf));
+}
+
 SpritePtr cached(const std::string& key, const std::function<SpritePtr()>& make) {
     static std::map<std::string, SpritePtr> cache;
     auto it = cache.find(key);
@@ -119,11 +127,31 @@ Color hsv(float h, float s, float v) {
 }
 }  // namespace
 
+namespace {
+bool sameColour(Color a, Color b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
+bool sameStyle(const PanelStyle& a, const PanelStyle& b) {
+    return sameColour(a.top, b.top) && sameColour(a.bottom, b.bottom) &&
+           sameColour(a.borderColor, b.borderColor) && a.radius == b.radius && a.border == b.border;
+}
+}  // namespace
+
 SpritePtr panel(int w, int h, const PanelStyle& st) {
+    // Every scene built asks for the same few panels again: the exact same request finds its
+    // picture without writing the key.
+    struct Asked {
+        int w, h;
+        PanelStyle style;
+        SpritePtr sprite;
+    };
+    static std::vector<Asked> asked;
+    for (const Asked& a : asked)
+        if (a.w == w && a.h == h && sameStyle(a.style, st)) return a.sprite;
     const std::string key = "panel" + std::to_string(w) + "x" + std::to_string(h) + "/" +
                             colourKey(st.top) + colourKey(st.bottom) + colourKey(st.borderColor) +
-                            std::to_string(st.radius) + "/" + std::to_string(st.border);
-    return cached(key, [&] {
+                            numberKey(st.radius) + "/" + numberKey(st.border);
+    SpritePtr sprite = cached(key, [&] {
         Canvas c(w * kScale, h * kScale);
         const float hw = c.w / 2.f, hh = c.h / 2.f;
         const float r = std::min(st.radius * kScale, std::min(hw, hh));
@@ -140,6 +168,8 @@ SpritePtr panel(int w, int h, const PanelStyle& st) {
         c.fill(inner, [&](float, float y) { return mix(st.top, st.bottom, y / c.h); });
         return c.sprite("panel");
     });
+    if (asked.size() < 64) asked.push_back({w, h, st, sprite});
+    return sprite;
 }
 
 SpritePtr disc(int d, Color col) {
@@ -152,36 +182,32 @@ SpritePtr disc(int d, Color col) {
 }
 
 SpritePtr ring(int d, float thickness, Color col) {
-    return cached("ring" + std::to_string(d) + "/" + std::to_string(thickness) + colourKey(col),
-                  [&] {
-                      Canvas c(d * kScale, d * kScale);
-                      const float r = c.w / 2.f, t = thickness * kScale;
-                      c.fill(
-                          [&](float x, float y) {
-                              return std::abs(sdCircle(x, y, r, r, r - t / 2 - 0.5f)) - t / 2;
-                          },
-                          col);
-                      return c.sprite("ring");
-                  });
+    return cached("ring" + std::to_string(d) + "/" + numberKey(thickness) + colourKey(col), [&] {
+        Canvas c(d * kScale, d * kScale);
+        const float r = c.w / 2.f, t = thickness * kScale;
+        c.fill([&](float x,
+                   float y) { return std::abs(sdCircle(x, y, r, r, r - t / 2 - 0.5f)) - t / 2; },
+               col);
+        return c.sprite("ring");
+    });
 }
 
 SpritePtr glow(int d, float thickness, Color col) {
-    return cached("glow" + std::to_string(d) + "/" + std::to_string(thickness) + colourKey(col),
-                  [&] {
-                      Canvas c(d * kScale, d * kScale);
-                      const float r = c.w / 2.f, t = thickness * kScale;
-                      const float inner = r - t;
-                      for (int y = 0; y < c.h; ++y)
-                          for (int x = 0; x < c.w; ++x) {
-                              const float dist = std::hypot(x + 0.5f - r, y + 0.5f - r);
-                              if (dist < inner - 1 || dist > r) continue;
-                              // Solid at the inner edge, fading to nothing at the outer edge.
-                              const float k = std::clamp((r - dist) / t, 0.f, 1.f);
-                              const float edge = std::clamp(dist - (inner - 1), 0.f, 1.f);
-                              c.blend(x, y, col, k * k * edge);
-                          }
-                      return c.sprite("glow");
-                  });
+    return cached("glow" + std::to_string(d) + "/" + numberKey(thickness) + colourKey(col), [&] {
+        Canvas c(d * kScale, d * kScale);
+        const float r = c.w / 2.f, t = thickness * kScale;
+        const float inner = r - t;
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x) {
+                const float dist = std::hypot(x + 0.5f - r, y + 0.5f - r);
+                if (dist < inner - 1 || dist > r) continue;
+                // Solid at the inner edge, fading to nothing at the outer edge.
+                const float k = std::clamp((r - dist) / t, 0.f, 1.f);
+                const float edge = std::clamp(dist - (inner - 1), 0.f, 1.f);
+                c.blend(x, y, col, k * k * edge);
+            }
+        return c.sprite("glow");
+    });
 }
 
 SpritePtr icon(Icon which, int size) {

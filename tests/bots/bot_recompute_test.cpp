@@ -130,3 +130,26 @@ TEST(BotRecompute, AHandArrangesTheSameWhateverWasArrangedBefore) {
     EXPECT_EQ(arranged(), before);
     eng::Log::setEnabled(true);
 }
+
+// The autopilot gives the drawn card to the hand it chose the draw with, instead of arranging
+// the same cards again: both must end the same, whatever the deal, the wild rank and the turn.
+TEST(BotRecompute, ADrawnCardGivenToTheArrangedHandEndsAsArrangingWithIt) {
+    eng::Log::setEnabled(false);
+    for (int seed = 1; seed <= 80; ++seed) {
+        eng::Random::seed(static_cast<std::uint64_t>(seed));
+        Deck deck(2);
+        std::vector<CardValue*> dealt;
+        for (int i = 0; i < 13; ++i) dealt.push_back(deck.dealCardValue());
+        CardValue* drawn = deck.dealCardValue();
+        if (seed % 3 != 0)  // two deals in three with a wild rank
+            for (CardValue* v : dealt)
+                if (v->rank == 2 + seed % 13) v->setIsJoker(true);
+        const int turn = seed % 2 ? 1 : 2;  // the hand's own turn, or another seat's
+        const auto fresh = BotHand::arranged(dealt, drawn, 1, turn);
+        const auto given = BotHand::arranged(dealt, nullptr, 1, turn);
+        given->takeDrawnCard(drawn);
+        given->CalculatePoints();
+        EXPECT_EQ(stateText(*given), stateText(*fresh)) << "seed " << seed;
+    }
+    eng::Log::setEnabled(true);
+}

@@ -4,6 +4,7 @@
 #include "cards/card_drag.h"
 #include "cards/match_rules.h"
 #include "game_fixture.h"
+#include "object_description.h"
 
 using namespace rummy;
 using rummy::gametest::GameTest;
@@ -37,7 +38,7 @@ TEST_F(GameTest, SelectionOffersTheButtonsAndAddHereEmptiesAGroup) {
     tap(card("7C"));
     user().OnGroupCards();
     EXPECT_EQ(groups().size(), 6u);
-    EXPECT_EQ(user().handCard->get<eng::HorizontalLayout>()->spacing, -15);
+    EXPECT_EQ(user().handCard->get<eng::HorizontalLayout>()->spacing(), -15);
     EXPECT_EQ(groupOf("2C"), "2C 3C 4C");
 
     // Two cards of two groups: group, not discard; add-here on every group holding neither.
@@ -56,7 +57,7 @@ TEST_F(GameTest, SelectionOffersTheButtonsAndAddHereEmptiesAGroup) {
     EXPECT_EQ(groupOf("7C"), "7C 7D 7H");
     EXPECT_EQ(card("7C")->group()->meld, Meld::Set);
     EXPECT_EQ(groups().size(), 5u);
-    EXPECT_EQ(user().handCard->get<eng::HorizontalLayout>()->spacing, 5);
+    EXPECT_EQ(user().handCard->get<eng::HorizontalLayout>()->spacing(), 5);
     EXPECT_TRUE(user().selectedCards.empty());
     // Two pure sequences and a set: only 5H counts (the joker is worth nothing).
     EXPECT_EQ(user().points, 5);
@@ -141,12 +142,12 @@ TEST_F(GameTest, DraggingMovesCardsBetweenGroupsAndOntoTheDiscardArea) {
 
     // The last card of a group dragged onto another: the emptied group goes, the gap stays
     // until the hand next adjusts it.
-    const float gap = user().handCard->get<eng::HorizontalLayout>()->spacing;
+    const float gap = user().handCard->get<eng::HorizontalLayout>()->spacing();
     drag(tapPoint(card("7D")), at(card("7C")->group()->cardHolder));
     step();
     EXPECT_EQ(groupOf("7D"), "7C 7D 5H 7H");
     EXPECT_EQ(groups().size(), 4u);
-    EXPECT_EQ(user().handCard->get<eng::HorizontalLayout>()->spacing, gap);
+    EXPECT_EQ(user().handCard->get<eng::HorizontalLayout>()->spacing(), gap);
 
     // The discard area before the draw: the card goes back to its place.
     drag(tapPoint(card("2C")), at(discard));
@@ -188,4 +189,54 @@ TEST_F(GameTest, DeclaringAfterTheDrawGivesUpTheOneCardLeftOver) {
     tap(card("2C"));
     EXPECT_TRUE(user().selectedCards.empty());
     EXPECT_FALSE(card("2C")->group()->node().get<DropZone>()->accepting());
+}
+
+// A group that empties is kept and serves as the next new group: it must look and take taps
+// and drops exactly as a group made new.
+TEST_F(GameTest, AKeptGroupServesAsANewOne) {
+    open(2, 10, kHand);
+    untilMyTurn();
+    eng::Node* shelf = user().node().find("SpareGroups");
+    ASSERT_NE(shelf, nullptr);
+    for (auto& kept : shelf->children()) eng::destroy(kept.get());
+    step();
+    ASSERT_EQ(shelf->childCount(), 0u);
+
+    // 7C alone in a new group, then back where it was: the emptied group is kept.
+    tap(card("7C"));
+    user().OnGroupCards();
+    CardGroup* made = card("7C")->group();
+    const std::string fresh = test::describeTree(made->node());
+    tap(card("7C"));
+    tap(at(card("2C")->group()->addHereButton));
+    step();
+    EXPECT_EQ(groupOf("7C"), "2C 3C 4C 7C");
+    ASSERT_EQ(shelf->childCount(), 1u);
+
+    tap(card("7C"));
+    user().OnGroupCards();
+    CardGroup* again = card("7C")->group();
+    EXPECT_EQ(again, made);
+    EXPECT_EQ(shelf->childCount(), 0u);
+    EXPECT_EQ(test::describeTree(again->node()), fresh);
+
+    // Its add-here button and its drop area work as a new group's.
+    tap(card("7D"));
+    EXPECT_TRUE(again->addHereButton->activeSelf());
+    tap(at(again->addHereButton));
+    step();
+    EXPECT_EQ(groupOf("7C"), "7C 7D");
+    drag(tapPoint(card("7H")), at(again->cardHolder));
+    step();
+    EXPECT_EQ(groupOf("7C"), "7C 7D 7H");
+    EXPECT_EQ(again->meld, Meld::Set);
+
+    // Emptied once more, it goes as any group does.
+    const size_t before = groups().size();
+    for (const char* c : {"7C", "7D", "7H"}) tap(card(c));
+    user().OnGroupCards();
+    step();
+    EXPECT_EQ(groups().size(), before);
+    EXPECT_NE(card("7C")->group(), again);
+    EXPECT_EQ(shelf->childCount(), 1u);
 }

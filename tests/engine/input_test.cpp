@@ -108,7 +108,7 @@ TEST(Layout, HorizontalRowCentresActiveChildrenWithSpacing) {
     Engine e;
     Node* row = e.sceneRoot().addChild("Row");
     auto* layout = row->add<HorizontalLayout>();
-    layout->spacing = 10;
+    layout->setSpacing(10);
     for (int i = 0; i < 3; ++i) row->addChild("c" + std::to_string(i))->setSize({100, 50});
     row->child(1)->setActive(false);
     layout->rebuild();

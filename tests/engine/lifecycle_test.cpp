@@ -181,3 +181,62 @@ TEST(Scenes, ASceneLoadedFromAnOnDestroyWaitsForTheFrameEnd) {
     EXPECT_NE(e.findPath("b"), nullptr);
     EXPECT_EQ(e.sceneName(), "B");
 }
+
+namespace {
+struct Looping : Behaviour {
+    int ticks = 0;
+    void start() override { startRoutine(loop()); }
+    Routine loop() {
+        for (;;) {
+            ++ticks;
+            co_await nextFrame();
+        }
+    }
+};
+}  // namespace
+
+// A parked object leaves like a destroyed one (switched off, routines ended, weak references
+// empty, its row laid out again) but lives on, hidden under the shelf, and is destroyed with it.
+TEST(Lifecycle, ParkedObjectLeavesAsIfDestroyedAndStaysOnTheShelf) {
+    std::vector<std::string> log;
+    Engine e;
+    Node* shelf = e.sceneRoot().addChild("Shelf");
+    shelf->setActive(false);
+    Node* row = e.sceneRoot().addChild("Row");
+    row->add<HorizontalLayout>();
+    Node* stays = row->addChild("Stays");
+    Node* n = row->addChild("A");
+    n->add<Hooks>(&log, "a");
+    auto* looping = n->addChild("Child")->add<Looping>();
+    e.step(kDt);
+    e.step(kDt);
+    const int ticks = looping->ticks;
+    ASSERT_GT(ticks, 0);
+    EXPECT_EQ(stays->localPosition().x, -50);
+
+    const NodeRef ref = n, childRef = n->child(0);
+    e.park(n, shelf);
+    EXPECT_TRUE(ref);  // until the end of the frame, as with destroy()
+    e.step(kDt);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef);
+    EXPECT_EQ(n->parent(), shelf);
+    EXPECT_FALSE(n->activeSelf());
+    EXPECT_FALSE(n->pendingDestroy());
+    EXPECT_EQ(row->childCount(), 1u);
+    e.step(kDt);
+    EXPECT_EQ(stays->localPosition().x, 0);  // the row closed up
+    EXPECT_LE(looping->ticks, ticks + 1);    // its routine ended
+    EXPECT_EQ(log.back(), "a:disable");
+
+    // Taken back, it wakes as an object that was switched off and on again.
+    n->setParent(row);
+    n->setActive(true);
+    e.step(kDt);
+    EXPECT_EQ(log.back(), "a:update");
+    destroy(shelf);
+    e.park(n, shelf);  // a shelf on its way out destroys what comes to it
+    e.step(kDt);
+    EXPECT_EQ(log.back(), "a:destroy");
+    EXPECT_EQ(row->childCount(), 1u);
+}

@@ -78,6 +78,7 @@ struct Ticking : Behaviour {
         if (spawnOn && !spawned) spawned = spawnOn->add<Ticking>();
     }
 };
+struct TickingHeir : Ticking {};  // updates through the class it derives from
 }  // namespace
 
 // Behaviours without an update() leave the per-frame list but keep the rest of their life;
@@ -89,6 +90,7 @@ TEST(Lifecycle, BehavioursWithoutAnUpdateStillStartAndOthersKeepTicking) {
     Quiet* quiet = a->add<Quiet>();
     Ticking* tick = a->add<Ticking>();
     tick->spawnOn = engine.sceneRoot().addChild("b");
+    TickingHeir* heir = a->add<TickingHeir>();
 
     Node* sleeping = engine.sceneRoot().addChild("sleeping");
     sleeping->setActive(false);
@@ -100,6 +102,7 @@ TEST(Lifecycle, BehavioursWithoutAnUpdateStillStartAndOthersKeepTicking) {
     for (int i = 0; i < 3; ++i) engine.step(0.016f);
     EXPECT_EQ(quiet->starts, 1);
     EXPECT_EQ(tick->updates, 3);
+    EXPECT_EQ(heir->updates, 3);
     ASSERT_NE(tick->spawned, nullptr);
     EXPECT_EQ(tick->spawned->updates, 2);  // started and ticking from the frame after
     EXPECT_EQ(late->starts, 0);
@@ -113,7 +116,7 @@ TEST(Lifecycle, BehavioursWithoutAnUpdateStillStartAndOthersKeepTicking) {
     tick->setEnabled(true);
     engine.step(0.016f);
     EXPECT_EQ(tick->updates, 4);
-    EXPECT_EQ(engine.behaviourCount(), 4u);
+    EXPECT_EQ(engine.behaviourCount(), 5u);
 }
 
 // A layout left alone keeps its work; any change it reads must still lay the row out again.
@@ -146,10 +149,28 @@ TEST(Layout, RebuildsAfterEveryChangeToItsRow) {
         {"a child shown", [&] { kids[1]->setActive(true); }, {-100, 0, 100}},
         {"a child resized", [&] { kids[2]->setSize({200, 10}); }, {-150, -50, 100}},
         {"a child scaled", [&] { kids[2]->setLocalScale(0.5f); }, {-100, 0, 100}},
-        {"the spacing", [&] { layout->spacing = 10; }, {-110, 0, 110}},
+        {"the spacing", [&] { layout->setSpacing(10); }, {-110, 0, 110}},
         {"a child added", [&] { row->addChild("d")->setSize({100, 10}); }, {-165, -55, 55, 165}},
         {"a child destroyed", [&] { destroy(kids[0]); }, {-110, 0, 110}},
         {"a child moved away", [&] { kids[1]->setParent(&engine.sceneRoot()); }, {-55, 55}},
+        // Changes made while the layout cannot run are laid out once it can.
+        {"a child resized while the row is hidden",
+         [&] {
+             row->setActive(false);
+             kids[2]->setSize({400, 10});
+             engine.step(0.016f);
+             row->setActive(true);
+         },
+         {-55, 105}},
+        {"the spacing while the layout is off",
+         [&] {
+             layout->setEnabled(false);
+             layout->setSpacing(0);
+             engine.step(0.016f);
+             layout->setEnabled(true);
+         },
+         {-50, 100}},
+        {"a child moved in", [&] { kids[1]->setParent(row); }, {-100, 50, 150}},
     };
     for (const Case& c : cases) {
         c.change();
