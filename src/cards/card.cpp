@@ -93,16 +93,6 @@ void Card::selectCard() {
     card_image->setLocalPosition(p);
 }
 
-namespace {
-constexpr const char* kCardName = "Card";
-constexpr const char* kImageName = "card_image";
-constexpr const char* kBadgeName = "jokerImage";
-// The badge sits over the face's middle, below the corner index a fanned neighbour leaves
-// uncovered.
-constexpr Vec3 kBadgePlace{-Card::kWidth / 2 + 19, -6, 0};
-constexpr eng::Vec2 kBadgeSize{30, 30};
-
-// One object of the template as it is made: its name, no tag, its place, unturned, unscaled.
 void shapeNode(Node& n, const char* name, Vec3 place, eng::Vec2 size, bool active) {
     if (n.name() != name) n.setName(name);
     if (!n.tag().empty()) n.setTag("");
@@ -112,6 +102,15 @@ void shapeNode(Node& n, const char* name, Vec3 place, eng::Vec2 size, bool activ
     n.setSize(size);
     n.setActive(active);
 }
+
+namespace {
+constexpr const char* kCardName = "Card";
+constexpr const char* kImageName = "card_image";
+constexpr const char* kBadgeName = "jokerImage";
+// The badge sits over the face's middle, below the corner index a fanned neighbour leaves
+// uncovered.
+constexpr Vec3 kBadgePlace{-Card::kWidth / 2 + 19, -6, 0};
+constexpr eng::Vec2 kBadgeSize{30, 30};
 
 void shapePicture(eng::Picture& p, eng::SpritePtr sprite, bool raycastTarget) {
     p.sprite = std::move(sprite);

@@ -129,4 +129,8 @@ class CardStore final : public eng::Behaviour {
 // Through the scene's CardStore when it has one, else destroyed.
 void dropCard(Card* card);
 
+// Sets one object of a kept template back as it was made: its name, no tag, its place,
+// unturned, unscaled.
+void shapeNode(eng::Node& n, const char* name, eng::Vec3 place, eng::Vec2 size, bool active);
+
 }  // namespace rummy

@@ -179,16 +179,6 @@ constexpr eng::Vec2 kAddHereSize{96, 34};
 constexpr eng::Vec3 kStripePlace{0, -Card::kHeight / 2 - 2 - CardGroup::kStripeHeight / 2, 0};
 constexpr eng::Vec3 kAddHerePlace{0, Card::kHeight / 2 + Card::kLift + 24, 0};
 
-void shapeNode(Node& n, const char* name, eng::Vec3 place, eng::Vec2 size, bool active) {
-    if (n.name() != name) n.setName(name);
-    if (!n.tag().empty()) n.setTag("");
-    n.setLocalPosition(place);
-    n.setLocalRotation(eng::Quat::identity());
-    n.setLocalScale(1.f);
-    n.setSize(size);
-    n.setActive(active);
-}
-
 // The parts of `n` are exactly these types, in this order.
 template <class... Parts>
 bool partsAre(const Node& n, size_t extra = 0) {
