@@ -91,6 +91,16 @@ void Engine::unregisterBehaviour(Behaviour* b) {
     for (int id = 0; id < kListCount; ++id) listRemove(static_cast<ListId>(id), b);
 }
 
+std::vector<void (*)()>& Engine::frameServices() {
+    static std::vector<void (*)()> services;
+    return services;
+}
+
+void Engine::addFrameService(void (*service)()) {
+    auto& s = frameServices();
+    if (std::find(s.begin(), s.end(), service) == s.end()) s.push_back(service);
+}
+
 void Engine::step(float realDt) {
     const float dt = realDt * speed_;
     ++frame_;
@@ -99,6 +109,7 @@ void Engine::step(float realDt) {
     gameTime_ += dt_;
     realTime_ += dt;
 
+    for (auto* service : frameServices()) service();
     input_.process(*this);
     runStarts();
     runUpdates();

@@ -1,6 +1,7 @@
 #pragma once
 // The frame loop. Once per step(dt):
-//   1. time advances (game time by dt × timeScale, real time by dt)
+//   1. time advances (game time by dt × timeScale, real time by dt); frame services (HTTP
+//      answers) hand over their results
 //   2. input events → taps, drags, drops, the back key
 //   3. start() of behaviours that have not started
 //   4. update() of every active behaviour
@@ -52,6 +53,9 @@ public:
 
     // Advances one frame of `dt` seconds (real time; multiplied by speed()).
     void step(float dt);
+    // A service below the game (the HTTP layer) that hands its results to the main thread once
+    // a frame, right after time advances. Adding the same one twice adds it once.
+    static void addFrameService(void (*service)());
     uint64_t frame() const { return frame_; }
     void setSpeed(float k) { speed_ = k; }
     float speed() const { return speed_; }
@@ -114,6 +118,7 @@ public:
 private:
     friend struct Time;
     static inline Engine* current_ = nullptr;  // asked on every hot path: kept inline
+    static std::vector<void (*)()>& frameServices();
     void runStarts();
     void runUpdates();
     void runLayout();
