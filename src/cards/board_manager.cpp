@@ -60,6 +60,9 @@ void BoardManager::OnCardDealt() {
 
 Routine BoardManager::StartGame() {
     ChangeTurn();
+    // The hands are dealt but the open card and the joker are still being turned: a draw now
+    // would take one of them from the stock.
+    co_await eng::until([] { return !Dealer::instance || Dealer::instance->tableOpened(); });
     while (!isDecalred) {
         User* human = user();
         eng::RoutineHandle turn;

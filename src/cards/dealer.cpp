@@ -4,6 +4,7 @@
 
 #include "cards/card.h"
 #include "cards/card_sprites.h"
+#include "cards/notation.h"
 #include "cards/table_sound.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -80,6 +81,7 @@ void Dealer::DistributeToAll() {
 
 void Dealer::DistributeToAll(Deck prepared) {
     deck = std::move(prepared);
+    tableOpened_ = false;
     deck.onCountChanged = [this](int left) {
         if (cardsCounter) cardsCounter->setText(std::to_string(left));
     };
@@ -106,6 +108,7 @@ Routine Dealer::dealCards() {
     co_await eng::seconds(0.5f);
     co_await dealToWaste();
     co_await choosJoker();
+    tableOpened_ = true;
 }
 
 Card* Dealer::dealtStandIn() {
@@ -178,6 +181,8 @@ Routine Dealer::choosJoker() {
     }
     OnJokerSelected.raise(*cv);
     deck.setJoker(*cv);
+    // A card drawn while the joker was turning may be in flight, held by nobody yet.
+    deck.markWildEverywhere(*cv);
     co_await eng::endOfFrame();
 }
 
@@ -274,6 +279,7 @@ void Waste::addCard(CardValue* cardValue) {
     if (!cardValue) return;
     wastePile.push_back(cardValue);
     Card* card = makeCard(wastePileTransform ? wastePileTransform : &node(), cardValue, true);
+    card->node().setName(cardName(*cardValue));  // scripts find the open card by it
     card->ViewCard();
     card->setClickable(false);
     card->setDraggable(false);

@@ -73,6 +73,10 @@ class Dealer : public eng::Behaviour, public Seats {
     // A new face-down card at the stock's position, showing the current card back.
     Card* createCard();
 
+    // True once the open card and the joker lie on the table (or no joker could be turned):
+    // the first turn waits for it, so no draw can take a card the deal still meant to turn.
+    bool tableOpened() const { return tableOpened_; }
+
   protected:
     void awake() override;
     void onDestroy() override;
@@ -82,6 +86,7 @@ class Dealer : public eng::Behaviour, public Seats {
     // flights, instead of a new one for each of the 52 or so cards of a deal.
     Card* dealtStandIn();
     eng::NodeRef standIn_;
+    bool tableOpened_ = false;
 };
 
 class Stock : public eng::Behaviour {

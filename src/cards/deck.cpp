@@ -50,6 +50,11 @@ void Deck::setJoker(const CardValue& cv) {
         if (v->rank == cv.rank) v->setIsJoker(true);
 }
 
+void Deck::markWildEverywhere(const CardValue& cv) {
+    for (CardValue& v : storage_)
+        if (v.rank == cv.rank && v.suit != kJokerSuit) v.setIsJoker(true);
+}
+
 const CardValue& Deck::showCardValue(int index) const {
     static const CardValue kBlank;
     if (index < 0 || index >= getDeckCount()) return kBlank;

@@ -46,6 +46,9 @@ class Deck {
     CardValue* dealCardValue();
     // Marks every card left in the stock whose rank equals cv's, whatever its suit.
     void setJoker(const CardValue& cv);
+    // Marks every card of this game with cv's rank wherever it lies: the stock, the hands, the
+    // piles and a card still flying from one to another, which no holder would mark.
+    void markWildEverywhere(const CardValue& cv);
     // The card at `index` without removing it; a blank value (suit 0, rank 0, not a joker)
     // for an index outside the stock. The blank is shared and immutable.
     const CardValue& showCardValue(int index) const;

@@ -69,6 +69,10 @@ std::optional<CardValue> parseCard(std::string_view word) {
     return cv;
 }
 
+std::string cardName(const CardValue& cv) {
+    return cardText(CardValue(cv.suit, cv.rank));
+}
+
 std::string cardText(const CardValue& cv) {
     if (cv.suit == kJokerSuit) return "JK";
     std::string s;

@@ -16,6 +16,8 @@ namespace rummy {
 
 // "4S", "10H", "JK", "5S*". Ranks outside 2..14 print as their number ("1S").
 std::string cardText(const CardValue& cv);
+// The name a card object goes by in scripts: its notation without the wild mark ("7H", "JK").
+std::string cardName(const CardValue& cv);
 // One card; nullopt when the word is not a card.
 std::optional<CardValue> parseCard(std::string_view word);
 // A rank alone ("5", "10", "T", "Q", "A"); nullopt otherwise.

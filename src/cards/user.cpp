@@ -37,12 +37,6 @@ Routine flight(NodeRef card, Vec3 to, float seconds) {
     return {};
 }
 
-// The name a hand card goes by in scripts: its notation without the wild mark ("7H", "JK").
-std::string cardName(const CardValue& cv) {
-    if (cv.suit == kJokerSuit) return "JK";
-    return cardText(CardValue(cv.suit, cv.rank));
-}
-
 // A point on the part of the card a fanned neighbour leaves uncovered, where a tap lands on
 // this card and not the next.
 void addTapPoint(Card* card) {

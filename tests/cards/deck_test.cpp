@@ -99,6 +99,12 @@ TEST(Deck, SetJokerMarksTheRankInEverySuitLeftInTheStock) {
     }
     EXPECT_EQ(sevens, 7);
     EXPECT_FALSE(dealt->isJoker());  // only the stock is marked here
+
+    // The game-wide mark reaches the dealt card too, and leaves other ranks alone.
+    deck.markWildEverywhere(CardValue(kHeart, 7));
+    EXPECT_TRUE(dealt->isJoker());
+    for (const CardValue* cv : deck.cardValuesList())
+        EXPECT_EQ(cv->isJoker(), cv->rank == 7 || cv->suit == kJokerSuit);
 }
 
 TEST(Deck, ShowCardValueOutsideTheStockIsBlank) {

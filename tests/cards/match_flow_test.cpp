@@ -179,3 +179,52 @@ TEST_F(GameTest, AnotherGameNeedsEightyTimesTheStake) {
     EXPECT_EQ(BoardManager::betPoints, 500);
     EXPECT_EQ(Dealer::noOfPlayer, 2);
 }
+
+// The first turn waits until the open card and the joker lie on the table: a draw tried every
+// frame from the scene's start takes the card after them, and the deal stays as it was meant.
+TEST_F(GameTest, ADrawAtTheEarliestMomentLeavesTheOpenCardAndTheJokerAsDealt) {
+    for (int players : {2, 4}) {
+        SCOPED_TRACE(players);
+        open(players, 10, "", 10000, false, 7);
+        const Deck& deck = Dealer::instance->deck;
+        ASSERT_EQ(deck.getDeckCount(), 108);  // shuffled, nothing dealt yet
+        const int dealt = kCardsPerHand * players;
+        const CardValue* openCard = &deck.showCardValue(dealt);
+        int j = dealt + 1;
+        while (deck.showCardValue(j).suit == kJokerSuit) ++j;  // printed jokers go under
+        const CardValue* joker = &deck.showCardValue(j);
+        const CardValue* next = &deck.showCardValue(j + 1);
+
+        ASSERT_TRUE(runUntil(
+            [&] {
+                user().OnDrawFromStockPile();
+                return user().drawnCard() != nullptr;
+            },
+            15));
+        ASSERT_FALSE(Waste::instance->wastePile.empty());
+        EXPECT_EQ(Waste::instance->wastePile.front(), openCard);
+        EXPECT_EQ(Dealer::instance->joker->cardValue, joker);
+        EXPECT_EQ(user().drawnCard()->cardValue, next);
+    }
+}
+
+// A card of the joker's rank drawn while the joker is being turned, still flying to the hand
+// when the joker is announced, is as wild as every other card of that rank.
+TEST_F(GameTest, ACardOfTheJokersRankInFlightWhenTheJokerIsTurnedIsWild) {
+    // The player's first draw is the 7 of clubs; the 7 of diamonds is turned as the joker.
+    open(2, 10, "2C 3C 4C 5D 6D 8D 8H 9H 10H JS QS KS AS 7C 7D");
+    const int afterJoker = 108 - 2 * kCardsPerHand - 2;
+    ASSERT_TRUE(runUntil([&] { return Dealer::instance->deck.getDeckCount() == afterJoker; }));
+    size_t heldAtJoker = 0;
+    auto sub = Dealer::OnJokerSelected.subscribe(
+        [&](const CardValue&) { heldAtJoker = user().cardsObj.size(); });
+    run(0.25f);                 // the joker's flight takes 0.45 s, the drawn card's 0.3 s
+    user().canDrawCard = true;  // as the first turn used to begin during the turn-up
+    user().OnDrawFromStockPile();
+    ASSERT_TRUE(runUntil([&] { return !user().busy() && user().drawnCard(); }, 3));
+    EXPECT_EQ(heldAtJoker, 13u);  // the 7 was in flight, in no holder, when the joker came
+    Card* seven = user().drawnCard();
+    EXPECT_EQ(cardText(*seven->cardValue), "7C*");
+    EXPECT_TRUE(seven->cardValue->isJoker());
+    EXPECT_TRUE(seven->badgeVisible());
+}

@@ -61,6 +61,12 @@ TEST(GameScene, ThePlayersOwnMovesFollowTheButtonAndGroupRules) {
     for (const auto& s : shots) EXPECT_TRUE(fs::exists(s)) << s;
 }
 
+TEST(GameScene, ADrawTappedAtOnceLeavesTheOpenCardAndTheJokerAsDealt) {
+    std::vector<fs::path> shots;
+    std::string out;
+    EXPECT_EQ(runScript("early_draw.txt", "--players 2 --seed 7", shots, out), 0) << out;
+}
+
 TEST(GameScene, TableOptionsAreChecked) {
     for (const char* args :
          {"--players 5", "--players 1", "--stake 0", "--stake x", "--hand \"2C 3C\"",
