@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -262,6 +263,11 @@ ScriptRunner::Status ScriptRunner::step(Engine& e, const Command& c) {
     }
     if (op == "screenshot") {
         if (!hooks_.screenshot) return fail(c, "a renderer", "none"), Status::Failed;
+        // A picture into a folder not made yet makes it, as saving a file anywhere else would.
+        const std::filesystem::path folder = std::filesystem::path(c.args[1]).parent_path();
+        std::error_code ec;
+        if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+        if (ec) return fail(c, "folder '" + folder.string() + "' made", ec.message()), Status::Failed;
         if (!hooks_.screenshot(c.args[1])) return fail(c, "'" + c.args[1] + "' written", "an error"), Status::Failed;
         return Status::Running;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 
 #include "engine/components.h"
@@ -105,6 +107,19 @@ TEST(Script, AFailingStepSaysWhereWhatWasExpectedAndWhatWasFound) {
         EXPECT_EQ(f.run(c.script), ScriptRunner::Status::Failed) << c.script;
         EXPECT_EQ(f.r.error(), c.message);
     }
+}
+
+TEST(Script, AScreenshotIntoAFolderNotMadeYetMakesTheFolder) {
+    const auto dir = std::filesystem::temp_directory_path() / "rummy-script-shots";
+    std::filesystem::remove_all(dir);
+    const std::string file = (dir / "deeper" / "a.png").string();
+    Fixture f;
+    f.r.setHooks({nullptr, nullptr, [](const std::string& path) {
+                      return static_cast<bool>(std::ofstream(path) << "png");
+                  }});
+    EXPECT_EQ(f.run("screenshot " + file), ScriptRunner::Status::Done) << f.r.error();
+    EXPECT_TRUE(std::filesystem::exists(file));
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Script, SyntaxErrorsAreFoundBeforeTheRun) {

@@ -32,5 +32,5 @@ TEST(MotionDemo, ShowsAToastAndACardInFlight) {
                   e, [&] { e.step(1.f / 60); }, 2000),
               ScriptRunner::Status::Quit)
         << r.error();
-    EXPECT_EQ(shots, std::vector<std::string>{"motion_demo.png"});
+    EXPECT_EQ(shots, std::vector<std::string>{"/tmp/shots/motion_demo.png"});
 }
