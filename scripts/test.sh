@@ -3,4 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# Tests run side by side, one per core, each in a scratch folder of its own; a caller sharing the
+# machine sets CTEST_PARALLEL_LEVEL lower.
+export CTEST_PARALLEL_LEVEL="${CTEST_PARALLEL_LEVEL:-$(nproc)}"
 cmake --workflow --preset default

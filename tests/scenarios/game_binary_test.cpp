@@ -1,7 +1,5 @@
 // Runs the game binary the way CI and a developer would: headless, with a script.
 #include <gtest/gtest.h>
-
-#include "../support/run_command.h"
 #include <sys/wait.h>
 
 #include <array>
@@ -11,48 +9,49 @@
 #include <string>
 #include <vector>
 
+#include "../support/run_command.h"
+#include "../support/scratch.h"
+
 namespace {
 using Result = testsupport::CommandResult;
 
 // Arguments to the game binary, or a whole command line when it starts with "env ".
 Result run(const std::string& args) {
-    return testsupport::runCommand(args.rfind("env ", 0) == 0 ? args
-                                                               : std::string(RUMMY_BINARY_DIR) + "/rummy " + args);
+    return testsupport::runCommand(
+        args.rfind("env ", 0) == 0 ? args : std::string(RUMMY_BINARY_DIR) + "/rummy " + args);
 }
 
 std::string tempFile(const std::string& name, const std::string& content) {
-    const auto dir = std::filesystem::temp_directory_path() / "rummy-scenarios";
-    std::filesystem::create_directories(dir);
-    const auto path = dir / name;
+    const auto path = testsupport::scratchDir() / name;
     std::ofstream(path) << content;
     return path.string();
 }
 }  // namespace
 
 TEST(GameBinary, DevSceneScriptPassesAndSavesAScreenshot) {
-    const std::string shot = (std::filesystem::temp_directory_path() / "rummy-dev.png").string();
-    std::filesystem::remove(shot);
-    std::ifstream in(std::string(RUMMY_TEST_DIR) + "/scripts/dev_scene.txt");
-    std::string script((std::istreambuf_iterator<char>(in)), {});
-    const std::string marker = "/tmp/shots/dev_scene.png";
-    script.replace(script.find(marker), marker.size(), shot);
+    std::vector<std::filesystem::path> shots;
+    const std::string script =
+        testsupport::scriptWithShotsIn("dev_scene.txt", testsupport::scratchDir(), &shots);
     const auto r = run("--headless --scene Dev --script " + tempFile("dev.txt", script));
     EXPECT_EQ(r.status, 0) << r.out;
-    ASSERT_TRUE(std::filesystem::exists(shot));
-    EXPECT_GT(std::filesystem::file_size(shot), 10000u);
+    ASSERT_EQ(shots.size(), 1u);
+    ASSERT_TRUE(std::filesystem::exists(shots[0]));
+    EXPECT_GT(std::filesystem::file_size(shots[0]), 10000u);
 }
 
 TEST(GameBinary, FailingStepExitsNonZeroWithOneLine) {
     const auto r = run("--headless --scene Dev --script " +
                        tempFile("fail.txt", "tap Dev/Button\nexpect-text Dev/Taps \"Taps: 9\"\n"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find(":2: expect-text Dev/Taps \"Taps: 9\": expected \"Taps: 9\", found \"Taps: 1\""),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find(":2: expect-text Dev/Taps \"Taps: 9\": expected \"Taps: 9\", found \"Taps: 1\""),
+        std::string::npos)
         << r.out;
 }
 
 TEST(GameBinary, BadOptionsAreRefused) {
-    for (const char* args : {"--speed 0", "--frames", "--bogus", "--scene Nowhere --headless --frames 1"}) {
+    for (const char* args :
+         {"--speed 0", "--frames", "--bogus", "--scene Nowhere --headless --frames 1"}) {
         const auto r = run(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
     }
@@ -60,8 +59,7 @@ TEST(GameBinary, BadOptionsAreRefused) {
 }
 
 TEST(GameBinary, PreferencesSetByAScriptSurviveTheRunInTheDataFolder) {
-    const auto dir = std::filesystem::temp_directory_path() / "rummy-data-dir";
-    std::filesystem::remove_all(dir);
+    const auto dir = testsupport::scratchDir() / "data-dir";
     const std::string dd = " --headless --scene Dev --data-dir " + dir.string() + " --script ";
     auto r = run(dd + tempFile("set.txt", "set-pref coin 12345\nset-pref UserName Ravi\n"));
     ASSERT_EQ(r.status, 0) << r.out;
@@ -71,15 +69,15 @@ TEST(GameBinary, PreferencesSetByAScriptSurviveTheRunInTheDataFolder) {
 }
 
 TEST(GameBinary, ATapOnAnAnimatedButtonWritesSoundSamples) {
-    const auto dir = std::filesystem::temp_directory_path() / "rummy-sound";
-    std::filesystem::remove_all(dir);
+    const auto dir = testsupport::scratchDir() / "sound";
     std::filesystem::create_directories(dir);
     const std::string raw = (dir / "out.raw").string();
     const std::string base = " --headless --scene Dev --data-dir " + dir.string() + " --script ";
     ASSERT_EQ(run(base + tempFile("on.txt", "set-pref sound 1\n")).status, 0);
     // SDL's disk driver writes what the mixer plays to a file instead of a device.
-    const auto r = run("env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw + " " + std::string(RUMMY_BINARY_DIR) +
-                       "/rummy" + base + tempFile("tap.txt", "tap Dev/Button\nwait 0.5\n"));
+    const auto r = run("env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw + " " +
+                       std::string(RUMMY_BINARY_DIR) + "/rummy" + base +
+                       tempFile("tap.txt", "tap Dev/Button\nwait 0.5\n"));
     ASSERT_EQ(r.status, 0) << r.out;
     std::ifstream in(raw, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});

@@ -8,27 +8,18 @@
 #include <vector>
 
 #include "../support/run_command.h"
+#include "../support/scratch.h"
 
 namespace {
 namespace fs = std::filesystem;
 
-// Runs a script of tests/scripts with its /tmp/shots/ pictures moved into a fresh folder; the
+// Runs a script of tests/scripts with its screenshots moved into the test's own folder; the
 // pictures it saved come back in `shots`.
 int runScript(const std::string& script, const std::string& args, std::vector<fs::path>& shots,
               std::string& out) {
-    std::ifstream in(std::string(RUMMY_TEST_DIR) + "/scripts/" + script);
-    std::string text((std::istreambuf_iterator<char>(in)), {});
-    const fs::path dir = fs::temp_directory_path() / ("rummy-" + script);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    const std::string marker = "/tmp/shots/";
-    for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at)) {
-        const size_t end = text.find('\n', at);
-        shots.push_back(dir / text.substr(at + marker.size(), end - at - marker.size()));
-        text.replace(at, marker.size(), dir.string() + "/");
-    }
+    const fs::path dir = testsupport::scratchDir();
     const fs::path path = dir / script;
-    std::ofstream(path) << text;
+    std::ofstream(path) << testsupport::scriptWithShotsIn(script, dir, &shots);
     const auto r = testsupport::runCommand(std::string(RUMMY_BINARY_DIR) + "/rummy --headless " +
                                            args + " --data-dir " + (dir / "data").string() +
                                            " --script " + path.string());
