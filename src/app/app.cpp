@@ -16,6 +16,7 @@
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/script.h"
+#include "engine/wall_clock.h"
 #include "engine/sdl/platform.h"
 #include "progress/user_prefs.h"
 
@@ -29,6 +30,12 @@ int runApp(const Options& o) {
         eng::Random::seed(*o.seed);
     else
         eng::Random::seed(static_cast<uint64_t>(SDL_GetPerformanceCounter()));
+
+    // The device clock: as given, else the system's; headless runs step their own frames.
+    if (o.now)
+        eng::WallClock::start(*o.now);
+    else
+        eng::WallClock::startFromSystem(o.headless);
 
     eng::ScriptRunner script;
     if (!o.script.empty() && !script.load(o.script)) {

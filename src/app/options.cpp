@@ -15,6 +15,8 @@ const char* usageText() {
            "  --speed K         run time K times faster\n"
            "  --frames N        stop after N frames\n"
            "  --script FILE     play a script of taps, drags, waits and checks\n"
+           "  --now \"YYYY-MM-DD HH:MM:SS+HH:MM\"\n"
+           "                    the device clock at start; it then runs with the frames\n"
            "  --players P       seats at the game table, 2 to 4 (with the opponents)\n"
            "  --stake S         coins per point at the game table, 1 or more\n"
            "  --autopilot       the player's seat plays itself\n"
@@ -77,6 +79,14 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
                 return std::nullopt;
             }
             o.speed = k;
+        } else if (a == "--now") {
+            const std::string* v = value(i, a);
+            if (!v) return std::nullopt;
+            o.now = eng::LocalDateTime::parse(*v);
+            if (!o.now) {
+                error = "bad value for --now: '" + *v + "' (YYYY-MM-DD HH:MM:SS+HH:MM)";
+                return std::nullopt;
+            }
         } else if (a == "--hand") {
             const std::string* v = value(i, a);
             if (!v) return std::nullopt;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/wall_clock.h"
+
 namespace rummy {
 
 struct Options {
@@ -15,6 +17,8 @@ struct Options {
     float speed = 1;
     long long frames = -1;  // stop after this many frames (-1: run until quit)
     std::string script;
+    // The device's local date and time at start; the clock then runs with the frames.
+    std::optional<eng::LocalDateTime> now;
     bool help = false;
     // The game table: seats (2 to 4) and stake, until the table chooser sets them.
     std::optional<int> players;

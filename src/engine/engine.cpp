@@ -5,6 +5,7 @@
 #include "engine/components.h"
 #include "engine/log.h"
 #include "engine/scheduler.h"
+#include "engine/wall_clock.h"
 
 namespace eng {
 
@@ -101,6 +102,13 @@ void Engine::addFrameService(void (*service)()) {
     if (std::find(s.begin(), s.end(), service) == s.end()) s.push_back(service);
 }
 
+void Engine::setInBackground(bool background) {
+    if (background == inBackground_) return;
+    inBackground_ = background;
+    if (!background) WallClock::resync();
+    applicationPause.raise(background);
+}
+
 void Engine::step(float realDt) {
     const float dt = realDt * speed_;
     ++frame_;
@@ -108,6 +116,7 @@ void Engine::step(float realDt) {
     dt_ = dt * timeScale_;
     gameTime_ += dt_;
     realTime_ += dt;
+    WallClock::advance(dt);
 
     for (auto* service : frameServices()) service();
     input_.process(*this);

@@ -98,6 +98,13 @@ public:
     // Fills `out` with the frame's draw list (what render() draws).
     void buildDrawList(DrawList& out);
 
+    // --- the app's life: raised with true when the app goes to the background and with false
+    // when it comes back; coming back rereads the device clock (WallClock) first. Platform
+    // events and the script's background/foreground arrive through input.
+    Event<bool> applicationPause;
+    void setInBackground(bool background);
+    bool inBackground() const { return inBackground_; }
+
     // --- quitting (a request the app's loop honours)
     void requestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -170,6 +177,7 @@ private:
     double gameTime_ = 0, realTime_ = 0;
     float dt_ = 0, unscaledDt_ = 0, timeScale_ = 1, speed_ = 1;
     bool quitRequested_ = false;
+    bool inBackground_ = false;
 };
 
 }  // namespace eng

@@ -96,6 +96,10 @@ void Input::process(Engine& e) {
             backThisFrame_ = true;
             continue;
         }
+        if (q.kind == Kind::Background || q.kind == Kind::Foreground) {
+            e.setInBackground(q.kind == Kind::Background);
+            continue;
+        }
         if (q.id < 0 || q.id >= kPointers) continue;
         Pointer& ptr = pointers_[q.id];
         switch (q.kind) {

@@ -26,6 +26,9 @@ public:
     void pointerMove(Vec2 p, int id = 0) { queue_.push_back({Kind::Move, p, id}); }
     void pointerUp(Vec2 p, int id = 0) { queue_.push_back({Kind::Up, p, id}); }
     void backKey() { queue_.push_back({Kind::Back, {}, 0}); }
+    // The app goes to the background (minimised, another app in front) or comes back.
+    void background() { queue_.push_back({Kind::Background, {}, 0}); }
+    void foreground() { queue_.push_back({Kind::Foreground, {}, 0}); }
 
     // True in the frame in which the back key went down.
     bool backPressed() const { return backThisFrame_; }
@@ -43,7 +46,7 @@ public:
     void clear();
 
 private:
-    enum class Kind { Down, Move, Up, Back };
+    enum class Kind { Down, Move, Up, Back, Background, Foreground };
     struct Queued {
         Kind kind;
         Vec2 p;

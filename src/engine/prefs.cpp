@@ -5,12 +5,13 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
-#include <ctime>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 
 #include "engine/log.h"
+#include "engine/wall_clock.h"
 
 namespace eng {
 namespace {
@@ -47,11 +48,11 @@ std::optional<float> parseFloat(std::string_view t) {
 }
 
 std::string utcStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm tm{};
-    gmtime_r(&now, &tm);
+    const LocalDateTime t =
+        LocalDateTime::fromUnix(static_cast<int64_t>(WallClock::unixTime()), 0);
     char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
     return buf;
 }
 

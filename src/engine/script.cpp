@@ -8,6 +8,7 @@
 
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "engine/wall_clock.h"
 
 namespace eng {
 namespace {
@@ -107,7 +108,9 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name) {
             ok = (n == 2 || (n == 3 && toFloat(c.args[3], f))) && (c.args[2] == "shown" || c.args[2] == "hidden");
         else if (op == "expect-text" || op == "expect-pref" || op == "set-pref") ok = n == 2;
         else if (op == "screenshot") ok = n == 1;
-        else if (op == "quit") ok = n == 0;
+        else if (op == "quit" || op == "background" || op == "foreground") ok = n == 0;
+        else if (op == "advance-clock") ok = n == 1 && parseDuration(c.args[1]).has_value();
+        else if (op == "expect-clock") ok = n == 1 && LocalDateTime::parse(c.args[1]).has_value();
         else {
             error_ = name + ":" + std::to_string(no) + ": " + c.text + ": unknown command '" + op + "'";
             return false;
@@ -205,6 +208,26 @@ ScriptRunner::Status ScriptRunner::step(Engine& e, const Command& c) {
             return Status::Running;
         }
         busy_ = false;
+        return Status::Running;
+    }
+    if (op == "background" || op == "foreground") {
+        // Through input, as the platform's events come; the next command waits a frame.
+        if (phase_ == 0) {
+            op == "background" ? in.background() : in.foreground();
+            busy_ = true;
+            phase_ = 1;
+            return Status::Running;
+        }
+        busy_ = false;
+        return Status::Running;
+    }
+    if (op == "advance-clock") {
+        WallClock::jump(*parseDuration(c.args[1]));
+        return Status::Running;
+    }
+    if (op == "expect-clock") {
+        const std::string now = WallClock::now().text();
+        if (now != LocalDateTime::parse(c.args[1])->text()) return fail(c, c.args[1], now), Status::Failed;
         return Status::Running;
     }
     if (op == "wait") {

@@ -10,6 +10,10 @@
 //   expect-pref KEY VALUE
 //   set-pref KEY VALUE
 //   screenshot FILE
+//   background | foreground      the app is sent away and back (as when minimised, restored)
+//   advance-clock DURATION       the device clock jumps ("90", "15m", "3h", "2d"); the app sees
+//                                it when it rereads the clock, on coming back to the foreground
+//   expect-clock "YYYY-MM-DD HH:MM:SS+HH:MM"   the app's local date and time, to the second
 //   quit
 //   # comment
 //

@@ -2,8 +2,9 @@
 
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
+
+#include "engine/wall_clock.h"
 
 namespace rummy::platform {
 
@@ -15,7 +16,7 @@ PushMessaging& PushMessaging::instance() {
 PushMessaging::PushMessaging() {
     // A token only has to be unique to this install and run; it is not game randomness, so it
     // comes from the clock and the process rather than the game's seeded generator.
-    const auto now = std::chrono::system_clock::now().time_since_epoch().count();
+    const auto now = static_cast<int64_t>(eng::WallClock::unixTime() * 1e6);
     uint64_t h = 1469598103934665603ull;
     for (uint64_t v : {static_cast<uint64_t>(now), static_cast<uint64_t>(::getpid())}) {
         for (int i = 0; i < 8; ++i) {

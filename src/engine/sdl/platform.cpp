@@ -19,6 +19,8 @@ class InputAdapter : public InputSink {
     void pointerMove(Vec2 p, int id) override { in_.pointerMove(p, id); }
     void pointerUp(Vec2 p, int id) override { in_.pointerUp(p, id); }
     void backKey() override { in_.backKey(); }
+    void background() override { in_.background(); }
+    void foreground() override { in_.foreground(); }
 
   private:
     Input& in_;
@@ -135,6 +137,17 @@ bool SdlPlatform::handleEvent(const SDL_Event& e, InputSink& sink) {
             }
             break;
         }
+        // Minimised and restored on the desktop; sent away and back on a phone.
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) sink.background();
+            if (e.window.event == SDL_WINDOWEVENT_RESTORED) sink.foreground();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            sink.background();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            sink.foreground();
+            break;
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||

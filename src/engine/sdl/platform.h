@@ -30,6 +30,8 @@ class InputSink {
     virtual void pointerMove(Vec2 world, int id) = 0;
     virtual void pointerUp(Vec2 world, int id) = 0;
     virtual void backKey() = 0;
+    virtual void background() {}
+    virtual void foreground() {}
 };
 
 class SdlPlatform {
