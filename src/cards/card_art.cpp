@@ -1,10 +1,6 @@
 #include "cards/card_art.h"
 
-#include <cstdlib>
-
-#ifndef RUMMY_BUILD_ASSETS
-#define RUMMY_BUILD_ASSETS "assets"
-#endif
+#include "engine/asset_paths.h"
 
 namespace rummy {
 
@@ -74,13 +70,7 @@ std::string cardContactSheetFile() {
 std::string cardArtDir() {
     // Only the folder comes from outside; every file name below it is built from checked indexes,
     // so no outside text reaches a path beyond this prefix.
-    const char* env = std::getenv("RUMMY_ASSET_DIR");
-    if (env != nullptr && *env != '\0') {
-        std::string dir(env);
-        while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
-        return dir.append("/cards");
-    }
-    return RUMMY_BUILD_ASSETS "/cards";
+    return eng::AssetPaths::assetsDir() + "/cards";
 }
 
 std::string cardFacePath(int set, int index) {

@@ -36,8 +36,7 @@ std::string jokerBadgeFile();                  // "joker_badge.png"
 std::string cardManifestFile();                // "manifest.json"
 std::string cardContactSheetFile();            // "contact_sheet.png"
 
-// The card folder: $RUMMY_ASSET_DIR/cards when that variable is set and not empty (installed
-// layouts), otherwise the build tree's assets/cards.
+// The card folder: eng::AssetPaths::assetsDir() + "/cards".
 std::string cardArtDir();
 
 // Full paths: cardArtDir() + "/" + the file name; empty when an index is out of range.

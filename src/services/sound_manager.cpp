@@ -1,7 +1,6 @@
 #include "services/sound_manager.h"
 
-#include <cstdlib>
-
+#include "engine/asset_paths.h"
 #include "engine/audio.h"
 #include "engine/components.h"
 #include "progress/user_prefs.h"
@@ -32,9 +31,7 @@ const char* soundFileName(Sound s) {
 }
 
 std::string soundsDir() {
-    const char* v = std::getenv("RUMMY_ASSETS_DIR");
-    const std::string base = (v && *v) ? v : RUMMY_BUILD_ASSETS;
-    return base + "/sounds";
+    return eng::AssetPaths::assetsDir() + "/sounds";
 }
 
 const std::array<int, kSoundCount>& SoundManager::clips() {

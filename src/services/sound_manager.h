@@ -15,8 +15,7 @@ constexpr int kSoundCount = 12;
 
 // "CardDeal.wav" …, the files made at build time by tools/gen_sounds.
 const char* soundFileName(Sound s);
-// The folder of the sound files: $RUMMY_ASSETS_DIR/sounds when that is set, else the build's
-// assets folder.
+// The folder of the sound files: eng::AssetPaths::assetsDir() + "/sounds".
 std::string soundsDir();
 
 class SoundManager : public eng::Behaviour {

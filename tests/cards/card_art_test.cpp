@@ -14,32 +14,17 @@
 #include <set>
 #include <string>
 
+#include "../support/scoped_env.h"
 #include "cards/ui_art.h"
 
 namespace rummy {
 namespace {
 
-// Sets or clears RUMMY_ASSET_DIR for one test and puts the old value back.
-class AssetDirEnv {
-  public:
-    explicit AssetDirEnv(const char* value) {
-        if (const char* old = std::getenv("RUMMY_ASSET_DIR")) old_ = old;
-        if (value != nullptr) {
-            setenv("RUMMY_ASSET_DIR", value, 1);
-        } else {
-            unsetenv("RUMMY_ASSET_DIR");
-        }
-    }
-    ~AssetDirEnv() {
-        if (old_) {
-            setenv("RUMMY_ASSET_DIR", old_->c_str(), 1);
-        } else {
-            unsetenv("RUMMY_ASSET_DIR");
-        }
-    }
-
-  private:
-    std::optional<std::string> old_;
+// Sets or clears the assets folder variable for one test; the older spelling stays unset.
+struct AssetDirEnv {
+    explicit AssetDirEnv(const char* value) : env("RUMMY_ASSETS_DIR", value) {}
+    testsupport::ScopedEnv env;
+    testsupport::ScopedEnv older{"RUMMY_ASSET_DIR", nullptr};
 };
 
 TEST(CardArtIndex, FaceIndexFollowsTheSuitBlocks) {

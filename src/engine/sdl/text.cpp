@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/asset_paths.h"
 #include "engine/log.h"
 
 namespace eng {
@@ -166,13 +167,15 @@ std::vector<TextRun> splitRuns(std::string_view text, Script neutral) {
 FontFiles FontFiles::fromEnvironment() {
     FontFiles f;
     const char* env = std::getenv("RUMMY_FONT_DIR");
-    std::string dir = env ? env : "";
+    // The first folder holding a face wins: the override, the fonts the game ships, the system's.
+    const std::string dirs[] = {env ? env : "", AssetPaths::sourceAssetsDir() + "/fonts"};
     for (int i = 0; i < kFaceCount; ++i) {
         const FaceFiles& ff = kFaceFiles[i];
         f.regular[i] = joinPath(ff.dir, ff.regular);
         f.bold[i] = joinPath(ff.dir, ff.bold);
-        if (!dir.empty()) {
-            std::string r = joinPath(dir, ff.regular), b = joinPath(dir, ff.bold);
+        for (auto it = std::rbegin(dirs); it != std::rend(dirs); ++it) {
+            if (it->empty()) continue;
+            std::string r = joinPath(*it, ff.regular), b = joinPath(*it, ff.bold);
             if (fileExists(r)) f.regular[i] = r;
             if (fileExists(b)) f.bold[i] = b;
         }

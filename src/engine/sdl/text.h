@@ -37,7 +37,8 @@ constexpr int kFaceCount = 4;
 struct FontFiles {
     std::string regular[kFaceCount];
     std::string bold[kFaceCount];
-    // The Noto and DejaVu files of the system; RUMMY_FONT_DIR, when set, is searched first.
+    // The Noto and DejaVu files: from RUMMY_FONT_DIR when set, else from the fonts/ folder of
+    // the game's own assets when it ships them, else the system's.
     static FontFiles fromEnvironment();
     // Every face looked up by file name in `dir` only.
     static FontFiles inDirectory(const std::string& dir);

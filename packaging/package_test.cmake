@@ -1,0 +1,133 @@
+# The Debian package end to end, without installing it on the machine: cpack builds the .deb,
+# dpkg-deb unpacks it into a scratch folder, and the game plays from there with the build
+# tree's folders out of reach. Run by ctest (label "package") with:
+#   BUILD_DIR SOURCE_DIR SCRATCH CPACK APP_ID FONT_PACKAGES DESKTOP_FILE_VALIDATE APPSTREAMCLI
+
+cmake_policy(VERSION 3.25)
+
+function(fail what)
+  message(FATAL_ERROR "package test: ${what}")
+endfunction()
+
+# Runs a command; stops the test with its output when it fails. OUT receives stdout + stderr.
+function(run_checked out)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE o ERROR_VARIABLE e)
+  if(NOT rc EQUAL 0)
+    string(REPLACE ";" " " cmd "${ARGN}")
+    fail("`${cmd}` exited with ${rc}:\n${o}${e}")
+  endif()
+  set(${out} "${o}${e}" PARENT_SCOPE)
+endfunction()
+
+file(REMOVE_RECURSE ${SCRATCH})
+file(MAKE_DIRECTORY ${SCRATCH})
+
+# 1. The package.
+run_checked(log ${CPACK} -G DEB --config ${BUILD_DIR}/CPackConfig.cmake -B ${SCRATCH}/out)
+file(GLOB debs ${SCRATCH}/out/*.deb)
+list(LENGTH debs n)
+if(NOT n EQUAL 1)
+  fail("expected one .deb in ${SCRATCH}/out, found ${n}:\n${log}")
+endif()
+
+# 2. Its dependencies: the package of every library the game links (dpkg-shlibdeps' work),
+# and the fonts it opens by path.
+run_checked(depends dpkg-deb -f ${debs} Depends)
+run_checked(dynamic objdump -p ${BUILD_DIR}/rummy)
+run_checked(resolved ldd ${BUILD_DIR}/rummy)
+string(REGEX MATCHALL "NEEDED +[^\n]+" needed "${dynamic}")
+set(wanted ${FONT_PACKAGES})
+string(REPLACE ", " ";" wanted "${wanted}")
+foreach(line ${needed})
+  string(REGEX REPLACE "NEEDED +" "" soname "${line}")
+  string(STRIP "${soname}" soname)
+  string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" pattern "${soname}")
+  string(REGEX MATCH "${pattern} => ([^ ]+)" hit "${resolved}")
+  if(NOT hit)
+    fail("ldd does not resolve ${soname}")
+  endif()
+  set(path ${CMAKE_MATCH_1})
+  # Merged /usr: dpkg knows each file under one of its two names.
+  string(REGEX REPLACE "^/usr/" "/" other "${path}")
+  if(other STREQUAL path)
+    set(other /usr${path})
+  endif()
+  execute_process(COMMAND dpkg -S ${path} RESULT_VARIABLE rc OUTPUT_VARIABLE owner ERROR_QUIET)
+  if(NOT rc EQUAL 0)
+    execute_process(COMMAND dpkg -S ${other} RESULT_VARIABLE rc OUTPUT_VARIABLE owner ERROR_QUIET)
+  endif()
+  if(NOT rc EQUAL 0)
+    fail("no Debian package holds ${path} (${soname})")
+  endif()
+  string(REGEX REPLACE "[:,].*" "" owner "${owner}")
+  list(APPEND wanted ${owner})
+endforeach()
+list(REMOVE_DUPLICATES wanted)
+# "a (>= 1), b | c" -> a;b;c
+string(REGEX REPLACE "\\([^)]*\\)" "" named "${depends}")
+string(REGEX REPLACE "[ \n]" "" named "${named}")
+string(REGEX REPLACE "[,|]" ";" named "${named}")
+foreach(want ${wanted})
+  if(NOT want IN_LIST named)
+    fail("Depends lacks ${want}: ${depends}")
+  endif()
+endforeach()
+
+# 3. Unpacked, the tree holds everything the game and the desktop need.
+set(root ${SCRATCH}/root)
+run_checked(ignored dpkg-deb -x ${debs} ${root})
+set(share ${root}/usr/share)
+foreach(f usr/bin/rummy usr/share/rummy/assets/cards/manifest.json
+          usr/share/rummy/assets/cards/ui_manifest.json usr/share/rummy/assets/sounds/Ding.wav
+          usr/share/applications/${APP_ID}.desktop usr/share/metainfo/${APP_ID}.metainfo.xml
+          usr/share/icons/hicolor/256x256/apps/${APP_ID}.png
+          usr/share/icons/hicolor/48x48/apps/${APP_ID}.png)
+  if(NOT EXISTS ${root}/${f})
+    fail("the package lacks /${f}")
+  endif()
+endforeach()
+file(GLOB_RECURSE built RELATIVE ${BUILD_DIR}/assets ${BUILD_DIR}/assets/*.png ${BUILD_DIR}/assets/*.wav)
+list(FILTER built EXCLUDE REGEX "(contact|ui)_sheet\\.png$")
+foreach(f ${built})
+  if(NOT EXISTS ${share}/rummy/assets/${f})
+    fail("the package lacks the drawn file ${f}")
+  endif()
+endforeach()
+
+# 4. The desktop entry and the metainfo pass their validators.
+if(NOT DESKTOP_FILE_VALIDATE OR NOT APPSTREAMCLI)
+  fail("desktop-file-validate or appstreamcli is missing: run scripts/install-deps.sh")
+endif()
+run_checked(ignored ${DESKTOP_FILE_VALIDATE} ${share}/applications/${APP_ID}.desktop)
+run_checked(ignored ${APPSTREAMCLI} validate --no-net --pedantic
+            ${share}/metainfo/${APP_ID}.metainfo.xml)
+
+# 5. The unpacked game plays on its own files: no variable points it elsewhere.
+set(game env -u RUMMY_ASSETS_DIR -u RUMMY_ASSET_DIR -u RUMMY_FONT_DIR
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ${root}/usr/bin/rummy)
+run_checked(out ${game} --headless --frames 60 --data-dir ${SCRATCH}/data)
+if(out MATCHES "cannot (load|open)")
+  fail("the unpacked game missed a file:\n${out}")
+endif()
+
+# 6. A screenshot of the table, from the unpacked tree and from the build tree with the same
+# seed: the same picture means the package's pictures and fonts were found.
+file(WRITE ${SCRATCH}/shot.txt "wait 5\nscreenshot ${SCRATCH}/installed.png\n")
+file(WRITE ${SCRATCH}/shot_build.txt "wait 5\nscreenshot ${SCRATCH}/build.png\n")
+run_checked(out ${game} --headless --seed 7 --data-dir ${SCRATCH}/data2 --script ${SCRATCH}/shot.txt)
+if(out MATCHES "cannot (load|open)")
+  fail("the unpacked game missed a file:\n${out}")
+endif()
+run_checked(ignored env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ${BUILD_DIR}/rummy --headless
+            --seed 7 --data-dir ${SCRATCH}/data3 --script ${SCRATCH}/shot_build.txt)
+foreach(f installed build)
+  if(NOT EXISTS ${SCRATCH}/${f}.png)
+    fail("no screenshot ${SCRATCH}/${f}.png")
+  endif()
+endforeach()
+file(SHA256 ${SCRATCH}/installed.png a)
+file(SHA256 ${SCRATCH}/build.png b)
+if(NOT a STREQUAL b)
+  fail("the unpacked game draws the table differently from the build tree: compare ${SCRATCH}/installed.png and ${SCRATCH}/build.png")
+endif()
+message(STATUS "package test: ${debs} unpacked, validated and played")
