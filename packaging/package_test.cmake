@@ -131,3 +131,5 @@ if(NOT a STREQUAL b)
   fail("the unpacked game draws the table differently from the build tree: compare ${SCRATCH}/installed.png and ${SCRATCH}/build.png")
 endif()
 message(STATUS "package test: ${debs} unpacked, validated and played")
+# Kept only when the test fails, for a look at what went wrong.
+file(REMOVE_RECURSE ${SCRATCH})
