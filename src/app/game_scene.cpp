@@ -26,8 +26,10 @@
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "progress/user_prefs.h"
+#include "services/localization_manager.h"
 #include "services/sound_manager.h"
 #include "services/ui_shapes.h"
+#include "ui/localized_text.h"
 
 namespace rummy {
 namespace {
@@ -98,11 +100,30 @@ Label* text(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const st
     return l;
 }
 
-eng::Button* button(Node* parent, const std::string& name, Vec3 pos, P look,
-                    const std::string& caption, int px = 24) {
+// How a keyed label meets a longer or taller Indian text: by growing (titles and buttons, with
+// room around them) or by keeping its size (captions and lines that fill their plate).
+enum class Room { Grows, Fixed };
+
+// The label's text follows the language by `key`.
+Label* keyed(Label* l, const char* key, Room room) {
+    l->setText(LocalizationManager::Text(key));
+    if (room == Room::Grows)
+        l->node().add<LocalizedText>()->key = key;
+    else
+        l->node().add<LocalizedTextEdited>()->key = key;
+    return l;
+}
+
+Label* keyedText(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const char* key,
+                 int px, Color c, bool bold, Room room, eng::Align align = eng::Align::Center) {
+    return keyed(text(parent, name, pos, size, "", px, c, bold, align), key, room);
+}
+
+eng::Button* button(Node* parent, const std::string& name, Vec3 pos, P look, const char* key,
+                    int px = 24) {
     Node* n = piece(parent, name, pos, look, 1, true);
     auto* b = n->add<eng::Button>();
-    text(n, "Text", {0, 3, 0}, n->size(), caption, px, Color::white(), true);
+    keyedText(n, "Text", {0, 3, 0}, n->size(), key, px, Color::white(), true, Room::Grows);
     return b;
 }
 
@@ -146,8 +167,9 @@ class SeatFan : public eng::Behaviour {
         if (status_ && (said != said_ || bot_->declared != saidPoints_)) {
             said_ = said;
             saidPoints_ = bot_->declared;
-            status_->setText(bot_->declared ? "Points " + std::to_string(bot_->points)
-                                            : "Cards " + std::to_string(held));
+            const std::string n = std::to_string(said);
+            status_->setText(LocalizationManager::Format(
+                bot_->declared ? "table.seat_points" : "table.seat_cards", {n}));
         }
         const int n = std::min(held, kMax);
         if (n == shown_) return;
@@ -232,23 +254,29 @@ class TurnHint : public eng::Behaviour {
     void update() override {
         const User* u = User::instance;
         const BoardManager* b = BoardManager::instance;
-        // Asked every frame: the line is copied only when it changes.
-        std::string_view s;
+        // Asked every frame: the line is looked up only when it changes.
+        const char* key = nullptr;
         if (u && b && !u->declared) {
             if (b->isDecalred && b->winner != u->playerID)
-                s = "A player declared: press DECLARE to show your cards";
+                key = "hint.declare_now";
             else if (u->canDrawCard)
-                s = "Your turn: draw from the stock or pick the open card";
+                key = "hint.draw";
             else if (u->canDiscardCard && !u->busy())
-                s = "Select one card to discard, or drag it to the pile";
+                key = "hint.discard";
         }
-        if (label_->text() != s) label_->setText(std::string(s));
-        plate_->setActive(!s.empty());
+        if (key != key_ || !said_) {
+            key_ = key;
+            said_ = true;
+            label_->setText(key ? LocalizationManager::Text(key) : std::string());
+        }
+        plate_->setActive(key != nullptr);
     }
 
   private:
     Label* label_;
     Node* plate_;
+    const char* key_ = nullptr;
+    bool said_ = false;
 };
 
 // The two sequence indicators: the hand tints the glyph green or yellow; the check shows on green.
@@ -283,14 +311,17 @@ class ShownUnless : public eng::Behaviour {
 // --- banners, the score board and the popups -------------------------------------------------
 
 Node* makeDeclareBanner(Node& parent) {
-    // An opponent's banner carries its name; the player's reads "DECLARED!".
+    // An opponent's banner carries its name; the player's says it declared.
     const Bot* bot = parent.get<Bot>();
-    Node* b = piece(&parent, "DeclareBanner", {0, 0, 0},
-                    bot ? P::DeclaredBannerBlank : P::DeclaredBanner);
+    Node* b = piece(&parent, "DeclareBanner", {0, 0, 0}, P::DeclaredBannerBlank);
     if (bot) {
         std::string name = bot->playerName;
         for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        text(b, "Text", {0, 4, 0}, {330, 60}, name + " DECLARED", 30, Color::white(), true);
+        text(b, "Text", {0, 4, 0}, {330, 60},
+             LocalizationManager::Format("table.declared_by", {name}), 30, Color::white(), true);
+    } else {
+        keyedText(b, "Text", {0, 4, 0}, {330, 60}, "table.you_declared", 36, Color::white(), true,
+                  Room::Fixed);
     }
     return b;
 }
@@ -343,15 +374,21 @@ void makeScoreBoard(Node* game, ScoreBoard* board, Picture** winnerImage) {
     picture(node(root, "Dim", {640, 360, 0}, {1280, 720}), nullptr, Color::bytes(0, 0, 0, 170),
             true);  // the table below takes no taps
     Node* panel = piece(root, "Panel", {640, 356, 0}, P::ScoreBoardPanel);
-    Label* title = text(panel, "Title", {0, 262, 0}, {600, 50}, "SCORE BOARD", 34, kCream, true);
-    text(panel, "HeadPlayer", {-350, 206, 0}, {200, 24}, "PLAYER", 16, kSoft, true);
-    text(panel, "HeadHand", {-10, 206, 0}, {200, 24}, "HAND", 16, kSoft, true);
-    text(panel, "HeadPoints", {290, 206, 0}, {120, 24}, "POINTS", 16, kSoft, true);
-    text(panel, "HeadChips", {410, 206, 0}, {120, 24}, "CHIPS", 16, kSoft, true);
+    Label* title = keyedText(panel, "Title", {0, 262, 0}, {600, 50}, "score.title", 34, kCream,
+                             true, Room::Grows);
+    keyedText(panel, "HeadPlayer", {-350, 206, 0}, {200, 24}, "score.player", 16, kSoft, true,
+              Room::Grows);
+    keyedText(panel, "HeadHand", {-10, 206, 0}, {200, 24}, "score.hand", 16, kSoft, true,
+              Room::Grows);
+    keyedText(panel, "HeadPoints", {290, 206, 0}, {120, 24}, "score.points", 16, kSoft, true,
+              Room::Grows);
+    keyedText(panel, "HeadChips", {410, 206, 0}, {120, 24}, "score.chips", 16, kSoft, true,
+              Room::Grows);
     board->content = node(panel, "Content", {0, -16, 0}, {920, 416});
     board->rowTemplate = makeScoreRow;
 
-    eng::Button* next = button(panel, "NextRound", {300, -262, 0}, P::ButtonGreen, "NEXT GAME");
+    eng::Button* next =
+        button(panel, "NextRound", {300, -262, 0}, P::ButtonGreen, "score.next_game", 22);
     board->nextRound = &next->node();
     piece(panel, "Coin", {-420, -262, 0}, P::Coin, 0.7f);
     Label* purse =
@@ -362,7 +399,8 @@ void makeScoreBoard(Node* game, ScoreBoard* board, Picture** winnerImage) {
     // It sits on the board's title band, over the title.
     Node* win = node(root, "Winner", {640, 628, 0});
     piece(win, "Ribbon", {30, 0, 0}, P::DeclaredBannerBlank, 0.85f);
-    text(win, "Text", {30, 4, 0}, {260, 50}, "YOU WON!", 36, Color::white(), true);
+    keyedText(win, "Text", {30, 4, 0}, {260, 50}, "score.you_won", 36, Color::white(), true,
+              Room::Grows);
     piece(win, "Ring", {-190, 0, 0}, P::WinnerRing, 70.f / (kAvatarSize / 2.f));
     *winnerImage = picture(node(win, "winnerPlayerImage", {-190, 0, 0}, {70, 70}), nullptr);
     board->userWinnerAnimation = win;
@@ -374,13 +412,13 @@ void makeScoreBoard(Node* game, ScoreBoard* board, Picture** winnerImage) {
     root->setActive(false);
 }
 
-Node* makePopup(Node* game, const std::string& name, const std::string& title,
-                const std::string& message, P sign, const std::string& okText) {
+Node* makePopup(Node* game, const std::string& name, const char* title, const std::string& message,
+                P sign, const char* okText) {
     Node* root = node(game, name, {0, 0, 0});
     picture(node(root, "Dim", {640, 360, 0}, {1280, 720}), nullptr, Color::bytes(0, 0, 0, 150),
             true);
     Node* panel = piece(root, "Panel", {640, 380, 0}, P::PopupPanel);
-    text(panel, "Title", {0, 132, 0}, {480, 40}, title, 26, kCream, true);
+    keyedText(panel, "Title", {0, 132, 0}, {480, 40}, title, 26, kCream, true, Room::Grows);
     piece(panel, "Sign", {0, 52, 0}, sign, 0.8f);
     Label* msg = text(panel, "Message", {0, -22, 0}, {460, 70}, message, 21, kCream);
     msg->wrap = true;
@@ -395,9 +433,9 @@ Node* makePopup(Node* game, const std::string& name, const std::string& title,
 }
 
 // A plate with a caption over a value (stake, coins).
-Label* infoPlate(Node* parent, const std::string& name, Vec3 pos, const std::string& caption) {
+Label* infoPlate(Node* parent, const std::string& name, Vec3 pos, const char* caption) {
     Node* p = piece(parent, name, pos, P::SeatPlate);
-    text(p, "Caption", {0, 11, 0}, {140, 18}, caption, 13, kSoft, true);
+    keyedText(p, "Caption", {0, 11, 0}, {140, 18}, caption, 13, kSoft, true, Room::Fixed);
     return text(p, "Value", {0, -10, 0}, {140, 26}, "", 20, kGold, true);
 }
 
@@ -408,6 +446,7 @@ void buildGameScene(Node& root) {
     // yet, a first start at the table does it.
     UserPrefs::WriteFirstLaunchValues("Guest");
     Node* game = root.addChild("Game");
+    game->addChild("Localization")->add<LocalizationManager>();
 
     // --- background and the table with its piles (the dealer's own layout, moved into place)
     Node* bg = node(game, "Background", {640, 360, 0}, {1280, 720});
@@ -474,7 +513,7 @@ void buildGameScene(Node& root) {
         if (SoundManager::instance) SoundManager::instance->changeStatus();
     }));
     eng::Button* infoButton = iconButton(hud, "Info", {100, 680, 0}, P::IconInfo);
-    board->betPointsText = infoPlate(hud, "Stake", {1038, 684, 0}, "POINT VALUE");
+    board->betPointsText = infoPlate(hud, "Stake", {1038, 684, 0}, "table.stake");
     Node* purse = piece(hud, "Purse", {1196, 684, 0}, P::SeatPlate);
     piece(purse, "Coin", {-54, 0, 0}, P::Coin, 0.66f);
     board->userCoinsText = text(purse, "Coins", {16, 0, 0}, {110, 30}, "", 20, kGold, true);
@@ -503,8 +542,8 @@ void buildGameScene(Node& root) {
         picture(node(playerNode, "Avatar", {0, 0, 0}, {kPlayerAvatar, kPlayerAvatar}), nullptr);
     Node* plate = piece(playerNode, "Plate", {0, -70, 0}, P::SeatPlate);
     user->userName = text(plate, "Name", {0, 10, 0}, {140, 24}, "", 18, kCream, true);
-    text(plate, "PointsCaption", {-24, -12, 0}, {80, 20}, "Points", 14, kGold, true,
-         eng::Align::Right);
+    keyedText(plate, "PointsCaption", {-24, -12, 0}, {80, 20}, "table.points", 14, kGold, true,
+              Room::Fixed, eng::Align::Right);
     user->pointsText =
         text(plate, "Points", {44, -12, 0}, {44, 20}, "80", 15, kGold, true, eng::Align::Left);
 
@@ -523,31 +562,35 @@ void buildGameScene(Node& root) {
         Picture* glyph = picture(row, uiSprite(P::SequenceGlyph));
         Node* check = piece(row, "Done", {0, 0, 0}, P::SequenceDone, 26.f / 32.f);
         row->add<IndicatorView>(glyph, check);
-        text(row, "Caption", {78, 0, 0}, {130, 22}, caption, 15, kCream, true, eng::Align::Left);
+        keyedText(row, "Caption", {78, 0, 0}, {130, 22}, caption, 15, kCream, true, Room::Fixed,
+                  eng::Align::Left);
         return glyph;
     };
-    user->pureRunCheckbox = indicator("PureSeq", 108, "Pure sequence");
-    user->seconRunCheckbox = indicator("SecondSeq", 76, "2nd sequence");
+    user->pureRunCheckbox = indicator("PureSeq", 108, "table.pure_sequence");
+    user->seconRunCheckbox = indicator("SecondSeq", 76, "table.second_sequence");
 
     // --- the player's buttons, each shown only while it can be pressed
     Node* buttons = game->addChild("Buttons");
     ui::PanelStyle drawStyle{Color::bytes(255, 230, 140, 50), Color::bytes(255, 200, 60, 50), 10, 4,
                              kGold};
-    for (const auto& [name, pos, tag] :
-         {std::tuple{"DrawStock", kStockPos, "DRAW"}, std::tuple{"DrawWaste", kWastePos, "PICK"}}) {
+    for (const auto& [name, pos, tag] : {std::tuple{"DrawStock", kStockPos, "table.draw"},
+                                         std::tuple{"DrawWaste", kWastePos, "table.pick"}}) {
         Node* n = node(buttons, name, pos, {104, 142});
         picture(n, ui::panel(104, 142, drawStyle), Color::white(), true);
         auto* b = n->add<eng::Button>();
         Node* tagPlate = node(n, "Tag", {0, 88, 0}, {76, 26});
         picture(tagPlate,
                 ui::panel(76, 26, {kGold, Color::bytes(214, 150, 40), 13, 0, Color::clear()}));
-        text(tagPlate, "Text", {0, 0, 0}, {76, 26}, tag, 15, Color::bytes(70, 40, 10), true);
+        keyedText(tagPlate, "Text", {0, 0, 0}, {76, 26}, tag, 15, Color::bytes(70, 40, 10), true,
+                  Room::Fixed);
         (std::string(name) == "DrawStock" ? user->newCardButton : user->faceupCardButton) = b;
     }
-    user->declareButton = button(buttons, "Declare", {kButtonsX, 318, 0}, P::ButtonGold, "DECLARE");
-    user->GroupCardButton = button(buttons, "Group", {kButtonsX, 256, 0}, P::ButtonBlue, "GROUP");
+    user->declareButton =
+        button(buttons, "Declare", {kButtonsX, 318, 0}, P::ButtonGold, "table.declare");
+    user->GroupCardButton =
+        button(buttons, "Group", {kButtonsX, 256, 0}, P::ButtonBlue, "table.group");
     user->discardCardButton =
-        button(buttons, "Discard", {kButtonsX, 194, 0}, P::ButtonRed, "DISCARD");
+        button(buttons, "Discard", {kButtonsX, 194, 0}, P::ButtonRed, "table.discard");
     user->meldInfoButton = infoButton;
     // Hidden from the first frame; the hand shows each one when it can be pressed.
     for (eng::Button* b : {user->newCardButton, user->faceupCardButton, user->declareButton,
@@ -561,28 +604,26 @@ void buildGameScene(Node& root) {
     // --- the meld rules, three seconds at a press of the info button
     {
         Node* meld = piece(game, "MeldInfo", {640, 430, 0}, P::MeldInfoPanel, 1.2f);
-        text(meld, "Title", {0, 108, 0}, {440, 32}, "HOW TO DECLARE", 22, kCream, true);
-        const char* lines[] = {"1. At least one pure sequence, with no joker",
-                               "2. A second sequence; jokers are allowed in it",
-                               "3. The other cards in sets or sequences",
-                               "Points: the cards outside them, at most 80"};
+        keyedText(meld, "Title", {0, 108, 0}, {440, 32}, "rules.title", 22, kCream, true,
+                  Room::Grows);
+        const char* lines[] = {"rules.line1", "rules.line2", "rules.line3", "rules.points"};
         for (int i = 0; i < 4; ++i)
-            text(meld, "Line" + std::to_string(i + 1), {0, 52 - i * 34.f, 0}, {440, 28}, lines[i],
-                 18, i == 3 ? kGold : kCream, i == 3, eng::Align::Left);
+            keyedText(meld, "Line" + std::to_string(i + 1), {0, 52 - i * 34.f, 0}, {440, 28},
+                      lines[i], 18, i == 3 ? kGold : kCream, i == 3, Room::Fixed, eng::Align::Left);
         user->meldInfoPanel = meld;
         meld->setActive(false);
     }
 
     board->warningPopup =
-        makePopup(game, "WarningPopup", "NOT ENOUGH COINS",
-                  "You need " +
-                      GetStringFromCoin(static_cast<std::int64_t>(BoardManager::betPoints) *
-                                        BoardManager::kRestartFactor) +
-                      " to play again at this table.",
-                  P::WarningSign, "OK");
+        makePopup(game, "WarningPopup", "popup.no_coins_title",
+                  LocalizationManager::Format(
+                      "popup.no_coins",
+                      {GetStringFromCoin(static_cast<std::int64_t>(BoardManager::betPoints) *
+                                         BoardManager::kRestartFactor)}),
+                  P::WarningSign, "popup.ok");
     board->rateUsPopup =
-        makePopup(game, "RateUsPopup", "ENJOYING THE GAME?",
-                  "Tell others what you think: rate us on the store.", P::RateStar, "LATER");
+        makePopup(game, "RateUsPopup", "popup.rate_title", LocalizationManager::Text("popup.rate"),
+                  P::RateStar, "popup.later");
 
     // --- the score board
     auto* scores = managers->addChild("ScoreBoard")->add<ScoreBoard>();

@@ -14,6 +14,7 @@
 #include "engine/engine.h"
 #include "motion/move_object.h"
 #include "progress/user_prefs.h"
+#include "services/localization_manager.h"
 
 namespace rummy {
 
@@ -58,6 +59,13 @@ void User::awake() {
     HandOwner::human = this;
     groupShelf_ = node().addChild("SpareGroups");
     groupShelf_->setActive(false);
+    const char* keys[3] = {"meld.pure_sequence", "meld.sequence", "meld.set"};
+    for (int i = 0; i < 3; ++i) verdictWords_[i] = LocalizationManager::Text(keys[i]);
+    const std::string invalid = LocalizationManager::Text("meld.invalid");
+    const size_t at = invalid.find("{0}");
+    verdictWords_[3] = invalid.substr(0, at);
+    if (at != std::string::npos) verdictWords_[4] = invalid.substr(at + 3);
+    verdictWords_[5] = LocalizationManager::Text("table.add_here");
 }
 
 void User::start() {
@@ -316,10 +324,20 @@ void User::dressGroup(CardGroup* group) {
     if (Node* add = group->addHereButton) {
         add->setSize(uiLogicalSize(UiPiece::AddHere) * 0.8f);  // fits over a one-card group
         if (auto* p = add->get<eng::Picture>()) {
-            p->sprite = uiSprite(UiPiece::AddHere);
+            p->sprite = uiSprite(UiPiece::AddHereBlank);
             p->color = eng::Color::white();
         }
-        if (Node* caption = add->find("Text")) caption->setActive(false);
+        // The caption in the player's language, right of the pill's "+".
+        if (Node* caption = add->find("Text")) {
+            caption->setLocalPosition({8, 1, 0});
+            caption->setSize({60, 24});
+            if (auto* l = caption->get<eng::Label>()) {
+                l->setText(verdictWords_[5]);
+                l->setFontSize(12);
+                l->setStyle(eng::FontStyle::Bold);
+                l->color = eng::Color::bytes(90, 46, 0);
+            }
+        }
     }
     if (auto* zone = group->node().get<DropZone>()) zone->setAccepting(true);
     // The group's verdict under its stripe, empty until the hand is counted.
@@ -656,20 +674,21 @@ void User::refreshGroupLabels() {
         };
         switch (g->meld) {
             case Meld::PrimeRun:
-                say("Pure Sequence", eng::Color::bytes(120, 255, 140));
+                say(verdictWords_[0], eng::Color::bytes(120, 255, 140));
                 break;
             case Meld::SecondRun:
-                say("Sequence", eng::Color::bytes(170, 240, 170));
+                say(verdictWords_[1], eng::Color::bytes(170, 240, 170));
                 break;
             case Meld::Set:
-                say("Set", eng::Color::bytes(170, 240, 170));
+                say(verdictWords_[2], eng::Color::bytes(170, 240, 170));
                 break;
             default: {
-                char text[32] = "Invalid (";
-                char* end = std::to_chars(text + 9, text + sizeof text - 1, g->points).ptr;
-                *end++ = ')';
-                say(std::string_view(text, static_cast<size_t>(end - text)),
-                    eng::Color::bytes(255, 214, 120));
+                char digits[16];
+                char* end = std::to_chars(digits, digits + sizeof digits, g->points).ptr;
+                verdictScratch_.assign(verdictWords_[3])
+                    .append(digits, static_cast<size_t>(end - digits))
+                    .append(verdictWords_[4]);
+                say(verdictScratch_, eng::Color::bytes(255, 214, 120));
                 break;
             }
         }

@@ -142,6 +142,10 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     eng::Subscription dealtSub_, jokerSub_;
     eng::NodeRef drawn_;
     eng::Node* groupShelf_ = nullptr;  // hidden; kept groups are its children
+    // The groups' words in the player's language, looked up once: pure sequence, sequence,
+    // set, the invalid one's text before and after its points, and the add-here caption.
+    std::string verdictWords_[6];
+    std::string verdictScratch_;
     std::vector<HandGroup> countGroups_;
     std::vector<CardValue*> countLoose_;
     int flights_ = 0;

@@ -62,6 +62,7 @@ class GameTest : public ::testing::Test {
         eng::Prefs::global().setInt(PrefKeys::isFirstGameLaunch, 1);
         UserPrefs::Coins = coins;
         UserPrefs::UserName = "Tester";
+        if (!language.empty()) UserPrefs::Language = language;
         Seats::noOfPlayer = players;
         BoardManager::betPoints = stake;
         Autopilot::enabled = autopilot;
@@ -191,6 +192,7 @@ class GameTest : public ::testing::Test {
     }
 
     std::vector<PlayedSound> sounds;
+    std::string language;  // stored before the table is built; empty: never chosen
 
   private:
     std::unique_ptr<eng::Engine> engine_;
