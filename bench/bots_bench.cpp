@@ -10,9 +10,9 @@
 
 #include "alloc_counter.h"
 #include "bots/bot_hand.h"
-#include "cards/deck.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "rules/deck.h"
 
 using namespace rummy;
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "alloc_counter.h"
-#include "cards/hand_rules.h"
-#include "cards/meld.h"
-#include "cards/notation.h"
 #include "engine/log.h"
+#include "rules/hand_rules.h"
+#include "rules/meld.h"
+#include "rules/notation.h"
 
 namespace {
 

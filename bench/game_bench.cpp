@@ -10,14 +10,14 @@
 #include "app/autopilot.h"
 #include "app/game_scene.h"
 #include "app/simulation.h"
-#include "cards/board_manager.h"
-#include "cards/seats.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/sdl/renderer.h"
-#include "progress/user_prefs.h"
+#include "rules/seats.h"
+#include "store/user_prefs.h"
+#include "table/board_manager.h"
 
 using namespace rummy;
 

@@ -12,7 +12,7 @@
 
 #include "alloc_counter.h"
 #include "engine/prefs.h"
-#include "progress/user_prefs.h"
+#include "store/user_prefs.h"
 
 namespace {
 

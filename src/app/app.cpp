@@ -7,18 +7,18 @@
 #include "app/autopilot.h"
 #include "app/prepared_deal.h"
 #include "app/scenes.h"
-#include "cards/board_manager.h"
-#include "cards/notation.h"
-#include "cards/seats.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/script.h"
-#include "engine/wall_clock.h"
 #include "engine/sdl/platform.h"
-#include "progress/user_prefs.h"
+#include "engine/wall_clock.h"
+#include "rules/notation.h"
+#include "rules/seats.h"
+#include "store/user_prefs.h"
+#include "table/board_manager.h"
 
 namespace rummy {
 namespace {

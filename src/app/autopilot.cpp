@@ -5,13 +5,13 @@
 #include <span>
 
 #include "bots/bot_hand.h"
-#include "cards/board_manager.h"
-#include "cards/card.h"
-#include "cards/card_group.h"
-#include "cards/dealer.h"
-#include "cards/user.h"
 #include "engine/log.h"
 #include "engine/script.h"
+#include "table/board_manager.h"
+#include "table/card.h"
+#include "table/card_group.h"
+#include "table/dealer.h"
+#include "table/user.h"
 
 namespace rummy {
 

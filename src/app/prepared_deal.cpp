@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "cards/deal.h"
-#include "cards/notation.h"
+#include "rules/deal.h"
+#include "rules/notation.h"
 
 namespace rummy {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "cards/card_value.h"
-#include "cards/deck.h"
+#include "rules/card_value.h"
+#include "rules/deck.h"
 
 namespace rummy {
 

@@ -2,8 +2,8 @@
 
 #include "app/dev_scene.h"
 #include "app/game_scene.h"
-#include "cards/cards_demo.h"
 #include "services/motion_demo.h"
+#include "table/cards_demo.h"
 
 namespace rummy {
 

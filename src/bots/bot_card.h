@@ -5,8 +5,8 @@
 #include <span>
 #include <type_traits>
 
-#include "cards/card_value.h"
-#include "cards/fixed_list.h"
+#include "rules/card_value.h"
+#include "rules/fixed_list.h"
 
 namespace rummy {
 
@@ -41,7 +41,7 @@ struct BotCard {
     }
 };
 
-// The lists of the bot code: FixedList's room inline and its interface (cards/fixed_list.h),
+// The lists of the bot code: FixedList's room inline and its interface (rules/fixed_list.h),
 // and items dropped in place, which the bots' rules do all the time. Dropping an item forgets
 // an earlier overflow, as a list rebuilt without the item would.
 template <class T, int N>

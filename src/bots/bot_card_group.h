@@ -1,6 +1,6 @@
 #pragma once
 // One group of a bot's hand. It classifies itself with the same meld rules as the human's groups
-// (cards/meld.h, GroupRules::Bot for the bot's display), and keeps the analysis the bot's
+// (rules/meld.h, GroupRules::Bot for the bot's display), and keeps the analysis the bot's
 // decisions read: the values it is missing, whether a joker would help, and the cards it offers
 // to throw. Everything lives in fixed buffers; a pass over the hand allocates nothing.
 //
@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "bots/bot_card.h"
-#include "cards/meld.h"
+#include "rules/meld.h"
 
 namespace rummy {
 

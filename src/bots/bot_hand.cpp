@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <string>
 
-#include "cards/hand_rules.h"
-#include "cards/notation.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "rules/hand_rules.h"
+#include "rules/notation.h"
 
 namespace rummy {
 

@@ -7,13 +7,13 @@
 // Every call runs on the main thread, from the bot's handlers and routines.
 #include <functional>
 
-#include "cards/card_value.h"
-#include "cards/enums.h"
 #include "engine/event.h"
 #include "engine/math.h"
 #include "engine/node.h"
 #include "engine/render_list.h"
 #include "engine/routine.h"
+#include "rules/card_value.h"
+#include "services/sounds.h"
 
 namespace rummy {
 

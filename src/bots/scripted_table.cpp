@@ -1,11 +1,11 @@
 #include "bots/scripted_table.h"
 
 #include "bots/bot_card.h"
-#include "cards/notation.h"
-#include "cards/seats.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "rules/notation.h"
+#include "rules/seats.h"
 
 namespace rummy {
 

@@ -2,7 +2,7 @@
 
 #include "engine/components.h"
 #include "engine/engine.h"
-#include "progress/user_prefs.h"
+#include "store/user_prefs.h"
 
 namespace rummy {
 

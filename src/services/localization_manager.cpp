@@ -1,6 +1,6 @@
 #include "services/localization_manager.h"
 
-#include "progress/user_prefs.h"
+#include "store/user_prefs.h"
 
 namespace rummy {
 

@@ -1,8 +1,8 @@
 #include "services/share_app.h"
 
 #include "platform/share.h"
-#include "progress/user_prefs.h"
 #include "services/toast.h"
+#include "store/user_prefs.h"
 
 namespace rummy {
 

@@ -3,7 +3,7 @@
 #include "engine/asset_paths.h"
 #include "engine/audio.h"
 #include "engine/components.h"
-#include "progress/user_prefs.h"
+#include "store/user_prefs.h"
 
 namespace rummy {
 

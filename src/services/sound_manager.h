@@ -4,13 +4,13 @@
 #include <array>
 #include <string>
 
-#include "cards/enums.h"
 #include "engine/node.h"
 #include "engine/render_list.h"
+#include "services/sounds.h"
 
 namespace rummy {
 
-// One clip per Sound value (cards/enums.h), indexed by it.
+// One clip per Sound value (services/sounds.h), indexed by it.
 constexpr int kSoundCount = 12;
 
 // "CardDeal.wav" …, the files made at build time by tools/gen_sounds.

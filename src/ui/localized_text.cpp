@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "progress/user_prefs.h"
 #include "services/localization_manager.h"
+#include "store/user_prefs.h"
 
 namespace rummy {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "bot_test_util.h"
 #include "bots/bot_helper.h"
-#include "cards/deck.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "rules/deck.h"
 
 using namespace rummy;
 using rummy::test::shown;

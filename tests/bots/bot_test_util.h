@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "bots/bot_hand.h"
-#include "cards/notation.h"
+#include "rules/notation.h"
 
 namespace rummy::test {
 

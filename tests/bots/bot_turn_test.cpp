@@ -8,11 +8,11 @@
 #include "bot_test_util.h"
 #include "bots/bot.h"
 #include "bots/scripted_table.h"
-#include "cards/deal.h"
-#include "cards/deck.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "rules/deal.h"
+#include "rules/deck.h"
 
 using namespace rummy;
 using rummy::test::TestHand;

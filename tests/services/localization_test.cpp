@@ -7,8 +7,8 @@
 
 #include "engine/engine.h"
 #include "prefs_fixture.h"
-#include "progress/user_prefs.h"
 #include "services/localization_manager.h"
+#include "store/user_prefs.h"
 
 using namespace rummy;
 

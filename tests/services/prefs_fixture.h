@@ -1,7 +1,7 @@
 #pragma once
 // A fresh, empty preference store (in memory) for one test.
 #include "engine/prefs.h"
-#include "progress/user_prefs.h"
+#include "store/user_prefs.h"
 
 namespace rummy::testing {
 struct FreshPrefs {

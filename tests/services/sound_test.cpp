@@ -25,6 +25,9 @@
 using namespace eng;
 using namespace rummy;
 
+// Sound numbers index the clip list and name clips everywhere: they never change.
+static_assert(static_cast<int>(Sound::GameDeclare) == 11 && static_cast<int>(Sound::Ding) == 8);
+
 namespace {
 struct SoundFixture {
     rummy::testing::FreshPrefs prefs;

@@ -9,8 +9,8 @@
 #include "../services/prefs_fixture.h"
 #include "engine/components.h"
 #include "engine/engine.h"
-#include "progress/user_prefs.h"
 #include "services/localization_manager.h"
+#include "store/user_prefs.h"
 
 using namespace rummy;
 using eng::Label;

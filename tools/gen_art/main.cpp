@@ -11,7 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "cards/card_art.h"
+#include "art/card_art.h"
 #include "faces.h"
 #include "image_io.h"
 #include "jobs.h"
@@ -120,7 +120,7 @@ int run(const Args& args) {
     if (int(styles.size()) != rummy::kCardFaceSets || int(backNames.size()) != rummy::kCardBacks ||
         int(tableNames.size()) != rummy::kCardTables ||
         int(bgNames.size()) != rummy::kCardBackgrounds)
-        throw std::runtime_error("art lists and cards/card_art.h counts disagree");
+        throw std::runtime_error("art lists and art/card_art.h counts disagree");
 
     // Every job writes its own files and its own slots below; nothing else is shared but the
     // fonts, which lock themselves.

@@ -13,9 +13,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "art/card_art.h"
+#include "art/ui_art.h"
 #include "avatars.h"
-#include "cards/card_art.h"
-#include "cards/ui_art.h"
 #include "faces.h"
 #include "image_io.h"
 #include "jobs.h"
@@ -399,7 +399,7 @@ int run(const Args& args) {
     const std::string dir = args.out;
     auto path = [&](const std::string& rel) { return dir + "/" + rel; };
     if (art::avatarCount() != rummy::kAvatarCount)
-        throw std::runtime_error("avatar list and cards/ui_art.h count disagree");
+        throw std::runtime_error("avatar list and art/ui_art.h count disagree");
 
     Fonts fonts;
     Art a;

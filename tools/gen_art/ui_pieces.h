@@ -1,7 +1,7 @@
 #pragma once
 // The table's pieces: buttons, icons, markers, banners and panels, at the sizes and under the
-// names of cards/ui_art.h.
-#include "cards/ui_art.h"
+// names of art/ui_art.h.
+#include "art/ui_art.h"
 #include "raster.h"
 #include "text.h"
 

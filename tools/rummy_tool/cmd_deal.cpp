@@ -1,7 +1,7 @@
 // rummy-tool deal [--seed N] [--players P]
-#include "cards/deal.h"
-#include "cards/seats.h"
 #include "engine/random.h"
+#include "rules/deal.h"
+#include "rules/seats.h"
 #include "tool.h"
 
 namespace tool {

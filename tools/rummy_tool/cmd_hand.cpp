@@ -1,6 +1,6 @@
 // rummy-tool hand [--wild RANK] [--turn before|after] GROUP... [--loose CARD...]
 // Each GROUP is one argument holding the group's cards ("4H 5H 6H").
-#include "cards/hand_rules.h"
+#include "rules/hand_rules.h"
 #include "tool.h"
 
 namespace tool {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "cards/meld.h"
-#include "cards/notation.h"
+#include "rules/meld.h"
+#include "rules/notation.h"
 
 namespace tool {
 

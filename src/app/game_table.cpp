@@ -1,0 +1,162 @@
+#include "app/game_table.h"
+
+#include "art/table_sprites.h"
+#include "bots/bot.h"
+#include "bots/bot_card.h"
+#include "motion/move_object.h"
+#include "table/board_manager.h"
+#include "table/card.h"
+#include "table/dealer.h"
+#include "table/table_sound.h"
+#include "table/user.h"
+
+namespace rummy {
+
+using eng::Node;
+
+GameTable* GameTable::instance = nullptr;
+
+void GameTable::awake() {
+    eng::SingleInstance<GameTable>::claim(this);
+}
+
+void GameTable::onDestroy() {
+    eng::SingleInstance<GameTable>::release(this);
+}
+
+eng::Subscription GameTable::subscribeCardDealt(std::function<void()> handler) {
+    return Dealer::OnCardDealt.subscribe(std::move(handler));
+}
+
+eng::Subscription GameTable::subscribeJokerSelected(std::function<void(const CardValue&)> handler) {
+    return Dealer::OnJokerSelected.subscribe(std::move(handler));
+}
+
+const CardValue* GameTable::wasteTop() const {
+    return Waste::instance ? Waste::instance->getCardValue() : nullptr;
+}
+
+CardValue* GameTable::drawFromWaste() {
+    return Waste::instance ? Waste::instance->drawCard() : nullptr;
+}
+
+void GameTable::addToWaste(CardValue* cv) {
+    if (Waste::instance) Waste::instance->addCard(cv);
+}
+
+Node* GameTable::wastePileTransform() {
+    return Waste::instance ? Waste::instance->wastePileTransform : nullptr;
+}
+
+CardValue* GameTable::drawFromStock() {
+    return Stock::instance ? Stock::instance->drawCard() : nullptr;
+}
+
+Node* GameTable::stockTransform() {
+    return Stock::instance ? Stock::instance->stock : nullptr;
+}
+
+int GameTable::currentTurn() const {
+    return BoardManager::instance ? BoardManager::instance->currentTurn : 0;
+}
+
+bool GameTable::isDecalred() const {
+    return BoardManager::instance && BoardManager::instance->isDecalred;
+}
+
+void GameTable::setDeclared(int winnerSeat) {
+    if (BoardManager* b = BoardManager::instance) {
+        b->isDecalred = true;
+        b->winner = winnerSeat;
+    }
+}
+
+void GameTable::ChangeTurn() {
+    if (BoardManager::instance) BoardManager::instance->ChangeTurn();
+}
+
+void GameTable::OnBotDecalredGame() {
+    if (User::instance) User::instance->OnBotDecalredGame();
+}
+
+int GameTable::betPoints() const {
+    return BoardManager::betPoints;
+}
+
+Node* GameTable::createCard(Node* parent, CardValue* cv) {
+    Card* card = makeCard(parent, cv, false);
+    // The player never taps or drags an opponent's card.
+    card->setClickable(false);
+    card->setDraggable(false);
+    if (card->picture()) card->picture()->raycastTarget = false;
+    return &card->node();
+}
+
+void GameTable::dropCard(Node* node) {
+    if (Card* card = node ? node->get<Card>() : nullptr)
+        rummy::dropCard(card);
+    else
+        eng::destroy(node);
+}
+
+namespace {
+bool onWastePile(const Node* n) {
+    const Node* pile = Waste::instance ? Waste::instance->wastePileTransform : nullptr;
+    return pile && n->isChildOf(pile);
+}
+}  // namespace
+
+void GameTable::showCard(Node* node, const BotCard& state, bool handShown) {
+    Card* card = node ? node->get<Card>() : nullptr;
+    if (!card) return;
+    // An opponent's cards stay hidden until it shows its hand; the open card is seen by all.
+    card->isFaceUp = handShown || onWastePile(node);
+    card->ViewCard();
+    if (card->card_image)
+        card->card_image->setLocalPosition({0, state.raised ? Card::kLift : 0.f, 0});
+    if (card->picture())
+        card->picture()->color = state.tinted ? eng::Color(0, 1, 1, 1) : eng::Color::white();
+    card->setClickable(false);
+    card->setDraggable(false);
+}
+
+Node* GameTable::createDeclareBanner(Node* parent) {
+    return BoardManager::instance ? BoardManager::instance->makeDeclareBanner(parent) : nullptr;
+}
+
+eng::SpritePtr GameTable::avatar(int dp) {
+    return avatarSprite(dp);
+}
+
+void GameTable::Play(Sound sound) {
+    TableSound::Play(sound);
+}
+
+eng::Routine GameTable::TranslateTo2(eng::NodeRef object, eng::Vec3 endPos, float seconds) {
+    // A thrown card turns face up as it leaves the seat for the waste pile.
+    if (Node* n = object.get(); n && onWastePile(n))
+        if (Card* card = n->get<Card>()) {
+            card->isFaceUp = true;
+            card->ViewCard();
+        }
+    if (MoveObject* mo = MoveObject::instance) {
+        co_await mo->TranslateTo2(object, endPos, seconds, MoveObject::MoveType::Time);
+        co_return;
+    }
+    co_await eng::seconds(seconds);
+    if (object) object->setPosition(endPos);
+}
+
+// --- BotSeat -------------------------------------------------------------------------------
+
+void BotSeat::awake() {
+    if (bot_) handCard = bot_->handCard;
+}
+
+void BotSeat::addCard(CardValue* cardValue) {
+    if (!bot_) return;
+    bot_->addCard(cardValue);
+    handCard = bot_->handCard;
+}
+
+}  // namespace rummy

@@ -1,0 +1,66 @@
+#pragma once
+// The real table behind the computer opponents and the dealer's seats.
+//
+// GameTable is the BotTable (bots/bot_table.h) of the game scene, over the Dealer, Stock,
+// Waste, BoardManager, User, MoveObject and the table's sound. BotSeat is the dealer's
+// TablePlayer for a computer opponent: it hands dealt cards to the Bot on the same object.
+//
+// Opponents' cards are shown face down at the table, and face up once the bot has shown its
+// hand (or while they lie on, or fly to, the waste pile).
+#include "bots/bot_table.h"
+#include "engine/node.h"
+#include "table/table_player.h"
+
+namespace rummy {
+
+class Bot;
+
+class GameTable : public eng::Behaviour, public BotTable {
+  public:
+    static GameTable* instance;
+    // The screen's root object, named "Canvas": declaration banners fly to its position.
+    eng::Node* canvasNode = nullptr;
+
+    eng::Subscription subscribeCardDealt(std::function<void()> handler) override;
+    eng::Subscription subscribeJokerSelected(
+        std::function<void(const CardValue&)> handler) override;
+    const CardValue* wasteTop() const override;
+    CardValue* drawFromWaste() override;
+    void addToWaste(CardValue* cv) override;
+    eng::Node* wastePileTransform() override;
+    CardValue* drawFromStock() override;
+    eng::Node* stockTransform() override;
+    int currentTurn() const override;
+    bool isDecalred() const override;
+    void setDeclared(int winnerSeat) override;
+    void ChangeTurn() override;
+    void OnBotDecalredGame() override;
+    int betPoints() const override;
+    eng::Node* createCard(eng::Node* parent, CardValue* cv) override;
+    void dropCard(eng::Node* card) override;
+    void showCard(eng::Node* card, const BotCard& state, bool handShown) override;
+    eng::Node* createDeclareBanner(eng::Node* parent) override;
+    eng::Node* canvas() override { return canvasNode; }
+    eng::SpritePtr avatar(int dp) override;
+    void Play(Sound sound) override;
+    eng::Routine TranslateTo2(eng::NodeRef object, eng::Vec3 endPos, float seconds) override;
+
+  protected:
+    void awake() override;
+    void onDestroy() override;
+};
+
+class BotSeat final : public eng::Behaviour, public TablePlayer {
+  public:
+    explicit BotSeat(Bot* bot) : bot_(bot) {}
+    void addCard(CardValue* cardValue) override;
+    Bot* bot() const { return bot_; }
+
+  protected:
+    void awake() override;
+
+  private:
+    Bot* bot_;
+};
+
+}  // namespace rummy

@@ -1,0 +1,126 @@
+#include "rules/match_rules.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+#include <utility>
+
+#include "engine/log.h"
+#include "engine/random.h"
+
+namespace rummy {
+
+namespace {
+// A float quotient rounded to two decimals, without trailing zeros ("1.5", "12.5", "100").
+std::string twoDecimals(float q) {
+    const double r = std::round(static_cast<double>(q) * 100.0) / 100.0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", r);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    return s;
+}
+}  // namespace
+
+std::string GetStringFromCoin(std::int64_t pcoins) {
+    if (pcoins <= 1000) return "$ " + std::to_string(pcoins);
+    if (pcoins <= 99999) return "$ " + twoDecimals(static_cast<float>(pcoins) / 1000.0f) + " K";
+    if (pcoins <= 9999999) return "$ " + twoDecimals(static_cast<float>(pcoins) / 100000.0f) + " L";
+    return "$ " + twoDecimals(static_cast<float>(pcoins) / 10000000.0f) + " Cr";
+}
+
+std::vector<int> calculateChips(std::span<const int> points, int winnerSeat, int stake) {
+    std::vector<int> chips(points.size(), 0);
+    long long total = 0;
+    for (size_t k = 0; k < points.size(); ++k) {
+        if (static_cast<int>(k) + 1 == winnerSeat) continue;
+        chips[k] = -(points[k] * stake);
+        total -= chips[k];
+    }
+    eng::Log::write("Player " + std::to_string(winnerSeat) + " Gets " + std::to_string(total) + " Coins");
+    if (winnerSeat >= 1 && winnerSeat <= static_cast<int>(chips.size()))
+        chips[winnerSeat - 1] = static_cast<int>(total);
+    return chips;
+}
+
+const char* stakeAchievementId(int stake) {
+    static const std::pair<int, const char*> kIds[] = {
+        {10, "Apprentice"},   {50, "Bagman"},       {100, "Best_Bet"},      {250, "Burn_Card"},
+        {500, "Card_Shark"},  {1000, "Joker"},      {2500, "Kitty"},        {5000, "Live_Card"},
+        {7500, "Lucky_Charm"}, {10000, "Outdraw"},  {12500, "Deadwood"},    {15000, "Real_Money"},
+        {25000, "Drink_Pot"}, {30000, "The_Hustler "}, {35000, "Pro_Player"}, {40000, "Grand_Salami"},
+        {50000, "High_Limit"}, {100000, "Max_Force"},
+    };
+    for (const auto& [s, id] : kIds)
+        if (s == stake) return id;
+    return "";
+}
+
+RateUsDecision rateUsAfterGame(int gamesPlayed, int rateUs, bool internet) {
+    RateUsDecision d{false, rateUs};
+    if (!internet) return d;
+    if (gamesPlayed % 7 == 0 && rateUs == 0) {
+        d.show = true;
+    } else if (gamesPlayed % 100 == 0 && rateUs == 1) {
+        d.show = true;
+        d.rateUs = 0;
+    }
+    return d;
+}
+
+float groupSpacing(int groups) {
+    if (groups <= 5) return 5;
+    if (groups <= 7) return -15;
+    if (groups <= 10) return -35;
+    return -45;
+}
+
+int nextStake(int current, int value, std::int64_t coins) {
+    int step;
+    if (current < 100) step = 1;
+    else if (current <= 500) step = 2;
+    else if (current <= 900) step = 4;
+    else if (current <= 4000) step = 20;
+    else if (current <= 9000) step = 40;
+    else if (current <= 90000) step = 200;
+    else step = 1;
+    const long long next = static_cast<long long>(current) + static_cast<long long>(value) * step;
+    long long stake;
+    if (coins < next * 80) stake = coins / 80;
+    else stake = next == 60 ? 50 : next;
+    if (stake <= 10) stake = 10;
+    return static_cast<int>(std::min<long long>(stake, INT32_MAX));
+}
+
+const std::vector<std::string>& opponentNames() {
+    static const std::vector<std::string> names = [] {
+        const std::string all =
+            "Emma,Olivia,Ava,Isabella,Sophia,Charlotte,Amelia,Evelyn,Abigail,Harper,Emily,Elizabeth,"
+            "Avery,Sofia,Scarlett,Victoria,Aria,Grace,Camila,Riley,Layla,Lillian,Nora,Zoey,Natalie,"
+            "Luna,Ellie,Audrey,Skylar,Lucy,Anna,Samantha,Caroline,Genesis,Mariah,Julianna,Rachel,"
+            "Daniela,Gracie,Catherine,Angelina";
+        std::vector<std::string> out;
+        size_t start = 0;
+        for (size_t i = 0; i <= all.size(); ++i)
+            if (i == all.size() || all[i] == ',') {
+                out.push_back(all.substr(start, i - start));
+                start = i + 1;
+            }
+        return out;
+    }();
+    return names;
+}
+
+std::vector<int> shuffledAvatars(int avatarCount) {
+    // Each number gets a random key; sorting by the keys shuffles them.
+    std::vector<std::pair<uint64_t, int>> keyed;
+    for (int i = 4; i < avatarCount; ++i) keyed.push_back({eng::Random::next64(), i});
+    std::stable_sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::vector<int> out;
+    for (auto& k : keyed) out.push_back(k.second);
+    return out;
+}
+
+}  // namespace rummy

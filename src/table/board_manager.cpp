@@ -1,0 +1,144 @@
+#include "table/board_manager.h"
+
+#include "bots/bot.h"
+#include "engine/engine.h"
+#include "rules/match_rules.h"
+#include "rules/seats.h"
+#include "store/achievements.h"
+#include "store/user_prefs.h"
+#include "table/dealer.h"
+#include "table/score_board.h"
+#include "table/table_sound.h"
+#include "table/user.h"
+
+namespace rummy {
+
+using eng::Routine;
+
+BoardManager* BoardManager::instance = nullptr;
+
+void BoardManager::awake() {
+    eng::SingleInstance<BoardManager>::claim(this);
+}
+
+void BoardManager::start() {
+    if (betPointsText) betPointsText->setText(std::to_string(betPoints) + "* pt");
+    // Shown once; the purse only changes at the score board, which shows its own figures.
+    if (userCoinsText) userCoinsText->setText(GetStringFromCoin(UserPrefs::Coins));
+    if (rateUsPopup) rateUsPopup->setActive(false);
+    if (warningPopup) warningPopup->setActive(false);
+}
+
+void BoardManager::onEnable() {
+    dealtSub_ = Dealer::OnCardDealt.subscribe([this] { OnCardDealt(); });
+}
+
+void BoardManager::onDisable() {
+    dealtSub_.reset();
+}
+
+void BoardManager::onDestroy() {
+    dealtSub_.reset();
+    eng::SingleInstance<BoardManager>::release(this);
+}
+
+User* BoardManager::user() const {
+    return Players.empty() ? nullptr : Players.back()->get<User>();
+}
+
+Bot* BoardManager::bot(int seat) const {
+    if (seat < 1 || seat > seats()) return nullptr;
+    return Players[seat - 1]->get<Bot>();
+}
+
+void BoardManager::OnCardDealt() {
+    // One turn loop per game, even if a test raises the event twice.
+    if (started_) return;
+    started_ = true;
+    startRoutine(StartGame());
+}
+
+Routine BoardManager::StartGame() {
+    ChangeTurn();
+    // The hands are dealt but the open card and the joker are still being turned: a draw now
+    // would take one of them from the stock.
+    co_await eng::until([] { return !Dealer::instance || Dealer::instance->tableOpened(); });
+    while (!isDecalred) {
+        User* human = user();
+        eng::RoutineHandle turn;
+        if (human && currentTurn == human->playerID) {
+            turn = human->startRoutine(human->TurnHandler());
+        } else if (Bot* b = bot(currentTurn)) {
+            turn = b->startRoutine(b->TurnHandler());
+        } else {
+            // Nobody sits there (a table without players): nothing can be played.
+            co_return;
+        }
+        co_await turn;
+        ++turns_;
+        if (onTurnEnded) onTurnEnded();
+        if (Dealer* d = Dealer::instance)
+            if (!d->deck.hasCardValues()) d->restoreStockCards();
+    }
+
+    TableSound::Play(Sound::GameDeclare);
+    for (int seat = 1; seat <= seats(); ++seat) {
+        Bot* b = bot(seat);
+        if (!b || b->declared) continue;
+        co_await eng::realtimeSeconds(kShowSeconds);
+        if ((b = bot(seat))) b->DeclaredGame();
+    }
+    const auto humanShown = [this] {
+        User* u = user();
+        return !u || u->declared;
+    };
+    co_await eng::until(humanShown);
+    co_await eng::realtimeSeconds(kScoreBoardSeconds);
+    if (ScoreBoard::instance) ScoreBoard::instance->ShowScoreBoard();
+    // No advertising manager yet: no banner to hide, no interstitial to show.
+    AchievementInterface::Increment("welcome");
+    UserPrefs::GamesPlayed = UserPrefs::GamesPlayed + 1;
+    const bool internet = isInternetAvailabel && isInternetAvailabel();
+    const RateUsDecision rate =
+        rateUsAfterGame(UserPrefs::GamesPlayed, UserPrefs::RateUs, internet);
+    if (rate.show && rateUsPopup) rateUsPopup->setActive(true);
+    if (rate.rateUs != UserPrefs::RateUs) UserPrefs::RateUs = rate.rateUs;
+    gameOver_ = true;
+}
+
+void BoardManager::ChangeTurn() {
+    // Before the first turn nobody has played: the human, in the last seat, begins.
+    currentTurn = currentTurn == 0 ? Dealer::noOfPlayer : MathUtil::getNextPlayerId(currentTurn);
+}
+
+void BoardManager::SetupComplete() {
+    Dealer* d = Dealer::instance;
+    if (!d) return;
+    if (preparedDeck) {
+        Deck deck = std::move(*preparedDeck);
+        preparedDeck.reset();
+        d->DistributeToAll(std::move(deck));
+    } else {
+        d->DistributeToAll();
+    }
+}
+
+void BoardManager::OnRestartClick() {
+    if (UserPrefs::Coins < static_cast<std::int64_t>(betPoints) * kRestartFactor) {
+        if (warningPopup) warningPopup->setActive(true);
+        return;
+    }
+    eng::Engine& e = eng::Engine::current();
+    e.loadScene(e.sceneName());
+}
+
+std::string BoardManager::GetStringFromCoin(std::int64_t pcoins) {
+    return rummy::GetStringFromCoin(pcoins);
+}
+
+eng::Node* BoardManager::makeDeclareBanner(eng::Node* parent) {
+    if (!parent || !declareBannerTemplate) return nullptr;
+    return declareBannerTemplate(*parent);
+}
+
+}  // namespace rummy

@@ -1,0 +1,94 @@
+#pragma once
+// The match of one game scene: the seated players, whose turn it is, the declaration and its
+// winner, the turn loop with its waits, the end of the game (the shows, the score board, the
+// games-played count and the rate-us prompt) and the start of another game.
+//
+// Seat k is at index k - 1 of Players: the computer opponents first in seat order, the human
+// last (seat noOfPlayer). The stake `betPoints` and the seat count (Dealer::noOfPlayer) are
+// statics that outlive the scene; everything else is rebuilt when the scene reloads.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/components.h"
+#include "engine/event.h"
+#include "engine/node.h"
+#include "engine/routine.h"
+#include "rules/deck.h"
+
+namespace rummy {
+
+class Bot;
+class User;
+
+class BoardManager : public eng::Behaviour {
+  public:
+    static BoardManager* instance;
+    // The stake: coins per point of a hand.
+    static inline int betPoints = 10;
+    // Whether the internet can be reached; no probe exists yet, so the rate-us prompt stays off.
+    static inline std::function<bool()> isInternetAvailabel;
+    // A deck in a chosen order for the next deal instead of a shuffled one (scripted checks and
+    // tests); used once.
+    static inline std::optional<Deck> preparedDeck;
+    // A new game needs this many times the stake in the purse.
+    static constexpr int kRestartFactor = 80;
+    static constexpr float kShowSeconds = 1.2f;        // between the bots' shows, real time
+    static constexpr float kScoreBoardSeconds = 1.0f;  // before the score board, real time
+
+    // --- state
+    std::vector<eng::Node*> Players;  // seat k at k - 1
+    int currentTurn = 0;
+    bool isDecalred = false;
+    int winner = 0;
+
+    // --- scene parts
+    eng::Label* betPointsText = nullptr;
+    eng::Label* userCoinsText = nullptr;
+    eng::Node* rateUsPopup = nullptr;
+    eng::Node* warningPopup = nullptr;
+    eng::Node* discardTransform = nullptr;
+    // The screen's root object, named "Canvas": declaration banners fly to its position.
+    eng::Node* canvas = nullptr;
+    // The declaration banner template: builds a banner under the given parent.
+    std::function<eng::Node*(eng::Node& parent)> declareBannerTemplate;
+
+    // --- the players
+    User* user() const;
+    // The computer opponent of a seat below the human's, or nullptr.
+    Bot* bot(int seat) const;
+    int seats() const { return static_cast<int>(Players.size()); }
+
+    void OnCardDealt();
+    eng::Routine StartGame();
+    void ChangeTurn();
+    void SetupComplete();
+    void OnRestartClick();
+    static std::string GetStringFromCoin(std::int64_t pcoins);
+    eng::Node* makeDeclareBanner(eng::Node* parent);
+
+    // True once the turn loop has reached its end (after the score board and the counters).
+    bool gameOver() const { return gameOver_; }
+    // Turns played so far (each TurnHandler that ended).
+    int turnsPlayed() const { return turns_; }
+    // Called after each turn, before the stock is refilled (the soak's invariants).
+    std::function<void()> onTurnEnded;
+
+  protected:
+    // The scene hands its parts over after adding the behaviour, so they are used from start().
+    void awake() override;
+    void start() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+  private:
+    eng::Subscription dealtSub_;
+    bool gameOver_ = false;
+    bool started_ = false;
+    int turns_ = 0;
+};
+
+}  // namespace rummy

@@ -1,0 +1,179 @@
+#include "table/score_board.h"
+
+#include <algorithm>
+
+#include "bots/bot.h"
+#include "rules/match_rules.h"
+#include "store/achievements.h"
+#include "store/user_prefs.h"
+#include "table/board_manager.h"
+#include "table/card.h"
+#include "table/card_group.h"
+#include "table/table_sound.h"
+#include "table/user.h"
+
+namespace rummy {
+
+using eng::Node;
+
+namespace {
+// A bot's groups were kept for play, not for show: lay them out like the human's, the cards
+// overlapping and a stripe under each group in its colour.
+void dressBotHand(Node* holder) {
+    if (auto* layout = holder->get<eng::HorizontalLayout>()) layout->setSpacing(5);
+    for (auto& child : holder->children()) {
+        Node* g = child.get();
+        auto* layout = g->get<eng::HorizontalLayout>();
+        if (!layout) continue;
+        int n = 0;
+        for (auto& c : g->children()) n += c->activeSelf() && !c->pendingDestroy();
+        if (n == 0) continue;
+        layout->setSpacing(CardGroup::kCardStep - Card::kWidth);
+        const float width = Card::kWidth + (n - 1) * CardGroup::kCardStep;
+        g->setSize({width, Card::kHeight});
+        eng::Color colour = eng::Color::white();
+        if (auto* pic = g->get<eng::Picture>()) {
+            colour = pic->color;
+            pic->setEnabled(false);
+        }
+        // The stripe hangs under the first card, so the group's row layout leaves it alone.
+        Node* first = g->child(0);
+        if (!first || first->find("stripe")) continue;
+        Node* stripe = first->addChild("stripe");
+        stripe->setLocalPosition(
+            {(width - Card::kWidth) / 2, -Card::kHeight / 2 - 2 - CardGroup::kStripeHeight / 2, 0});
+        stripe->setSize({width, CardGroup::kStripeHeight});
+        auto* sp = stripe->add<eng::Picture>();
+        sp->color = colour;
+        sp->raycastTarget = false;
+    }
+}
+}  // namespace
+
+// --- ScoreItem -----------------------------------------------------------------------------
+
+void ScoreItem::setScore(int playerId) {
+    BoardManager* board = BoardManager::instance;
+    if (!board) return;
+    User* human = board->user();
+    Node* holder = nullptr;
+    int pts = 0;
+    if (human && playerId == human->playerID) {
+        if (userPic && human->playerImage) userPic->sprite = human->playerImage->sprite;
+        if (userName) userName->setText(human->userName ? human->userName->text() : "");
+        holder = human->handCard;
+        pts = human->points;
+    } else if (Bot* b = board->bot(playerId)) {
+        if (userPic && b->playerImage) userPic->sprite = b->playerImage->sprite;
+        if (userName) userName->setText(b->playerName);
+        holder = b->handCard;
+        pts = b->points;
+        if (holder) {
+            if (auto* fade = holder->get<eng::CanvasGroup>()) fade->alpha = 1;
+            dressBotHand(holder);
+        }
+    }
+    if (holder && cards) {
+        holder->setLocalScale(grpSize);
+        holder->setParent(cards);
+        holder->setLocalPosition({0, 0, 0});
+        holder->setLocalEuler({0, 0, 0});
+    }
+    if (points) points->setText(std::to_string(pts));
+    if (outerRing) outerRing->setActive(playerId == board->winner);
+}
+
+// --- ScoreBoard ----------------------------------------------------------------------------
+
+ScoreBoard* ScoreBoard::instance = nullptr;
+
+void ScoreBoard::awake() {
+    eng::SingleInstance<ScoreBoard>::claim(this);
+}
+
+void ScoreBoard::start() {
+    if (scoreBoard) scoreBoard->setActive(false);
+    if (nextRound) {
+        nextRound->setActive(false);
+        if (auto* b = nextRound->get<eng::Button>())
+            nextSub_ = b->onClick.subscribe([] {
+                if (BoardManager::instance) BoardManager::instance->OnRestartClick();
+            });
+    }
+    if (userWinnerAnimation) userWinnerAnimation->setActive(false);
+}
+
+void ScoreBoard::onDestroy() {
+    nextSub_.reset();
+    eng::SingleInstance<ScoreBoard>::release(this);
+}
+
+void ScoreBoard::calculateChips() {
+    BoardManager* board = BoardManager::instance;
+    if (!board) return;
+    User* human = board->user();
+    const int n = board->seats();
+    std::vector<int> points(n, 0);
+    for (int seat = 1; seat <= n; ++seat) {
+        if (human && seat == human->playerID)
+            points[seat - 1] = human->points;
+        else if (Bot* b = board->bot(seat))
+            points[seat - 1] = b->points;
+    }
+    chips = rummy::calculateChips(points, board->winner, BoardManager::betPoints);
+    if (!human || human->playerID < 1 || human->playerID > n) return;
+    const std::int64_t before = UserPrefs::Coins;
+    // The winner's share is the total of the losses; a loser's is its loss.
+    UserPrefs::Coins = before + chips[human->playerID - 1];
+    purseChange_ = UserPrefs::Coins - before;
+}
+
+void ScoreBoard::ShowScoreBoard() {
+    BoardManager* board = BoardManager::instance;
+    if (!board) return;
+    calculateChips();
+    User* human = board->user();
+    const int n = board->seats();
+    for (int seat = 1; seat <= n && rowTemplate && content; ++seat) {
+        ScoreItem* row = rowTemplate(*content);
+        if (!row) continue;
+        row->setScore(seat);
+        if (row->chips && seat - 1 < static_cast<int>(chips.size()))
+            row->chips->setText(std::to_string(chips[seat - 1]));
+        if (human && seat == human->playerID) row->node().setAsFirstSibling();
+    }
+    // Rows from the top down, in list order.
+    if (content) {
+        const float step = content->size().y / std::max(1, kMaxRows);
+        for (size_t i = 0; i < content->childCount(); ++i) {
+            Node* row = content->child(i);
+            row->setLocalPosition(
+                {0, content->size().y / 2 - step * (static_cast<float>(i) + 0.5f), 0});
+            row->setName("Row" + std::to_string(i + 1));  // Row1 is the top row
+        }
+    }
+    const bool humanWon = human && board->winner == human->playerID;
+    if (humanWon) {
+        UserPrefs::GamesWon = UserPrefs::GamesWon + 1;
+        startRoutine(ShowWinnerAnimation());
+        AchievementInterface::Increment("won250");
+        UpdateAchievements(BoardManager::betPoints);
+    } else {
+        TableSound::Play(Sound::GameLoose);
+    }
+    if (scoreBoard) scoreBoard->setActive(true);
+    if (nextRound) nextRound->setActive(true);
+}
+
+eng::Routine ScoreBoard::ShowWinnerAnimation() {
+    TableSound::Play(Sound::GameWin);
+    co_await eng::seconds(kWinnerSeconds);
+    if (userWinnerAnimation) userWinnerAnimation->setActive(true);
+}
+
+void ScoreBoard::UpdateAchievements(int points) {
+    const char* id = stakeAchievementId(points);
+    if (id && *id) AchievementInterface::Increment(id);
+}
+
+}  // namespace rummy

@@ -1,0 +1,156 @@
+#pragma once
+// The human player: the dealt hand revealed and sorted into suit groups, the turn (draw from
+// either pile, regroup, discard or declare), the selection and the buttons it offers, the
+// hand's points and the two sequence indicators, and the show after a bot's declaration.
+//
+// The scene gives the parts (buttons, labels, pictures, the card holder) before awake(); the
+// button handlers are bound in awake(). Dealt cards come from the dealer through addCard
+// (TablePlayer); the match starts TurnHandler on the human's turn (BoardManager).
+#include <string>
+#include <vector>
+
+#include "engine/components.h"
+#include "engine/event.h"
+#include "engine/node.h"
+#include "engine/routine.h"
+#include "rules/hand_rules.h"
+#include "table/card.h"
+#include "table/card_group.h"
+#include "table/hand_owner.h"
+#include "table/table_player.h"
+
+namespace rummy {
+
+class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
+  public:
+    static User* instance;
+    static constexpr float kFlightSeconds = 0.3f;
+    static constexpr float kBannerFlight = 0.8f;
+    static constexpr float kBannerLife = 1.0f;
+    static constexpr float kMeldInfoSeconds = 3.0f;
+
+    // --- scene parts
+    int playerID = 1;
+    eng::Label* pointsText = nullptr;
+    eng::Label* userName = nullptr;
+    eng::Picture* playerImage = nullptr;
+    eng::Picture* winnerPlayerImage = nullptr;
+    eng::Node* turnStatus = nullptr;
+    eng::Node* meldInfoPanel = nullptr;
+    eng::Picture* pureRunCheckbox = nullptr;
+    eng::Picture* seconRunCheckbox = nullptr;
+    eng::Button* newCardButton = nullptr;
+    eng::Button* faceupCardButton = nullptr;
+    eng::Button* GroupCardButton = nullptr;
+    eng::Button* discardCardButton = nullptr;
+    eng::Button* declareButton = nullptr;
+    eng::Button* meldInfoButton = nullptr;
+    // "HandCards": a dragged card is drawn here, above the hand (handCard is inside it).
+    eng::Node* dragLayer = nullptr;
+
+    // --- state
+    int points = 80;
+    std::vector<CardValue*> myHand;
+    std::vector<Card*> cardsObj;
+    bool canDrawCard = false;
+    bool canDiscardCard = false;
+    bool isPlayed = false;
+    bool declared = false;
+
+    // --- called by other parts
+    void addCard(CardValue* cardValue) override;  // a dealt card (TablePlayer)
+    void OnCardDealt();
+    void OnJokerSelected(const CardValue& cardValue);
+    eng::Routine TurnHandler();
+    void OnBotDecalredGame();
+
+    // --- the controls
+    void OnDrawFromStockPile();
+    void OnDrawFromWastePile();
+    void OnGroupCards();
+    // Starts the discard of the one selected card; false when it may not be done now.
+    bool OnDiscardCard();
+    void OnDeclared();
+    void ShowMeldInfo();
+    void OnAddHereClick(CardGroup* group) override;
+    // An emptied group is kept, hidden, for the next createGroup.
+    void dropGroup(CardGroup* group) override;
+
+    // --- selection
+    void addSelectedCards(Card* card) override;
+    void removeSelectedCards(Card* card) override;
+    void removeAllSelectedCards();
+    void updateButtons();
+    void setCardDrawButtons(bool state);
+
+    // --- the hand
+    eng::Routine viewCards();
+    void View();
+    void ShowCards();
+    CardGroup* createGroup();
+    eng::Routine DrawCard(CardValue* cv, eng::Node* from);
+    eng::Routine AnimateDiscardCard(Card* card);
+    void removeCard(Card* card);
+    void chnageTurn();
+    void clearBotGroups();
+    void adjustSpacing();
+    eng::Routine meldInfoRoutine();
+
+    // --- hand rules
+    void CalculatePoints() override;
+    bool canDeclare();
+    bool hasRequiredMelding();
+    bool isPartOfMeld(const Card* card) const;
+    void findUnmeldedCards();
+
+    // --- for the autopilot, the tests and the score board
+    // A draw or a discard is still flying.
+    bool busy() const { return flights_ > 0; }
+    // The dealt hand is still being turned face up and sorted.
+    bool revealing() const { return revealing_; }
+    // Cards of the hand that belong to no group.
+    std::vector<Card*> looseCards() const;
+    // The groups as the hand rules see them, in groupedCards order.
+    std::vector<HandGroup> handGroups() const;
+    HandTurn handTurn() const;
+    Card* cardOf(const CardValue* cv) const;
+    // The card just drawn (until the turn ends).
+    Card* drawnCard() const { return drawn_.get() ? drawn_->get<Card>() : nullptr; }
+
+  protected:
+    void awake() override;
+    void start() override;
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+  private:
+    void bindButton(eng::Button* b, void (User::*handler)());
+    void showButton(eng::Button* b, bool on);
+    void setIndicator(eng::Picture* p, const Rgba& c);
+    void refreshGroupLabels();
+    void setCardDrag(Card* card, bool on);
+    void showDeclareBanner();
+    // A kept group under `holder`, shaped as a new one, or nullptr when none is kept.
+    CardGroup* takeGroup(eng::Node* holder);
+    // What the table adds to the group template: its own stripe and add-here pill, the drop
+    // area's handler and the verdict under the stripe.
+    void dressGroup(CardGroup* group);
+    bool isDressedGroup(const CardGroup* group, bool cardsMayStay) const;
+
+    std::vector<eng::Subscription> subs_;
+    eng::Subscription dealtSub_, jokerSub_;
+    eng::NodeRef drawn_;
+    eng::Node* groupShelf_ = nullptr;  // hidden; kept groups are its children
+    // The groups' words in the player's language, looked up once: pure sequence, sequence,
+    // set, the invalid one's text before and after its points, and the add-here caption.
+    std::string verdictWords_[6];
+    std::string verdictScratch_;
+    std::vector<HandGroup> countGroups_;
+    std::vector<CardValue*> countLoose_;
+    int flights_ = 0;
+    bool discarding_ = false;
+    bool revealing_ = false;
+};
+
+}  // namespace rummy

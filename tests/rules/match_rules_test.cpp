@@ -1,0 +1,74 @@
+#include "rules/match_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/log.h"
+#include "engine/random.h"
+
+using namespace rummy;
+
+TEST(MatchRules, CoinTexts) {
+    const std::pair<long long, const char*> cases[] = {
+        {750, "$ 750"},       {1000, "$ 1000"},      {1001, "$ 1 K"},     {1500, "$ 1.5 K"},
+        {12500, "$ 12.5 K"},  {99999, "$ 100 K"},    {100000, "$ 1 L"},   {1234567, "$ 12.35 L"},
+        {10000000, "$ 1 Cr"}, {-40, "$ -40"},        {0, "$ 0"},
+    };
+    for (auto& [coins, text] : cases) EXPECT_EQ(GetStringFromCoin(coins), text) << coins;
+}
+
+TEST(MatchRules, SettlementMovesEveryLossToTheWinner) {
+    eng::Log::Capture log;
+    // Four players, stake 10, the human (seat 4) wins over 12, 80 and 0.
+    const int four[] = {12, 80, 0, 0};
+    EXPECT_EQ(calculateChips(four, 4, 10), (std::vector<int>{-120, -800, 0, 920}));
+    EXPECT_EQ(log.lines().back(), "Player 4 Gets 920 Coins");
+    // Three players, stake 50, seat 1 wins; seat 2 has 80, the human 37. The winner takes the
+    // whole 4000 + 1850, so the chips of a game always sum to zero.
+    const int three[] = {0, 80, 37};
+    EXPECT_EQ(calculateChips(three, 1, 50), (std::vector<int>{5850, -4000, -1850}));
+}
+
+TEST(MatchRules, StakeAchievementsAndRateUs) {
+    EXPECT_STREQ(stakeAchievementId(40000), "Grand_Salami");
+    EXPECT_STREQ(stakeAchievementId(30000), "The_Hustler ");
+    EXPECT_STREQ(stakeAchievementId(750), "");
+    struct Case {
+        int played, rateUs;
+        bool internet, show;
+        int after;
+    } cases[] = {{7, 0, true, true, 0},    {14, 1, true, false, 1}, {100, 1, true, true, 0},
+                 {700, 0, true, true, 0},  {7, 0, false, false, 0}, {8, 0, true, false, 0}};
+    for (auto& c : cases) {
+        auto d = rateUsAfterGame(c.played, c.rateUs, c.internet);
+        EXPECT_EQ(d.show, c.show) << c.played;
+        EXPECT_EQ(d.rateUs, c.after) << c.played;
+    }
+}
+
+TEST(MatchRules, StakeSteps) {
+    const long long rich = 100000000;
+    EXPECT_EQ(nextStake(10, 50, rich), 50);   // 60 becomes 50
+    EXPECT_EQ(nextStake(50, 50, rich), 100);
+    EXPECT_EQ(nextStake(100, 50, rich), 200);  // step 2
+    EXPECT_EQ(nextStake(200, -50, rich), 100);
+    EXPECT_EQ(nextStake(100, 50, 7000), 87);   // the purse covers 87 × 80
+    EXPECT_EQ(nextStake(10, -50, rich), 10);   // never below 10
+    EXPECT_EQ(groupSpacing(5), 5);
+    EXPECT_EQ(groupSpacing(6), -15);
+    EXPECT_EQ(groupSpacing(10), -35);
+    EXPECT_EQ(groupSpacing(14), -45);
+}
+
+TEST(MatchRules, OpponentNamesAndAvatars) {
+    EXPECT_EQ(opponentNames().size(), 41u);
+    EXPECT_EQ(opponentNames().front(), "Emma");
+    EXPECT_EQ(opponentNames().back(), "Angelina");
+    eng::Random::seed(3);
+    auto a = shuffledAvatars(16);
+    EXPECT_EQ(std::set<int>(a.begin(), a.end()).size(), 12u);
+    EXPECT_EQ(*std::min_element(a.begin(), a.end()), 4);
+    eng::Random::seed(3);
+    EXPECT_EQ(shuffledAvatars(16), a);
+}

@@ -1,0 +1,84 @@
+// The round result on the real score board: the chips, the purse, the rows (the player's on top,
+// the winner's ring, each hand moved in as it was left), the winner's counters and goals.
+#include "game_fixture.h"
+#include "store/achievements.h"
+
+using namespace rummy;
+using rummy::gametest::GameTest;
+
+namespace {
+long long goalCount(const std::string& id) {
+    const auto r = parseGoalRecord(eng::Prefs::global().getString(id));
+    return r ? r->count : -1;
+}
+}  // namespace
+
+TEST_F(GameTest, TheScoreBoardSettlesTheChipsAndShowsEveryHand) {
+    const struct {
+        int players, stake, winner;
+        std::vector<int> points;  // per seat, the human's last
+        long long coins;
+        std::vector<int> chips;
+        long long purse;
+        const char* stakeGoal;
+    } cases[] = {
+        // The player wins against 12, 80 and 0.
+        {4, 10, 4, {12, 80, 0, 0}, 10000, {-120, -800, 0, 920}, 10920, "Apprentice"},
+        // Seat 1 wins; the player (seat 3) pays 37 points at 50. The winner takes every loss,
+        // 4000 + 1850, so the chips of a game sum to zero.
+        {3, 50, 1, {0, 80, 37}, 10000, {5850, -4000, -1850}, 8150, ""},
+        // A loss with every card melded costs nothing.
+        {2, 10, 1, {0, 0}, 10000, {0, 0}, 10000, ""},
+        // A loss larger than the purse leaves it at 0, never below.
+        {2, 100, 1, {0, 80}, 5000, {8000, -8000}, 0, ""},
+        // A stake with a goal of its own, and one without.
+        {2, 40000, 2, {30, 0}, 5000000, {-1200000, 1200000}, 6200000, "Grand_Salami"},
+        {2, 750, 2, {30, 0}, 100000, {-22500, 22500}, 122500, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.players) + " seats at " + std::to_string(c.stake));
+        open(c.players, c.stake, "", c.coins);
+        for (const char* id : {"won250", "Apprentice", "Grand_Salami"})
+            eng::Prefs::global().setString(id, formatGoalRecord({0, false}));
+        sounds.clear();
+        board().isDecalred = true;
+        board().winner = c.winner;
+        for (int seat = 1; seat < c.players; ++seat) bot(seat)->points = c.points[seat - 1];
+        user().points = c.points.back();
+        ScoreBoard::instance->ShowScoreBoard();
+        step();
+
+        EXPECT_EQ(ScoreBoard::instance->chips, c.chips);
+        EXPECT_EQ(UserPrefs::Coins.get(), c.purse);
+        EXPECT_TRUE(shown("Game/ScoreBoard"));
+        EXPECT_TRUE(shown("Game/ScoreBoard/Panel/NextRound"));
+        // One row per seat, the player's on top; the winner's ring on the winner's row only.
+        eng::Node* content = ScoreBoard::instance->content;
+        ASSERT_EQ(content->childCount(), static_cast<size_t>(c.players));
+        auto* top = content->child(0)->get<ScoreItem>();
+        EXPECT_EQ(top->userName->text(), "Tester");
+        EXPECT_EQ(top->chips->text(), std::to_string(c.chips.back()));
+        EXPECT_EQ(user().handCard->parent(), top->cards);
+        EXPECT_EQ(user().handCard->localScale().x, ScoreItem::kGroupScale);
+        const std::string winnerName = c.winner == c.players ? "Tester" : bot(c.winner)->playerName;
+        for (size_t i = 0; i < content->childCount(); ++i) {
+            auto* row = content->child(i)->get<ScoreItem>();
+            EXPECT_EQ(row->outerRing->activeSelf(), row->userName->text() == winnerName) << i;
+        }
+        // An opponent's hand is moved in and can be seen.
+        if (Bot* b = bot(1)) {
+            EXPECT_EQ(b->handCard->parent()->name(), "cards");
+            EXPECT_EQ(b->handCard->get<eng::CanvasGroup>()->alpha, 1.f);
+        }
+
+        const bool won = c.winner == c.players;
+        EXPECT_EQ(UserPrefs::GamesWon.get(), won ? 1 : 0);
+        EXPECT_EQ(goalCount("won250"), won ? 1 : 0);
+        for (const char* id : {"Apprentice", "Grand_Salami"})
+            EXPECT_EQ(goalCount(id), std::string(c.stakeGoal) == id ? 1 : 0) << id;
+        EXPECT_EQ(played(Sound::GameWin), won ? 1 : 0);
+        EXPECT_EQ(played(Sound::GameLoose), won ? 0 : 1);
+        run(2.1f);
+        EXPECT_EQ(shown("Game/ScoreBoard/Winner"), won);
+    }
+}
