@@ -604,7 +604,7 @@ void buildGameScene(Node& root) {
     // --- the meld rules, three seconds at a press of the info button
     {
         Node* meld = piece(game, "MeldInfo", {640, 430, 0}, P::MeldInfoPanel, 1.2f);
-        keyedText(meld, "Title", {0, 108, 0}, {440, 32}, "rules.title", 22, kCream, true,
+        keyedText(meld, "Title", {0, 104, 0}, {440, 32}, "rules.title", 22, kCream, true,
                   Room::Grows);
         const char* lines[] = {"rules.line1", "rules.line2", "rules.line3", "rules.points"};
         for (int i = 0; i < 4; ++i)

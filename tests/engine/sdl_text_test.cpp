@@ -61,17 +61,22 @@ TEST(TextRuns, SplitByScriptWithNeutralsJoiningTheirRun) {
         {"अपने फोन में Rummy खेल", {{D, "अपने फोन में "}, {L, "Rummy "}, {D, "खेल"}}},
         {"હવે તમારા ફોન પર Rummy રમત", {{G, "હવે તમારા ફોન પર "}, {L, "Rummy "}, {G, "રમત"}}},
         {"Rummy", {{L, "Rummy"}}},
-        {"(नमस्ते) 42!", {{D, "(नमस्ते) 42!"}}},  // leading neutrals join the first run
-        {"१२३ खेल", {{D, "१२३ खेल"}}},          // Devanagari digits are Devanagari
-        {"રમો। હવે", {{G, "રમો। હવે"}}},        // the danda serves Gujarati too
+        {"(नमस्ते) खेल!", {{D, "(नमस्ते) खेल!"}}},  // leading neutrals join the first run
+        // Latin digits inside an Indian text are Latin: amounts look alike in every language.
+        {"पत्ते 13", {{D, "पत्ते "}, {L, "13"}}},
+        {"અમાન્ય (12)", {{G, "અમાન્ય ("}, {L, "12)"}}},
+        {"80 पॉइंट्स", {{L, "80 "}, {D, "पॉइंट्स"}}},
+        {"१२३ खेल", {{D, "१२३ खेल"}}},    // Devanagari digits are Devanagari
+        {"રમો। હવે", {{G, "રમો। હવે"}}},  // the danda serves Gujarati too
         {"नमस्ते નમસ્તે", {{D, "नमस्ते "}, {G, "નમસ્તે"}}},
         {"♠ A ♥", {{L, "♠ A ♥"}}},
         {"ꣲ", {{D, "ꣲ"}}},  // Devanagari Extended
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(runsOf(c.text), c.want) << c.text;
-    // Text of neutral characters only takes the label's script.
-    EXPECT_EQ(runsOf("10,000", D), (std::vector<ScriptRun>{{D, "10,000"}}));
+    // Text of neutral characters only takes the label's script; an amount stays Latin.
+    EXPECT_EQ(runsOf("(…)", D), (std::vector<ScriptRun>{{D, "(…)"}}));
+    EXPECT_EQ(runsOf("10,000", D), (std::vector<ScriptRun>{{L, "10,000"}}));
     EXPECT_EQ(runsOf("10,000"), (std::vector<ScriptRun>{{L, "10,000"}}));
     // Broken UTF-8 never reads past the end.
     EXPECT_EQ(runsOf("ab\xE0\xA4"), (std::vector<ScriptRun>{{L, "ab\xE0\xA4"}}));

@@ -88,8 +88,9 @@ Cls classify(char32_t c) {
         (c >= 0x20D0 && c <= 0x20FF) || (c >= 0xFE00 && c <= 0xFE0F))
         return Cls::Mark;
     if (c < 0x80) {
-        bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        return letter ? Cls::Latin : Cls::Neutral;
+        // Digits too: amounts read alike in every language, in the Latin face.
+        bool latin = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+        return latin ? Cls::Latin : Cls::Neutral;
     }
     if (c <= 0xBF || c == 0xD7 || c == 0xF7) return Cls::Neutral;  // Latin-1 signs
     if (c >= 0x2000 && c <= 0x206F) return Cls::Neutral;           // general punctuation

@@ -24,9 +24,10 @@ struct TextRun {
     bool operator==(const TextRun&) const = default;
 };
 
-// Splits UTF-8 text into runs of one script. Spaces, digits, punctuation and combining marks
-// belong to the run they stand in (between two runs, to the one before; at the start, to the
-// one after). A text of such characters only is one run of `neutral`.
+// Splits UTF-8 text into runs of one script; Latin digits (0-9) are Latin, so numbers inside an
+// Indian text use the Latin face. Spaces, punctuation and combining marks belong to the run they
+// stand in (between two runs, to the one before; at the start, to the one after). A text of
+// such characters only is one run of `neutral`.
 void splitRuns(std::string_view text, std::vector<TextRun>& out, Script neutral = Script::Latin);
 std::vector<TextRun> splitRuns(std::string_view text, Script neutral = Script::Latin);
 
