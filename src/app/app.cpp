@@ -50,6 +50,12 @@ int runApp(const Options& o) {
     eng::PlatformOptions po;
     po.headless = o.headless;
     eng::SdlPlatform platform(po);
+    if (platform.noDisplay()) {
+        std::fprintf(stderr,
+                     "rummy: no display to open a window on (DISPLAY is not set or cannot be "
+                     "reached); run with --headless to play without a window\n");
+        return 1;
+    }
     if (!platform.ok()) {
         std::fprintf(stderr, "rummy: could not start the display (see the log above)\n");
         return 1;

@@ -58,6 +58,14 @@ TEST(GameBinary, BadOptionsAreRefused) {
     EXPECT_EQ(run("--headless --frames 5").status, 0);
 }
 
+TEST(GameBinary, WithoutADisplayAWindowRunStopsAndNamesHeadless) {
+    const auto r = run("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "
+                       "SDL_AUDIODRIVER=dummy " +
+                       std::string(RUMMY_BINARY_DIR) + "/rummy --frames 600");
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+}
+
 TEST(GameBinary, PreferencesSetByAScriptSurviveTheRunInTheDataFolder) {
     const auto dir = testsupport::scratchDir() / "data-dir";
     const std::string dd = " --headless --scene Dev --data-dir " + dir.string() + " --script ";

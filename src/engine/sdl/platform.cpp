@@ -46,6 +46,17 @@ SdlPlatform::SdlPlatform(const PlatformOptions& o) : headless_(o.headless) {
         return;
     }
     startedVideo_ = true;
+    // Without a display SDL falls back to a driver that draws nowhere: a window run would go on
+    // unseen for ever. Only a headless run, or one that asked for such a driver by name
+    // (SDL_VIDEODRIVER), may use one.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const bool drawsNowhere =
+        driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+    if (!headless_ && drawsNowhere && !(asked && SDL_strcasecmp(asked, driver) == 0)) {
+        noDisplay_ = true;
+        return;
+    }
     SDL_DisableScreenSaver();  // keeps the screen awake
 
     renderer_ = headless_
@@ -141,6 +152,12 @@ bool SdlPlatform::handleEvent(const SDL_Event& e, InputSink& sink) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) sink.background();
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) sink.foreground();
+            // The window's picture was lost or stretched: it has to be drawn again.
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN)
+                redraw_ = true;
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             sink.background();

@@ -46,6 +46,8 @@ class SdlPlatform {
     // False when SDL or the renderer could not be started (the reason is logged).
     bool ok() const { return renderer_ != nullptr; }
     bool headless() const { return headless_; }
+    // A window was asked for but there is no display to show it on.
+    bool noDisplay() const { return noDisplay_; }
     SdlRenderer* renderer() const { return renderer_.get(); }
     // The sound backend, installed as Audio's backend; null when no device could be opened.
     SdlMixerBackend* audio() const { return audio_.get(); }
@@ -62,6 +64,7 @@ class SdlPlatform {
 
     bool headless_ = false;
     bool startedVideo_ = false;
+    bool noDisplay_ = false;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlMixerBackend> audio_;
     // Pointer ids handed to input: the mouse and each finger take the lowest free one.
