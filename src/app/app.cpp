@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/autopilot.h"
@@ -108,11 +109,24 @@ int runApp(const Options& o) {
          },
          [&](const std::string& file) { return platform.renderer()->saveScreenshot(file); }});
 
-    // Headless runs step a fixed 1/60 s so they are repeatable; a window follows the clock.
+    // Headless runs step a fixed 1/60 s so they are repeatable and as fast as they can; a
+    // window follows the clock, at most maxFps frames a second, and draws only frames that
+    // show something new (the software renderer ignores vsync: an idle table would otherwise
+    // draw as fast as the machine goes).
+    engine.setSkipUnchangedFrames(!o.headless);
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double period = !o.headless && o.maxFps > 0 ? 1.0 / o.maxFps : 0;
+    double nextFrame = 0;  // in counter seconds
     for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
+        if (period > 0) {
+            const double now = SDL_GetPerformanceCounter() / freq;
+            if (nextFrame > now) SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000));
+            // A frame late by more than one period starts the beat again instead of racing.
+            nextFrame = std::max(nextFrame + period, SDL_GetPerformanceCounter() / freq);
+        }
         if (!platform.pumpEvents(engine.input())) break;
+        if (platform.takeRedraw()) engine.requestRedraw();
         if (!o.script.empty()) {
             const auto s = script.tick(engine);
             if (s == eng::ScriptRunner::Status::Failed) {

@@ -14,6 +14,7 @@ const char* usageText() {
            "  --scene NAME      start in scene NAME\n"
            "  --speed K         run time K times faster\n"
            "  --frames N        stop after N frames\n"
+           "  --max-fps N       frames a second at most in a window (default 60, 0: no cap)\n"
            "  --script FILE     play a script of taps, drags, waits and checks\n"
            "  --now \"YYYY-MM-DD HH:MM:SS+HH:MM\"\n"
            "                    the device clock at start; it then runs with the frames\n"
@@ -39,6 +40,17 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             o.headless = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
+        } else if (a == "--max-fps") {
+            const std::string* v = value(i, a);
+            if (!v) return std::nullopt;
+            char* end = nullptr;
+            errno = 0;
+            const long n = std::strtol(v->c_str(), &end, 10);
+            if (v->empty() || *end || errno || n < 0 || n > 1000) {
+                error = "bad value for --max-fps: '" + *v + "'";
+                return std::nullopt;
+            }
+            o.maxFps = static_cast<int>(n);
         } else if (a == "--players" || a == "--stake") {
             const std::string* v = value(i, a);
             if (!v) return std::nullopt;

@@ -16,6 +16,9 @@ struct Options {
     std::string scene;
     float speed = 1;
     long long frames = -1;  // stop after this many frames (-1: run until quit)
+    // Frames a second at most in a window (0: as fast as the machine goes). Headless runs
+    // always step as fast as they can.
+    int maxFps = 60;
     std::string script;
     // The device's local date and time at start; the clock then runs with the frames.
     std::optional<eng::LocalDateTime> now;

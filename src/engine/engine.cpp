@@ -126,7 +126,17 @@ void Engine::step(float realDt) {
     runLayout();
     if (backend_) {
         buildDrawList(drawList_);
-        backend_->render(drawList_, clearColor);
+        bool draw = true;
+        if (skipUnchanged_) {
+            const uint64_t signature = frameSignature(drawList_, clearColor);
+            draw = redraw_ || signature != lastSignature_;
+            lastSignature_ = signature;
+        }
+        if (draw) {
+            backend_->render(drawList_, clearColor);
+            redraw_ = false;
+            ++framesDrawn_;
+        }
     }
     scheduler_->runEndOfFrame();
     flushDestroy();
@@ -431,6 +441,36 @@ void emit(const Node& n, float alpha, bool interactable, DrawList& out) {
     for (auto& ch : n.children()) emit(*ch, alpha, interactable, out);
 }
 }  // namespace
+
+uint64_t frameSignature(const DrawList& list, Color clear) {
+    // FNV-1a over everything a backend reads: the commands, and through their pointers the
+    // picture's identity and version and the label's text version and look.
+    uint64_t h = 14695981039346656037ull;
+    auto mix = [&h](const void* data, size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    };
+    mix(&clear, sizeof clear);
+    for (const DrawCommand& c : list) {
+        mix(&c.kind, sizeof c.kind);
+        mix(&c.xf.m, sizeof c.xf.m);
+        mix(&c.size, sizeof c.size);
+        mix(&c.color, sizeof c.color);
+        if (c.sprite) {
+            mix(&c.sprite->id, sizeof c.sprite->id);
+            mix(&c.sprite->version, sizeof c.sprite->version);
+        }
+        if (c.label) {
+            const Label* l = c.label;
+            const uint32_t version = l->version();
+            const uint8_t look[2] = {static_cast<uint8_t>(l->align), l->wrap};
+            mix(&l, sizeof l);
+            mix(&version, sizeof version);
+            mix(look, sizeof look);
+        }
+    }
+    return h;
+}
 
 void Engine::buildDrawList(DrawList& out) {
     out.clear();

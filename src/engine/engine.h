@@ -97,6 +97,14 @@ public:
     Color clearColor{0.05f, 0.2f, 0.12f, 1};
     // Fills `out` with the frame's draw list (what render() draws).
     void buildDrawList(DrawList& out);
+    // A window keeps its last picture, so a frame that would draw exactly the same list is not
+    // drawn again (the frame still steps: time, routines and waits go on). Off by default:
+    // headless runs draw every frame.
+    void setSkipUnchangedFrames(bool on) { skipUnchanged_ = on; }
+    // The next frame is drawn whatever it shows (the window lost its picture: exposed, resized).
+    void requestRedraw() { redraw_ = true; }
+    // Frames handed to the backend so far.
+    uint64_t framesDrawn() const { return framesDrawn_; }
 
     // --- the app's life: raised with true when the app goes to the background and with false
     // when it comes back; coming back rereads the device clock (WallClock) first. Platform
@@ -172,6 +180,8 @@ private:
     Input input_;
     RenderBackend* backend_ = nullptr;
     DrawList drawList_;
+    bool skipUnchanged_ = false, redraw_ = true;
+    uint64_t lastSignature_ = 0, framesDrawn_ = 0;
 
     uint64_t frame_ = 0;
     double gameTime_ = 0, realTime_ = 0;

@@ -41,6 +41,10 @@ struct DrawCommand {
 };
 using DrawList = std::vector<DrawCommand>;
 
+// A fingerprint of what a list draws: equal lists (same pictures at the same versions, same
+// label texts) give equal values, and a change anywhere a different one.
+uint64_t frameSignature(const DrawList& list, Color clear);
+
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;

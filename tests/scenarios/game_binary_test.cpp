@@ -50,8 +50,8 @@ TEST(GameBinary, FailingStepExitsNonZeroWithOneLine) {
 }
 
 TEST(GameBinary, BadOptionsAreRefused) {
-    for (const char* args :
-         {"--speed 0", "--frames", "--bogus", "--scene Nowhere --headless --frames 1"}) {
+    for (const char* args : {"--speed 0", "--frames", "--bogus", "--max-fps -1", "--max-fps x",
+                             "--scene Nowhere --headless --frames 1"}) {
         const auto r = run(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
     }

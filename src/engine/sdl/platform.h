@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "engine/input.h"
 #include "engine/math.h"
@@ -57,6 +58,8 @@ class SdlPlatform {
     bool pumpEvents(InputSink& sink);
     // One event; false for a quit request.
     bool handleEvent(const SDL_Event& e, InputSink& sink);
+    // True once after the window was exposed, restored or resized since the last call.
+    bool takeRedraw() { return std::exchange(redraw_, false); }
 
   private:
     int claimPointer(int64_t owner);
@@ -65,6 +68,7 @@ class SdlPlatform {
     bool headless_ = false;
     bool startedVideo_ = false;
     bool noDisplay_ = false;
+    bool redraw_ = false;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlMixerBackend> audio_;
     // Pointer ids handed to input: the mouse and each finger take the lowest free one.
