@@ -498,7 +498,7 @@ void buildGameScene(Node& root) {
         int index = 0;
         for (int i = 0; i < 3; ++i)
             if (SetupScene::instance && SetupScene::instance->spawnPoints[i] == &spawn) index = i;
-        return makeBotSeat(*gameTable, spawn, seat, index);
+        return &makeBotSeat(*gameTable, spawn, seat, index)->node();
     };
 
     // --- sound, rules, stake and purse along the top

@@ -159,4 +159,41 @@ void BotSeat::addCard(CardValue* cardValue) {
     handCard = bot_->handCard;
 }
 
+eng::RoutineHandle BotSeat::startTurn() {
+    return bot_->startRoutine(bot_->TurnHandler());
+}
+
+bool BotSeat::hasDeclared() const {
+    return bot_->declared;
+}
+
+void BotSeat::showHand() {
+    bot_->DeclaredGame();
+}
+
+void BotSeat::seatAs(std::string name, int avatar) {
+    bot_->updatePlayer(std::move(name), avatar);
+}
+
+int BotSeat::handPoints() const {
+    return bot_->points;
+}
+
+const std::string& BotSeat::name() const {
+    return bot_->playerName;
+}
+
+const eng::Picture* BotSeat::avatar() const {
+    return bot_->playerImage;
+}
+
+eng::Node* BotSeat::handNode() const {
+    return bot_->handCard;
+}
+
+Bot* botAt(const BoardManager& board, int seat) {
+    if (seat < 1 || seat > board.seats()) return nullptr;
+    return board.Players[seat - 1]->get<Bot>();
+}
+
 }  // namespace rummy

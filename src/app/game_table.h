@@ -9,11 +9,13 @@
 // hand (or while they lie on, or fly to, the waste pile).
 #include "bots/bot_table.h"
 #include "engine/node.h"
+#include "table/opponent.h"
 #include "table/table_player.h"
 
 namespace rummy {
 
 class Bot;
+class BoardManager;
 
 class GameTable : public eng::Behaviour, public BotTable {
   public:
@@ -50,11 +52,21 @@ class GameTable : public eng::Behaviour, public BotTable {
     void onDestroy() override;
 };
 
-class BotSeat final : public eng::Behaviour, public TablePlayer {
+// The bot seen from the table: the dealer's TablePlayer and the match's Opponent.
+class BotSeat final : public eng::Behaviour, public TablePlayer, public Opponent {
   public:
     explicit BotSeat(Bot* bot) : bot_(bot) {}
     void addCard(CardValue* cardValue) override;
     Bot* bot() const { return bot_; }
+
+    eng::RoutineHandle startTurn() override;
+    bool hasDeclared() const override;
+    void showHand() override;
+    void seatAs(std::string name, int avatar) override;
+    int handPoints() const override;
+    const std::string& name() const override;
+    const eng::Picture* avatar() const override;
+    eng::Node* handNode() const override;
 
   protected:
     void awake() override;
@@ -62,5 +74,8 @@ class BotSeat final : public eng::Behaviour, public TablePlayer {
   private:
     Bot* bot_;
 };
+
+// The bot of a seat below the human's, or nullptr.
+Bot* botAt(const BoardManager& board, int seat);
 
 }  // namespace rummy

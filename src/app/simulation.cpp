@@ -6,6 +6,7 @@
 
 #include "app/autopilot.h"
 #include "app/game_scene.h"
+#include "app/game_table.h"
 #include "bots/bot.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -32,7 +33,7 @@ TableCount countTable(const BoardManager& board) {
     }
     if (Waste::instance) c.waste = static_cast<int>(Waste::instance->wastePile.size());
     for (int seat = 1; seat <= board.seats(); ++seat) {
-        if (const Bot* b = board.bot(seat))
+        if (const Bot* b = botAt(board, seat))
             c.hands.push_back(static_cast<int>(b->cardsObj.size()));
         else if (const User* u = board.user())
             c.hands.push_back(static_cast<int>(u->cardsObj.size()));
@@ -111,7 +112,7 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
     r.winner = board->isDecalred ? board->winner : 0;
     if (User* u = board->user()) r.humanSeat = u->playerID;
     for (int seat = 1; seat <= board->seats(); ++seat) {
-        if (const Bot* b = board->bot(seat))
+        if (const Bot* b = botAt(*board, seat))
             r.points.push_back(b->points);
         else if (const User* u = board->user())
             r.points.push_back(u->points);

@@ -1,12 +1,12 @@
 #include "table/board_manager.h"
 
-#include "bots/bot.h"
 #include "engine/engine.h"
 #include "rules/match_rules.h"
 #include "rules/seats.h"
 #include "store/achievements.h"
 #include "store/user_prefs.h"
 #include "table/dealer.h"
+#include "table/opponent.h"
 #include "table/score_board.h"
 #include "table/table_sound.h"
 #include "table/user.h"
@@ -46,9 +46,9 @@ User* BoardManager::user() const {
     return Players.empty() ? nullptr : Players.back()->get<User>();
 }
 
-Bot* BoardManager::bot(int seat) const {
+Opponent* BoardManager::opponent(int seat) const {
     if (seat < 1 || seat > seats()) return nullptr;
-    return Players[seat - 1]->get<Bot>();
+    return Players[seat - 1]->get<Opponent>();
 }
 
 void BoardManager::OnCardDealt() {
@@ -68,8 +68,8 @@ Routine BoardManager::StartGame() {
         eng::RoutineHandle turn;
         if (human && currentTurn == human->playerID) {
             turn = human->startRoutine(human->TurnHandler());
-        } else if (Bot* b = bot(currentTurn)) {
-            turn = b->startRoutine(b->TurnHandler());
+        } else if (Opponent* o = opponent(currentTurn)) {
+            turn = o->startTurn();
         } else {
             // Nobody sits there (a table without players): nothing can be played.
             co_return;
@@ -83,10 +83,10 @@ Routine BoardManager::StartGame() {
 
     TableSound::Play(Sound::GameDeclare);
     for (int seat = 1; seat <= seats(); ++seat) {
-        Bot* b = bot(seat);
-        if (!b || b->declared) continue;
+        Opponent* o = opponent(seat);
+        if (!o || o->hasDeclared()) continue;
         co_await eng::realtimeSeconds(kShowSeconds);
-        if ((b = bot(seat))) b->DeclaredGame();
+        if ((o = opponent(seat))) o->showHand();
     }
     const auto humanShown = [this] {
         User* u = user();

@@ -20,7 +20,7 @@
 
 namespace rummy {
 
-class Bot;
+class Opponent;
 class User;
 
 class BoardManager : public eng::Behaviour {
@@ -58,7 +58,7 @@ class BoardManager : public eng::Behaviour {
     // --- the players
     User* user() const;
     // The computer opponent of a seat below the human's, or nullptr.
-    Bot* bot(int seat) const;
+    Opponent* opponent(int seat) const;
     int seats() const { return static_cast<int>(Players.size()); }
 
     void OnCardDealt();

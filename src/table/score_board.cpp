@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "bots/bot.h"
 #include "rules/match_rules.h"
 #include "store/achievements.h"
 #include "store/user_prefs.h"
 #include "table/board_manager.h"
 #include "table/card.h"
 #include "table/card_group.h"
+#include "table/opponent.h"
 #include "table/table_sound.h"
 #include "table/user.h"
 
@@ -63,11 +63,11 @@ void ScoreItem::setScore(int playerId) {
         if (userName) userName->setText(human->userName ? human->userName->text() : "");
         holder = human->handCard;
         pts = human->points;
-    } else if (Bot* b = board->bot(playerId)) {
-        if (userPic && b->playerImage) userPic->sprite = b->playerImage->sprite;
-        if (userName) userName->setText(b->playerName);
-        holder = b->handCard;
-        pts = b->points;
+    } else if (Opponent* o = board->opponent(playerId)) {
+        if (const eng::Picture* pic = o->avatar(); userPic && pic) userPic->sprite = pic->sprite;
+        if (userName) userName->setText(o->name());
+        holder = o->handNode();
+        pts = o->handPoints();
         if (holder) {
             if (auto* fade = holder->get<eng::CanvasGroup>()) fade->alpha = 1;
             dressBotHand(holder);
@@ -117,8 +117,8 @@ void ScoreBoard::calculateChips() {
     for (int seat = 1; seat <= n; ++seat) {
         if (human && seat == human->playerID)
             points[seat - 1] = human->points;
-        else if (Bot* b = board->bot(seat))
-            points[seat - 1] = b->points;
+        else if (Opponent* o = board->opponent(seat))
+            points[seat - 1] = o->handPoints();
     }
     chips = rummy::calculateChips(points, board->winner, BoardManager::betPoints);
     if (!human || human->playerID < 1 || human->playerID > n) return;

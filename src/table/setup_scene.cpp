@@ -1,10 +1,10 @@
 #include "table/setup_scene.h"
 
-#include "app/game_table.h"
-#include "bots/bot.h"
 #include "rules/match_rules.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
+#include "table/opponent.h"
+#include "table/table_player.h"
 #include "table/user.h"
 
 namespace rummy {
@@ -58,7 +58,7 @@ void SetupScene::spawnBots(int players) {
     for (size_t i = 0; i < spawn.size(); ++i) {
         eng::Node* point = spawnPoints[spawn[i]];
         if (!point) continue;
-        if (Bot* b = botTemplate(*point, static_cast<int>(i) + 1)) bots.push_back(&b->node());
+        if (eng::Node* b = botTemplate(*point, static_cast<int>(i) + 1)) bots.push_back(b);
     }
     // In front of the human, in seat order.
     board->Players.insert(board->Players.begin(), bots.begin(), bots.end());
@@ -67,10 +67,10 @@ void SetupScene::spawnBots(int players) {
     if (Dealer* d = Dealer::instance) {
         for (int seat = 1; seat <= board->seats() && seat <= kMaxSeats; ++seat) {
             eng::Node* n = board->Players[seat - 1];
-            if (n->get<User>())
-                d->players[seat - 1] = n->get<User>();
+            if (User* u = n->get<User>())
+                d->players[seat - 1] = u;
             else
-                d->players[seat - 1] = n->get<BotSeat>();
+                d->players[seat - 1] = n->get<TablePlayer>();
         }
     }
 }
@@ -82,14 +82,14 @@ void SetupScene::Setup() {
     const auto& names = RandomPlayerManager::playerNames;
     const auto& dp = RandomPlayerManager::dp;
     for (int i = 0; i + 1 < board->seats(); ++i) {
-        Bot* b = board->bot(i + 1);
+        Opponent* b = board->opponent(i + 1);
         if (!b) continue;
         // Name and picture share their index; short lists fall back to the seat.
         const int avatar = i < static_cast<int>(dp.size()) ? dp[i] : 4 + i;
         const std::string name = avatar < static_cast<int>(names.size())
                                      ? names[avatar]
                                      : "Player " + std::to_string(i + 1);
-        b->updatePlayer(name, avatar);
+        b->seatAs(name, avatar);
     }
     board->SetupComplete();
 }

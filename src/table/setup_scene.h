@@ -18,8 +18,6 @@
 
 namespace rummy {
 
-class Bot;
-
 class RandomPlayerManager : public eng::Behaviour {
   public:
     static RandomPlayerManager* instance;
@@ -49,8 +47,9 @@ class SetupScene : public eng::Behaviour {
 
     // Positions around the table; indexes 0, 1 and 2 are used.
     std::array<eng::Node*, 3> spawnPoints{};
-    // The bot template: makes a computer opponent with its seat under a spawn point.
-    std::function<Bot*(eng::Node& spawnPoint, int seat)> botTemplate;
+    // The bot template: makes a computer opponent with its seat under a spawn point and
+    // returns its object, which carries the Opponent and the dealer's TablePlayer.
+    std::function<eng::Node*(eng::Node& spawnPoint, int seat)> botTemplate;
 
     void Setup();
     // Makes the opponents for `players` seats and seats them in front of the human in Players.

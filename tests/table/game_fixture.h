@@ -11,6 +11,7 @@
 
 #include "app/autopilot.h"
 #include "app/game_scene.h"
+#include "app/game_table.h"
 #include "app/prepared_deal.h"
 #include "bots/bot.h"
 #include "engine/engine.h"
@@ -88,7 +89,7 @@ class GameTest : public ::testing::Test {
     eng::Engine& e() { return *engine_; }
     BoardManager& board() { return *BoardManager::instance; }
     User& user() { return *User::instance; }
-    Bot* bot(int seat) { return board().bot(seat); }
+    Bot* bot(int seat) { return botAt(board(), seat); }
     eng::Node* find(const std::string& path) { return e().findPath(path); }
     bool shown(const std::string& path) {
         eng::Node* n = find(path);
