@@ -26,7 +26,7 @@ struct RandomDeal {
     int wild = 0;
     std::vector<CardValue*> cards;
     explicit RandomDeal(int n) {
-        wild = eng::Random::range(2, kAce + 1);
+        wild = eng::Random::deal().range(2, kAce + 1);
         deck.setJoker(CardValue(kClub, wild));
         for (int i = 0; i < n; ++i) cards.push_back(deck.dealCardValue());
     }

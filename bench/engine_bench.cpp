@@ -24,12 +24,12 @@ struct Sleeper : Behaviour {
 // 1,000 objects in groups of ten (pictures, labels, buttons, some updating) and 500 routines
 // waiting on game time, all through the whole frame loop except the renderer.
 void buildBusyScene(Engine& e) {
-    Random::seed(7);
+    RandomStream rng(7);
     Node& root = e.sceneRoot();
     for (int g = 0; g < 100; ++g) {
         Node* group = root.addChild("Group");
         group->add<CanvasGroup>();
-        group->setLocalPosition({float(Random::range(0, 1280)), float(Random::range(0, 720)), 0});
+        group->setLocalPosition({float(rng.range(0, 1280)), float(rng.range(0, 720)), 0});
         for (int i = 0; i < 9; ++i) {
             Node* n = group->addChild("Item");
             n->setLocalPosition({float(i * 10), 0, 0});

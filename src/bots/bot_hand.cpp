@@ -724,7 +724,7 @@ BotCard* BotHand::GetDiscadableCard() {
         if (!inMeld(c) && !isJoker(c)) return c;
     eng::Log::write("Discarding Random Card From Object");
     if (cardsObj.empty()) return nullptr;
-    return cardsObj[eng::Random::range(0, cardsObj.size())];
+    return cardsObj[eng::Random::bots().range(0, static_cast<int>(cardsObj.size()))];
 }
 
 void BotHand::removeCard(BotCard* g) {

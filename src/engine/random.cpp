@@ -2,12 +2,6 @@
 
 namespace eng {
 namespace {
-// xoshiro256** seeded through splitmix64: small, fast and the same on every platform.
-struct State {
-    uint64_t s[4];
-    uint64_t seed = 0;
-};
-State g;
 
 uint64_t splitmix(uint64_t& x) {
     uint64_t z = (x += 0x9e3779b97f4a7c15ULL);
@@ -15,23 +9,38 @@ uint64_t splitmix(uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
-uint64_t rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
-
-struct Init {
-    Init() { Random::seed(0x5eed); }
-} g_init;
-}  // namespace
-
-void Random::seed(uint64_t s) {
-    g.seed = s;
-    uint64_t x = s;
-    for (auto& w : g.s) w = splitmix(x);
+uint64_t rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
 }
 
-uint64_t Random::currentSeed() { return g.seed; }
+constexpr int kStreams = static_cast<int>(Random::Stream::Count);
+// Mixed into the seed per stream. The deal's is 0, so a seed deals as it always has.
+constexpr uint64_t kSalt[kStreams] = {0, 0x6f7b5c1d2e3a4958ULL, 0x3c2d1e0f9a8b7c6dULL,
+                                      0x1f2e3d4c5b6a7988ULL};
 
-uint64_t Random::next64() {
-    uint64_t* s = g.s;
+struct Streams {
+    uint64_t seed = 0;
+    RandomStream s[kStreams];
+    void seedAll(uint64_t v) {
+        seed = v;
+        for (int i = 0; i < kStreams; ++i) s[i].seed(v ^ kSalt[i]);
+    }
+    Streams() { seedAll(0x5eed); }
+};
+Streams& streams() {
+    static Streams g;
+    return g;
+}
+
+}  // namespace
+
+void RandomStream::seed(uint64_t s) {
+    uint64_t x = s;
+    for (auto& w : s_) w = splitmix(x);
+}
+
+uint64_t RandomStream::next64() {
+    uint64_t* s = s_;
     const uint64_t result = rotl(s[1] * 5, 7) * 9;
     const uint64_t t = s[1] << 17;
     s[2] ^= s[0];
@@ -43,7 +52,7 @@ uint64_t Random::next64() {
     return result;
 }
 
-int Random::range(int lo, int hi) {
+int RandomStream::range(int lo, int hi) {
     if (hi <= lo) return lo;
     const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(hi) - lo);
     // Rejection keeps the draw exactly uniform.
@@ -54,11 +63,25 @@ int Random::range(int lo, int hi) {
     return static_cast<int>(lo + static_cast<int64_t>(r % span));
 }
 
-float Random::value() {
+float RandomStream::value() {
     // 24 random bits over [0, 2^24] inclusive of both ends.
     return static_cast<float>(next64() % ((1u << 24) + 1)) / static_cast<float>(1u << 24);
 }
 
-float Random::range(float lo, float hi) { return lo + (hi - lo) * value(); }
+float RandomStream::range(float lo, float hi) {
+    return lo + (hi - lo) * value();
+}
+
+void Random::seed(uint64_t s) {
+    streams().seedAll(s);
+}
+
+uint64_t Random::currentSeed() {
+    return streams().seed;
+}
+
+RandomStream& Random::stream(Stream id) {
+    return streams().s[static_cast<int>(id)];
+}
 
 }  // namespace eng

@@ -1,21 +1,47 @@
 #pragma once
-// The one random generator of the game. Every uniform draw goes through it, so
-// `--seed N` makes a whole run repeatable.
+// Seeded random streams. Each part of the game draws from a stream of its own, all seeded from
+// one `--seed N`, so a new draw in one place (a menu's wheel) never shifts another (the deal):
+//
+//   Random::deal()      the shuffle of the packs
+//   Random::bots()      the computer opponents' choices
+//   Random::menus()     quest draws, the wheel, the loading bar
+//   Random::cosmetic()  avatars and other looks
+//
+// Tests and tools that want numbers of their own make a RandomStream of their own.
 #include <cstdint>
 
 namespace eng {
 
+// xoshiro256** seeded through splitmix64: small, fast and the same on every platform.
+class RandomStream {
+  public:
+    explicit RandomStream(uint64_t seed = 0x5eed) { this->seed(seed); }
+    void seed(uint64_t s);
+    // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
+    int range(int minInclusive, int maxExclusive);
+    // Float in [minInclusive, maxInclusive].
+    float range(float minInclusive, float maxInclusive);
+    // Float in [0, 1].
+    float value();
+    uint64_t next64();
+
+  private:
+    uint64_t s_[4];
+};
+
 class Random {
-public:
+  public:
+    enum class Stream { Deal, Bots, Menus, Cosmetic, Count };
+
+    // Seeds every stream from `s`, each differently.
     static void seed(uint64_t s);
     static uint64_t currentSeed();
-    // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
-    static int range(int minInclusive, int maxExclusive);
-    // Float in [minInclusive, maxInclusive].
-    static float range(float minInclusive, float maxInclusive);
-    // Float in [0, 1].
-    static float value();
-    static uint64_t next64();
+
+    static RandomStream& stream(Stream id);
+    static RandomStream& deal() { return stream(Stream::Deal); }
+    static RandomStream& bots() { return stream(Stream::Bots); }
+    static RandomStream& menus() { return stream(Stream::Menus); }
+    static RandomStream& cosmetic() { return stream(Stream::Cosmetic); }
 };
 
 }  // namespace eng

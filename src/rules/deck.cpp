@@ -30,9 +30,9 @@ void Deck::createDeck(int deckCount) {
     shuffleDeck();
 }
 
-void Deck::shuffleDeck() {
+void Deck::shuffleDeck(eng::RandomStream& rng) {
     for (int i = getDeckCount() - 1; i >= 1; --i) {
-        const int j = eng::Random::range(0, i);
+        const int j = rng.range(0, i);
         std::swap(cardValuesList_[i], cardValuesList_[j]);
     }
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "rules/card_value.h"
+#include "engine/random.h"
 
 namespace rummy {
 
@@ -37,7 +38,7 @@ class Deck {
     void createDeck(int deckCount);
     // In place: for i from n-1 down to 1, swap i with j drawn from 0..i-1 (never i itself),
     // so every card leaves its place.
-    void shuffleDeck();
+    void shuffleDeck(eng::RandomStream& rng = eng::Random::deal());
 
     int getDeckCount() const { return static_cast<int>(cardValuesList_.size()); }
     bool hasCardValues() const { return !cardValuesList_.empty(); }

@@ -113,10 +113,10 @@ const std::vector<std::string>& opponentNames() {
     return names;
 }
 
-std::vector<int> shuffledAvatars(int avatarCount) {
+std::vector<int> shuffledAvatars(int avatarCount, eng::RandomStream& rng) {
     // Each number gets a random key; sorting by the keys shuffles them.
     std::vector<std::pair<uint64_t, int>> keyed;
-    for (int i = 4; i < avatarCount; ++i) keyed.push_back({eng::Random::next64(), i});
+    for (int i = 4; i < avatarCount; ++i) keyed.push_back({rng.next64(), i});
     std::stable_sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
     std::vector<int> out;
     for (auto& k : keyed) out.push_back(k.second);

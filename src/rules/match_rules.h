@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/random.h"
+
 namespace rummy {
 
 // The table's coin text: "$ 750", "$ 1.5 K", "$ 12.5 K", "$ 1 L", "$ 1 Cr".
@@ -33,7 +35,7 @@ int nextStake(int current, int value, std::int64_t coins);
 
 // The names of the computer opponents, and the order of the avatar numbers they get.
 const std::vector<std::string>& opponentNames();
-// Avatar numbers 4 … avatarCount − 1 in random order (the game's seeded generator).
-std::vector<int> shuffledAvatars(int avatarCount);
+// Avatar numbers 4 … avatarCount − 1 in random order (the cosmetic stream by default).
+std::vector<int> shuffledAvatars(int avatarCount, eng::RandomStream& rng = eng::Random::cosmetic());
 
 }  // namespace rummy

@@ -22,7 +22,8 @@ void expectNear(const Affine& a, const Affine& b, const char* what, int step) {
             ASSERT_NEAR(a.m[i][j], b.m[i][j], 1e-2f) << what << " at step " << step;
 }
 
-float r(float lo, float hi) { return Random::range(lo, hi); }
+RandomStream rng;
+float r(float lo, float hi) { return rng.range(lo, hi); }
 
 }  // namespace
 
@@ -31,24 +32,24 @@ float r(float lo, float hi) { return Random::range(lo, hi); }
 // after each edit so stale caches would show.
 TEST(Transforms, CachedWorldMatricesFollowEveryChangeAbove) {
     Engine engine;
-    Random::seed(5);
+    rng.seed(5);
     std::vector<Node*> nodes{&engine.sceneRoot()};
     for (int i = 0; i < 40; ++i) {
-        Node* parent = nodes[Random::range(0, static_cast<int>(nodes.size()))];
+        Node* parent = nodes[rng.range(0, static_cast<int>(nodes.size()))];
         Node* n = parent->addChild("n");
         n->setLocalPosition({r(-100, 100), r(-100, 100), 0});
         nodes.push_back(n);
     }
     for (int step = 0; step < 600; ++step) {
-        Node* n = nodes[Random::range(1, static_cast<int>(nodes.size()))];
-        switch (Random::range(0, 7)) {
+        Node* n = nodes[rng.range(1, static_cast<int>(nodes.size()))];
+        switch (rng.range(0, 7)) {
             case 0: n->setLocalPosition({r(-200, 200), r(-200, 200), r(-5, 5)}); break;
             case 1: n->setLocalEuler({0, 0, r(-180, 180)}); break;
             case 2: n->setLocalScale(r(0.5f, 1.5f)); break;
             case 3: n->setPosition({r(0, 1280), r(0, 720), 0}); break;
             case 4: n->rotate({0, r(-30, 30), r(-30, 30)}); break;
             case 5: {
-                Node* p = nodes[Random::range(0, static_cast<int>(nodes.size()))];
+                Node* p = nodes[rng.range(0, static_cast<int>(nodes.size()))];
                 const Vec3 before = n->position();
                 n->setParent(p, true);
                 if (n->parent() == p) {
@@ -58,7 +59,7 @@ TEST(Transforms, CachedWorldMatricesFollowEveryChangeAbove) {
                 }
                 break;
             }
-            default: n->setParent(nodes[Random::range(0, static_cast<int>(nodes.size()))]); break;
+            default: n->setParent(nodes[rng.range(0, static_cast<int>(nodes.size()))]); break;
         }
         for (Node* m : nodes) expectNear(m->worldMatrix(), uncached(*m), "world matrix", step);
     }
@@ -218,18 +219,18 @@ bool activeFromScratch(const Node& n) {
 // tree must leave every cache, and every behaviour's enabled state, as a fresh walk says.
 TEST(Hierarchy, CachedActivityFollowsSwitchesAndMoves) {
     Engine engine;
-    Random::seed(9);
+    rng.seed(9);
     std::vector<Node*> nodes{&engine.sceneRoot()};
     std::vector<Awake*> parts{nullptr};
     for (int i = 0; i < 30; ++i) {
-        Node* n = nodes[Random::range(0, static_cast<int>(nodes.size()))]->addChild("n");
+        Node* n = nodes[rng.range(0, static_cast<int>(nodes.size()))]->addChild("n");
         nodes.push_back(n);
         parts.push_back(n->add<Awake>());
     }
     for (int step = 0; step < 800; ++step) {
-        Node* n = nodes[Random::range(1, static_cast<int>(nodes.size()))];
-        if (Random::range(0, 3) == 0)
-            n->setParent(nodes[Random::range(0, static_cast<int>(nodes.size()))]);
+        Node* n = nodes[rng.range(1, static_cast<int>(nodes.size()))];
+        if (rng.range(0, 3) == 0)
+            n->setParent(nodes[rng.range(0, static_cast<int>(nodes.size()))]);
         else
             n->setActive(!n->activeSelf());
         for (size_t k = 1; k < nodes.size(); ++k) {

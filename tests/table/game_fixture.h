@@ -4,6 +4,7 @@
 // which they played. Taps and drags go through the engine's pointer input, as a finger's would.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,7 @@ class GameTest : public ::testing::Test {
         BoardManager::betPoints = stake;
         Autopilot::enabled = autopilot;
         eng::Random::seed(seed);
+        if (afterSeed) afterSeed();
         TableSound::player = [this](Sound s) {
             sounds.push_back({s, eng::Time::realtimeSinceStartup()});
         };
@@ -85,6 +87,9 @@ class GameTest : public ::testing::Test {
         engine_->loadSceneNow("Game");
         step();
     }
+
+    // Runs right after the seed is set, before the table is built.
+    std::function<void()> afterSeed;
 
     eng::Engine& e() { return *engine_; }
     BoardManager& board() { return *BoardManager::instance; }
