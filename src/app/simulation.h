@@ -24,7 +24,7 @@ struct GameResult {
     int turns = 0;
     int humanSeat = 0;
     std::vector<int> points;  // final points per seat
-    std::vector<int> chips;   // per seat, from the score board
+    std::vector<std::int64_t> chips;  // per seat, from the score board
     long long purseBefore = 0, purseAfter = 0;
     // Problems the checks found (empty for a sound game), one line each.
     std::vector<std::string> faults;

@@ -2,11 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <cfloat>
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <system_error>
 
@@ -202,13 +204,16 @@ const Prefs::Value& Prefs::read(std::string_view key) const {
     if (rc == SQLITE_ROW) {
         switch (sqlite3_column_type(select_, 0)) {
             case SQLITE_INTEGER: {
-                sqlite3_int64 v = sqlite3_column_int64(select_, 0);
-                entry.value = static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
+                entry.value = static_cast<std::int64_t>(sqlite3_column_int64(select_, 0));
                 break;
             }
-            case SQLITE_FLOAT:
-                entry.value = static_cast<float>(sqlite3_column_double(select_, 0));
+            case SQLITE_FLOAT: {
+                // A value edited in by hand may lie beyond the float's range.
+                const double d = sqlite3_column_double(select_, 0);
+                constexpr float kInf = std::numeric_limits<float>::infinity();
+                entry.value = d > FLT_MAX ? kInf : d < -FLT_MAX ? -kInf : static_cast<float>(d);
                 break;
+            }
             case SQLITE_TEXT:
                 entry.value.emplace<std::string>(
                     reinterpret_cast<const char*>(sqlite3_column_text(select_, 0)),
@@ -228,7 +233,12 @@ const Prefs::Value& Prefs::read(std::string_view key) const {
 }
 
 int Prefs::getInt(std::string_view key) const {
-    const int* v = std::get_if<int>(&read(key));
+    const std::int64_t v = getInt64(key);
+    return static_cast<int>(v < INT_MIN ? INT_MIN : v > INT_MAX ? INT_MAX : v);
+}
+
+std::int64_t Prefs::getInt64(std::string_view key) const {
+    const std::int64_t* v = std::get_if<std::int64_t>(&read(key));
     return v ? *v : 0;
 }
 
@@ -261,7 +271,7 @@ std::optional<std::string> Prefs::getAsText(std::string_view key) const {
     if (const std::string* s = std::get_if<std::string>(&v)) return *s;
     char buf[32];
     std::to_chars_result r{};
-    if (const int* i = std::get_if<int>(&v))
+    if (const std::int64_t* i = std::get_if<std::int64_t>(&v))
         r = std::to_chars(buf, buf + sizeof buf, *i);
     else if (const float* f = std::get_if<float>(&v))
         r = std::to_chars(buf, buf + sizeof buf, *f);
@@ -313,7 +323,8 @@ bool Prefs::setString(std::string_view key, std::string_view value) {
 
 template <class T>
 bool Prefs::write(std::string_view key, const T& value) {
-    using Held = std::conditional_t<std::is_same_v<T, std::string_view>, std::string, T>;
+    using Held = std::conditional_t<std::is_same_v<T, std::string_view>, std::string,
+                                    std::conditional_t<std::is_same_v<T, int>, std::int64_t, T>>;
     auto it = cache_.find(key);
     if (it == cache_.end()) it = cache_.emplace(std::string(key), Entry{}).first;
     Entry& entry = it->second;
@@ -321,9 +332,9 @@ bool Prefs::write(std::string_view key, const T& value) {
     // Rewriting the value the file already holds would only cost a sync.
     if (held && entry.stored && *held == value) return true;
     if (held)
-        *held = value;
+        *held = Held(value);
     else
-        entry.value.template emplace<Held>(value);
+        entry.value.template emplace<Held>(Held(value));
 
     entry.stored = storeValue(key, entry.value);
     if (inTransaction_) batchEntries_.push_back(&entry);
@@ -334,8 +345,8 @@ bool Prefs::write(std::string_view key, const T& value) {
 bool Prefs::storeValue(std::string_view key, const Value& value) {
     if (!upsert_) return false;
     sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    if (const int* i = std::get_if<int>(&value))
-        sqlite3_bind_int(upsert_, 2, *i);
+    if (const std::int64_t* i = std::get_if<std::int64_t>(&value))
+        sqlite3_bind_int64(upsert_, 2, *i);
     else if (const float* f = std::get_if<float>(&value))
         sqlite3_bind_double(upsert_, 2, static_cast<double>(*f));
     else if (const std::string* s = std::get_if<std::string>(&value))

@@ -11,6 +11,7 @@
 // Use it from the main loop only; it takes no locks. One Prefs object per file per process:
 // reads are served from a cache that only this object's own writes keep current.
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,7 +39,10 @@ class Prefs {
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
-    int getInt(std::string_view key) const;
+    int getInt(std::string_view key) const;  // a wider stored integer reads at the nearest limit
+    // An integer entry as the file holds it, which may be wider than 32 bits when it was edited
+    // by hand; 0 for a key that is not an integer.
+    std::int64_t getInt64(std::string_view key) const;
     float getFloat(std::string_view key) const;
     std::string getString(std::string_view key) const;
 
@@ -89,7 +93,8 @@ class Prefs {
     static Prefs& useInMemory();
 
   private:
-    using Value = std::variant<std::monostate, int, float, std::string>;
+    // Integers are held as the file holds them (64 bits); getInt() narrows them.
+    using Value = std::variant<std::monostate, std::int64_t, float, std::string>;
     struct Entry {
         Value value;
         bool stored = false;  // the file holds `value`

@@ -31,17 +31,17 @@ std::string GetStringFromCoin(std::int64_t pcoins) {
     return "$ " + twoDecimals(static_cast<float>(pcoins) / 10000000.0f) + " Cr";
 }
 
-std::vector<int> calculateChips(std::span<const int> points, int winnerSeat, int stake) {
-    std::vector<int> chips(points.size(), 0);
-    long long total = 0;
+std::vector<std::int64_t> calculateChips(std::span<const int> points, int winnerSeat, int stake) {
+    std::vector<std::int64_t> chips(points.size(), 0);
+    std::int64_t total = 0;
     for (size_t k = 0; k < points.size(); ++k) {
         if (static_cast<int>(k) + 1 == winnerSeat) continue;
-        chips[k] = -(points[k] * stake);
+        chips[k] = -(static_cast<std::int64_t>(points[k]) * stake);
         total -= chips[k];
     }
     eng::Log::write("Player " + std::to_string(winnerSeat) + " Gets " + std::to_string(total) + " Coins");
     if (winnerSeat >= 1 && winnerSeat <= static_cast<int>(chips.size()))
-        chips[winnerSeat - 1] = static_cast<int>(total);
+        chips[winnerSeat - 1] = total;
     return chips;
 }
 

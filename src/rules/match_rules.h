@@ -14,8 +14,9 @@ namespace rummy {
 std::string GetStringFromCoin(std::int64_t pcoins);
 
 // Chips of each seat (index = seat − 1): each loser pays points × stake, the winner takes the
-// total. `points` holds every seat's final points, the winner's included (ignored).
-std::vector<int> calculateChips(std::span<const int> points, int winnerSeat, int stake);
+// total. `points` holds every seat's final points, the winner's included (ignored). 64 bits: 80
+// points at the largest stake, three times over, do not fit 32.
+std::vector<std::int64_t> calculateChips(std::span<const int> points, int winnerSeat, int stake);
 
 // The achievement a won table of this stake advances, or "" for a stake without one.
 const char* stakeAchievementId(int stake);

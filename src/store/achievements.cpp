@@ -1,6 +1,7 @@
 #include "store/achievements.h"
 
 #include <charconv>
+#include <climits>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
@@ -23,9 +24,9 @@ void change(const std::string& id, bool up) {
         return;
     }
     if (up) {
-        rec->count += 1;
+        if (rec->count < INT_MAX) rec->count += 1;
     } else {
-        rec->count = rec->count - 10 < 0 ? 0 : rec->count - 10;
+        rec->count = rec->count < 10 ? 0 : rec->count - 10;
         rec->claimed = false;
     }
     const std::string out = formatGoalRecord(*rec);

@@ -11,24 +11,24 @@
 namespace rummy {
 
 struct GoalRecord {
-    long long count = 0;
+    int count = 0;
     bool claimed = false;
 };
 
-// Parses a record; nothing when it is not an object with a decimal `progress`. The goal counts
-// as claimed unless `isClaimed` is exactly "False".
+// Parses a record; nothing when it is not an object with a decimal `progress` that fits 32 bits.
+// The goal counts as claimed unless `isClaimed` is exactly "False".
 std::optional<GoalRecord> parseGoalRecord(const std::string& text);
 std::string formatGoalRecord(const GoalRecord& r);
 
 class AchievementInterface {
 public:
-    // Adds one to the goal's count, keeping its claimed flag.
-    static void Increment(const std::string& id);
-    // Takes ten off the count (not below 0) and makes the goal claimable again.
-    static void Decrement(const std::string& id);
-    // The boards of the main menu rebuild themselves through these when they exist.
-    static inline std::function<void()> onAchievementsChanged;
-    static inline std::function<void()> onQuestsChanged;
+  // Adds one to the goal's count (held at 2^31 - 1), keeping its claimed flag.
+  static void Increment(const std::string& id);
+  // Takes ten off the count (not below 0) and makes the goal claimable again.
+  static void Decrement(const std::string& id);
+  // The boards of the main menu rebuild themselves through these when they exist.
+  static inline std::function<void()> onAchievementsChanged;
+  static inline std::function<void()> onQuestsChanged;
 };
 
 }  // namespace rummy

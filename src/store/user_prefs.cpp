@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -73,6 +74,10 @@ int IntProperty::get() const {
 void IntProperty::set(int value) const {
     store().setInt(key_, value);
 }
+void IntProperty::increment() const {
+    const int v = get();
+    if (v < INT_MAX) set(v + 1);
+}
 
 std::string StringProperty::get() const {
     return store().getString(key_);
@@ -82,15 +87,19 @@ void StringProperty::set(std::string_view value) const {
 }
 
 std::int64_t CoinsProperty::get() const {
+    const eng::Prefs& prefs = store();
+    // A purse edited by hand into a whole number is still the player's purse.
+    if (prefs.typeOf(Constants::coin) == Type::Int)
+        return std::clamp<std::int64_t>(prefs.getInt64(Constants::coin), 0, kMax);
     // The purse lives in a float: exact up to 16777216, the nearest float above.
-    const float stored = store().getFloat(Constants::coin);
+    const float stored = prefs.getFloat(Constants::coin);
     if (!(stored > 0.0f)) return 0;  // negative or NaN
-    if (stored >= 9.2233720e18f) return INT64_MAX;
+    if (stored >= static_cast<float>(kMax)) return kMax;  // infinity too
     return static_cast<std::int64_t>(stored);  // truncates toward zero
 }
 
 void CoinsProperty::set(std::int64_t value) const {
-    store().setFloat(Constants::coin, static_cast<float>(std::max<std::int64_t>(value, 0)));
+    store().setFloat(Constants::coin, static_cast<float>(std::clamp<std::int64_t>(value, 0, kMax)));
 }
 
 bool UserPrefs::WriteFirstLaunchValues(std::string_view userName) {

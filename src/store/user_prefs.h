@@ -58,8 +58,6 @@ struct PrefKeys {
     static constexpr const char* LastRewardTime = "LastRewardTime";  // string
     static constexpr const char* LastReward = "LastReward";          // int
     static constexpr const char* DebugTime = "DebugTime";            // int
-    // The purse in full as decimal text beside the float "coin", which cannot hold every
-    // balance above 16777216; UserPrefs::Coins keeps the two together.
 };
 
 // Every fixed key of the game with its type (goal ids, which are keys too, are strings).
@@ -79,6 +77,8 @@ class IntProperty {
     IntProperty& operator=(const IntProperty&) = delete;
     int get() const;
     void set(int value) const;
+    // One more, held at 2^31 - 1 (a counter never wraps to a negative count).
+    void increment() const;
     operator int() const { return get(); }
     const IntProperty& operator=(int value) const {
         set(value);
@@ -108,15 +108,18 @@ class StringProperty {
     const char* key_;
 };
 
-// The purse: a 64-bit count to the game, stored as the nearest float under "coin" (with the
-// exact count beside it), truncated toward zero on read, never below 0.
+// The purse: a 64-bit count to the game, stored as the nearest float under "coin", truncated
+// toward zero on read, never below 0 and never above kMax.
 class CoinsProperty {
   public:
+    // The largest whole amount the float keeps that a 64-bit count can hold (2^63 - 2^39): a
+    // bigger purse, written or found in the store, is held here, so sums of it cannot overflow.
+    static constexpr std::int64_t kMax = 0x7FFFFF8000000000;
     constexpr CoinsProperty() = default;
     CoinsProperty(const CoinsProperty&) = delete;
     CoinsProperty& operator=(const CoinsProperty&) = delete;
     std::int64_t get() const;
-    void set(std::int64_t value) const;  // 0 or less stores 0
+    void set(std::int64_t value) const;  // 0 or less stores 0; above kMax stores kMax
     operator std::int64_t() const { return get(); }
     const CoinsProperty& operator=(std::int64_t value) const {
         set(value);

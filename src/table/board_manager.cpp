@@ -97,7 +97,7 @@ Routine BoardManager::StartGame() {
     if (ScoreBoard::instance) ScoreBoard::instance->ShowScoreBoard();
     // No advertising manager yet: no banner to hide, no interstitial to show.
     AchievementInterface::Increment("welcome");
-    UserPrefs::GamesPlayed = UserPrefs::GamesPlayed + 1;
+    UserPrefs::GamesPlayed.increment();
     const bool internet = isInternetAvailabel && isInternetAvailabel();
     const RateUsDecision rate =
         rateUsAfterGame(UserPrefs::GamesPlayed, UserPrefs::RateUs, internet);

@@ -154,7 +154,7 @@ void ScoreBoard::ShowScoreBoard() {
     }
     const bool humanWon = human && board->winner == human->playerID;
     if (humanWon) {
-        UserPrefs::GamesWon = UserPrefs::GamesWon + 1;
+        UserPrefs::GamesWon.increment();
         startRoutine(ShowWinnerAnimation());
         AchievementInterface::Increment("won250");
         UpdateAchievements(BoardManager::betPoints);

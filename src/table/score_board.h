@@ -3,6 +3,7 @@
 // the total), the human's purse change, one row per player with the hand as it was left, the
 // winner's ring and, for a win by the human, the games won, the winner display and the
 // achievement steps.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -38,7 +39,7 @@ class ScoreBoard : public eng::Behaviour {
     eng::Node* content = nullptr;
     eng::Node* nextRound = nullptr;
     eng::Node* userWinnerAnimation = nullptr;
-    std::vector<int> chips;  // index = seat - 1
+    std::vector<std::int64_t> chips;  // index = seat - 1
     // The score row template: a new row under `content`.
     std::function<ScoreItem*(eng::Node& content)> rowTemplate;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 #include "engine/log.h"
@@ -22,12 +23,18 @@ TEST(MatchRules, SettlementMovesEveryLossToTheWinner) {
     eng::Log::Capture log;
     // Four players, stake 10, the human (seat 4) wins over 12, 80 and 0.
     const int four[] = {12, 80, 0, 0};
-    EXPECT_EQ(calculateChips(four, 4, 10), (std::vector<int>{-120, -800, 0, 920}));
+    EXPECT_EQ(calculateChips(four, 4, 10), (std::vector<std::int64_t>{-120, -800, 0, 920}));
     EXPECT_EQ(log.lines().back(), "Player 4 Gets 920 Coins");
     // Three players, stake 50, seat 1 wins; seat 2 has 80, the human 37. The winner takes the
     // whole 4000 + 1850, so the chips of a game always sum to zero.
     const int three[] = {0, 80, 37};
-    EXPECT_EQ(calculateChips(three, 1, 50), (std::vector<int>{5850, -4000, -1850}));
+    EXPECT_EQ(calculateChips(three, 1, 50), (std::vector<std::int64_t>{5850, -4000, -1850}));
+    // 80 points at the largest stake, three losers: past 32 bits, still exact.
+    const std::int64_t most = 80LL * INT_MAX;
+    EXPECT_EQ(calculateChips(four, 1, INT_MAX), (std::vector<std::int64_t>{most, -most, 0, 0}));
+    const int threeLosers[] = {0, 80, 80, 80};
+    EXPECT_EQ(calculateChips(threeLosers, 1, INT_MAX),
+              (std::vector<std::int64_t>{3 * most, -most, -most, -most}));
 }
 
 TEST(MatchRules, StakeAchievementsAndRateUs) {

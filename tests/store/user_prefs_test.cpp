@@ -1,8 +1,12 @@
 #include "store/user_prefs.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <limits>
 #include <set>
 
 #include "../support/temp_dir.h"
@@ -120,7 +124,9 @@ TEST_F(UserPrefsTest, CoinsAreWholeNeverNegativeAndKeptAsTheNearestFloat) {
         // Past 2^24 the purse is the nearest float.
         {16777217, 16777216, 16777216.0f},
         {123456789012, 123456790528, 123456789012.0f},
-        {INT64_MAX, INT64_MAX, 9223372036854775807.0f},
+        // A purse the float keeps but a 64-bit count could not: held at the largest it can.
+        {CoinsProperty::kMax, CoinsProperty::kMax, 9223371487098961920.0f},
+        {INT64_MAX, CoinsProperty::kMax, 9223371487098961920.0f},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.write);
@@ -135,7 +141,13 @@ TEST_F(UserPrefsTest, CoinsWrittenAsAFloatAloneAreTruncated) {
         float coin;
         std::int64_t reads;
     };
-    const Row rows[] = {{2.9f, 2}, {-5.0f, 0}, {5000.0f, 5000}, {3e19f, INT64_MAX}};
+    const Row rows[] = {{2.9f, 2},
+                        {-5.0f, 0},
+                        {5000.0f, 5000},
+                        {3e19f, CoinsProperty::kMax},
+                        {3e38f, CoinsProperty::kMax},
+                        {std::numeric_limits<float>::infinity(), CoinsProperty::kMax},
+                        {-std::numeric_limits<float>::infinity(), 0}};
     for (const Row& r : rows) {
         SCOPED_TRACE(r.coin);
         store().setFloat("coin", r.coin);
@@ -143,6 +155,58 @@ TEST_F(UserPrefsTest, CoinsWrittenAsAFloatAloneAreTruncated) {
     }
     store().setString("coin", "12");  // another type reads as no purse at all
     EXPECT_EQ(UserPrefs::Coins.get(), 0);
+}
+
+TEST_F(UserPrefsTest, CountersStopAtTheLargestCount) {
+    UserPrefs::GamesWon = INT_MAX - 1;
+    UserPrefs::GamesWon.increment();
+    EXPECT_EQ(UserPrefs::GamesWon.get(), INT_MAX);
+    UserPrefs::GamesWon.increment();
+    EXPECT_EQ(UserPrefs::GamesWon.get(), INT_MAX);
+    UserPrefs::GamesPlayed.increment();  // never written: from 0
+    EXPECT_EQ(UserPrefs::GamesPlayed.get(), 1);
+}
+
+// Values put into the file by hand (sqlite3 prefs.sqlite "update prefs set value=..."), beyond
+// what the game writes, read back as the nearest value the game can use.
+TEST(UserPrefsFile, HandEditedValuesReadBackWithinTheirLimits) {
+    testsupport::TempDir dir;
+    const std::string path = dir.file("prefs.sqlite");
+    struct Row {
+        const char* key;
+        const char* sqlValue;
+        std::int64_t reads;  // the purse for "coin", the count for the others
+    } rows[] = {
+        {"coin", "99999999999", 99999999999},  // a whole number: still the purse
+        {"coin", "-99999999999", 0},
+        {"coin", "9223372036854775807", CoinsProperty::kMax},
+        {"coin", "1e39", CoinsProperty::kMax},  // beyond the float
+        {"coin", "-1e39", 0},
+        {"games_won", "99999999999", INT_MAX},
+        {"games_won", "-99999999999", INT_MIN},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.key) + " = " + r.sqlValue);
+        eng::Prefs::useInMemory();
+        std::filesystem::remove(path);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        const std::string sql =
+            "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+            "INSERT INTO prefs VALUES('" +
+            std::string(r.key) + "', " + r.sqlValue + ")";
+        EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        eng::Prefs::open(path);
+        if (std::string(r.key) == "coin") {
+            EXPECT_EQ(UserPrefs::Coins.get(), r.reads);
+        } else {
+            EXPECT_EQ(UserPrefs::GamesWon.get(), r.reads);
+            UserPrefs::GamesWon.increment();
+            EXPECT_EQ(UserPrefs::GamesWon.get(), r.reads == INT_MAX ? INT_MAX : r.reads + 1);
+        }
+    }
+    eng::Prefs::useInMemory();
 }
 
 TEST(UserPrefsFile, PurseAndNameSurviveReopening) {

@@ -105,7 +105,7 @@ TEST_F(GameTest, TheHumanDeclaresFirstThenTheShowsTheBoardAndTheCountersInOrder)
     const int lost = (bot(1)->points + bot(2)->points) * 50;
     EXPECT_EQ(UserPrefs::Coins.get(), 10000 + lost);
     EXPECT_EQ(ScoreBoard::instance->chips,
-              (std::vector<int>{-bot(1)->points * 50, -bot(2)->points * 50, lost}));
+              (std::vector<std::int64_t>{-bot(1)->points * 50, -bot(2)->points * 50, lost}));
     EXPECT_EQ(UserPrefs::GamesWon.get(), 1);
     EXPECT_EQ(UserPrefs::GamesPlayed.get(), 7);
     EXPECT_EQ(goalCount("welcome"), 1);

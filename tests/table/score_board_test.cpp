@@ -1,5 +1,11 @@
 // The round result on the real score board: the chips, the purse, the rows (the player's on top,
 // the winner's ring, each hand moved in as it was left), the winner's counters and goals.
+#include <sqlite3.h>
+
+#include <climits>
+#include <functional>
+
+#include "../support/temp_dir.h"
 #include "game_fixture.h"
 #include "store/achievements.h"
 
@@ -7,6 +13,23 @@ using namespace rummy;
 using rummy::gametest::GameTest;
 
 namespace {
+// The store as `sqlite3 prefs.sqlite "update prefs set value=..."` leaves it, opened as the game's.
+void handEdited(const std::string& path, const std::string& key, const std::string& sqlValue) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    const std::string sql =
+        "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;"
+        "INSERT OR REPLACE INTO prefs VALUES('" +
+        key + "', " + sqlValue + ")";
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    eng::Prefs::open(path);
+}
+
+std::int64_t asStored(std::int64_t coins) {
+    return static_cast<std::int64_t>(static_cast<float>(coins));
+}
+
 long long goalCount(const std::string& id) {
     const auto r = parseGoalRecord(eng::Prefs::global().getString(id));
     return r ? r->count : -1;
@@ -18,7 +41,7 @@ TEST_F(GameTest, TheScoreBoardSettlesTheChipsAndShowsEveryHand) {
         int players, stake, winner;
         std::vector<int> points;  // per seat, the human's last
         long long coins;
-        std::vector<int> chips;
+        std::vector<std::int64_t> chips;
         long long purse;
         const char* stakeGoal;
     } cases[] = {
@@ -80,5 +103,45 @@ TEST_F(GameTest, TheScoreBoardSettlesTheChipsAndShowsEveryHand) {
         EXPECT_EQ(played(Sound::GameLoose), won ? 0 : 1);
         run(2.1f);
         EXPECT_EQ(shown("Game/ScoreBoard/Winner"), won);
+    }
+}
+
+// Stored values at their limits, as a player's long career or a hand-edited store leaves them: a
+// won game never costs the player, and no counter wraps.
+TEST_F(GameTest, AWinAtTheLimitsOfTheStoreHoldsEveryValue) {
+    testsupport::TempDir dir;
+    const struct {
+        const char* name;
+        int stake;
+        std::function<void()> store;  // the purse as found in the store
+        std::int64_t purse;           // after the player's win over 80 points
+    } cases[] = {
+        // The float that keeps the purse rounds to the nearest of its values, as for any purse.
+        {"a purse of 3e38", 10, [] { eng::Prefs::global().setFloat("coin", 3e38f); },
+         CoinsProperty::kMax},
+        {"a purse edited into a whole number", 10,
+         [&] { handEdited(dir.file("prefs.sqlite"), "coin", "99999999999"); },
+         asStored(99999999999 + 800)},
+        {"the largest stake", INT_MAX, [] { UserPrefs::Coins = 1000; },
+         asStored(1000 + 80LL * INT_MAX)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        open(2, c.stake);
+        c.store();
+        UserPrefs::GamesWon = INT_MAX;
+        eng::Prefs::global().setString("won250", R"({"progress":"2147483647","isClaimed":"True"})");
+        board().isDecalred = true;
+        board().winner = 2;
+        bot(1)->points = 80;
+        user().points = 0;
+        ScoreBoard::instance->ShowScoreBoard();
+        step();
+        EXPECT_EQ(ScoreBoard::instance->chips,
+                  (std::vector<std::int64_t>{-80LL * c.stake, 80LL * c.stake}));
+        EXPECT_EQ(UserPrefs::Coins.get(), c.purse);
+        EXPECT_EQ(UserPrefs::GamesWon.get(), INT_MAX);
+        EXPECT_EQ(eng::Prefs::global().getString("won250"),
+                  R"({"progress":"2147483647","isClaimed":"True"})");
     }
 }
