@@ -109,14 +109,6 @@ bool SdlPlatform::handleEvent(const SDL_Event& e, InputSink& sink) {
     switch (e.type) {
         case SDL_QUIT:
             return false;
-        case SDL_WINDOWEVENT:
-            // The window's picture was lost or stretched: it has to be drawn again.
-            if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-                e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                e.window.event == SDL_WINDOWEVENT_SHOWN)
-                redraw_ = true;
-            break;
         case SDL_MOUSEBUTTONDOWN: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             int id = claimPointer(kMouse);
