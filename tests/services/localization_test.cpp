@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/engine.h"
+#include "engine/sdl/text.h"
 #include "prefs_fixture.h"
 #include "services/localization_manager.h"
 #include "store/user_prefs.h"
@@ -118,5 +119,41 @@ TEST(Localization, FillsNumberedPlacesAndLeavesOtherBracesAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(LocalizationManager::Fill(c.text, {"7", "X"}), c.want);
+    }
+}
+
+// Nothing shows as a box: every letter of every text is in the face the renderer gives its
+// script (Devanagari and Gujarati faces for the Indian texts, the Latin face for the rest).
+TEST(Localization, EveryTextIsCoveredByTheFacesOfItsLanguage) {
+    eng::TextRenderer text;
+    TTF_Font* faces[3] = {text.font(eng::Face::Latin, eng::FontStyle::Bold, 20),
+                          text.font(eng::Face::Devanagari, eng::FontStyle::Bold, 20),
+                          text.font(eng::Face::Gujarati, eng::FontStyle::Bold, 20)};
+    for (TTF_Font* f : faces) ASSERT_NE(f, nullptr) << "fonts-noto-core is needed";
+    for (const LocalizationData& row : BuiltInLocalizationTable()) {
+        const std::string_view texts[3] = {row.ValueE, row.ValueH, row.ValueG};
+        for (int lang = 0; lang < 3; ++lang) {
+            const std::string s(texts[lang]);
+            std::u32string cps;
+            for (size_t i = 0; i < s.size();) {
+                const auto c = static_cast<unsigned char>(s[i]);
+                const int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                char32_t cp = len == 1 ? c : c & (0x3F >> (len - 1));
+                for (int k = 1; k < len; ++k) cp = (cp << 6) | (s[i + k] & 0x3F);
+                cps.push_back(cp);
+                i += len;
+            }
+            for (char32_t cp : cps) {
+                if (cp == '\n' || cp == 0x200C || cp == 0x200D) continue;
+                const bool indic = (cp >= 0x0900 && cp <= 0x097F) || (cp >= 0x0A80 && cp <= 0x0AFF);
+                TTF_Font* f = indic ? faces[lang == 0 ? 1 : lang] : faces[0];
+                EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp))
+                    << row.Key << " [" << lang << "] U+" << std::hex << static_cast<int>(cp);
+                if (lang > 0 && indic) {
+                    const bool right = lang == 1 ? cp <= 0x097F : cp >= 0x0A80;
+                    EXPECT_TRUE(right) << row.Key << ": a letter of the other script";
+                }
+            }
+        }
     }
 }
