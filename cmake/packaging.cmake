@@ -50,8 +50,10 @@ install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/ DESTINATION ${RUMMY_SHARE_DIR}/ass
   PATTERN "*.tmp" EXCLUDE
   PATTERN "contact_sheet.png" EXCLUDE
   PATTERN "ui_sheet.png" EXCLUDE)
+# Notes for translators and artists (*.md) stay in the source tree.
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${RUMMY_SHARE_DIR}/assets OPTIONAL
-  PATTERN ".*" EXCLUDE)
+  PATTERN ".*" EXCLUDE
+  PATTERN "*.md" EXCLUDE)
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/data/ DESTINATION ${RUMMY_SHARE_DIR}/data OPTIONAL
   PATTERN ".*" EXCLUDE)
 install(DIRECTORY ${RUMMY_ICON_DIR}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons
@@ -67,8 +69,10 @@ set(CPACK_PACKAGE_NAME "rummy")
 set(CPACK_PACKAGE_VENDOR "Rummy developers")
 set(CPACK_PACKAGE_CONTACT "Rummy developers <rummy@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "13-card rummy against computer opponents")
-set(CPACK_PACKAGE_DESCRIPTION
-  "An offline 13-card rummy game: one player against one to three computer opponents, with a coin purse, stake tables and an interface in English, Hindi and Gujarati.")
+set(CPACK_PACKAGE_DESCRIPTION [[
+An offline 13-card rummy game: one player against one to three computer
+opponents, with a coin purse, stake tables and an interface in English, Hindi
+and Gujarati.]])
 set(CPACK_PACKAGE_INSTALL_DIRECTORY "rummy")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/usr")
 set(CPACK_STRIP_FILES TRUE)
