@@ -30,10 +30,14 @@ add_custom_command(
   OUTPUT ${RUMMY_ICON_DIR}/.generated
   COMMAND ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
           $<TARGET_FILE:gen_icon> --out ${RUMMY_ICON_DIR} --stamp ${RUMMY_ICON_DIR}/.generated
+  # The window's own icon, read from the assets like every other picture.
+  COMMAND ${CMAKE_COMMAND} -E copy ${RUMMY_ICON_DIR}/hicolor/128x128/apps/${RUMMY_APP_ID}.png
+          ${CMAKE_BINARY_DIR}/assets/icon.png
   DEPENDS gen_icon
   COMMENT "Drawing the icon into ${RUMMY_ICON_DIR}"
   VERBATIM)
 add_custom_target(gen_icon_assets ALL DEPENDS ${RUMMY_ICON_DIR}/.generated)
+add_dependencies(rummy gen_icon_assets)
 
 configure_file(${CMAKE_SOURCE_DIR}/packaging/rummy.desktop.in
   ${CMAKE_BINARY_DIR}/packaging/${RUMMY_APP_ID}.desktop @ONLY)

@@ -79,6 +79,7 @@ run_checked(ignored dpkg-deb -x ${debs} ${root})
 set(share ${root}/usr/share)
 foreach(f usr/bin/rummy usr/share/rummy/assets/cards/manifest.json
           usr/share/rummy/assets/cards/ui_manifest.json usr/share/rummy/assets/sounds/Ding.wav
+          usr/share/rummy/assets/icon.png
           usr/share/applications/${APP_ID}.desktop usr/share/metainfo/${APP_ID}.metainfo.xml
           usr/share/icons/hicolor/256x256/apps/${APP_ID}.png
           usr/share/icons/hicolor/48x48/apps/${APP_ID}.png)

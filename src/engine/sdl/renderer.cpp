@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/asset_paths.h"
 #include "engine/components.h"
 #include "engine/log.h"
 #include "engine/sdl/sprite_pixels.h"
@@ -52,6 +53,11 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createWindow(const std::string& title,
     if (!w) {
         Log::write(std::string("render: cannot create a window: ") + SDL_GetError());
         return nullptr;
+    }
+    // The program's icon for the task bar; without the file the window keeps the system's.
+    if (SDL_Surface* icon = IMG_Load((AssetPaths::assetsDir() + "/icon.png").c_str())) {
+        SDL_SetWindowIcon(w, icon);
+        SDL_FreeSurface(icon);
     }
     Uint32 flags = SDL_RENDERER_TARGETTEXTURE | (vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | flags);
