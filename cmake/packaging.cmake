@@ -104,6 +104,5 @@ if(RUMMY_BUILD_TESTS)
       -DDESKTOP_FILE_VALIDATE=${RUMMY_DESKTOP_FILE_VALIDATE}
       -DAPPSTREAMCLI=${RUMMY_APPSTREAMCLI}
       -P ${CMAKE_SOURCE_DIR}/packaging/package_test.cmake)
-  set_tests_properties(package.deb PROPERTIES LABELS "package" TIMEOUT 300
-    RESOURCE_LOCK package_test)
+  set_tests_properties(package.deb PROPERTIES LABELS "package" TIMEOUT 300)
 endif()
