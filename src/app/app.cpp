@@ -16,6 +16,7 @@
 #include "engine/script.h"
 #include "engine/sdl/platform.h"
 #include "engine/wall_clock.h"
+#include "platform/store_page.h"
 #include "rules/notation.h"
 #include "rules/seats.h"
 #include "store/user_prefs.h"
@@ -48,6 +49,8 @@ int runApp(const Options& o) {
     if (!o.dataDir.empty()) eng::Paths::setDataDir(o.dataDir);
     eng::Prefs::open(eng::Paths::inDataDir("prefs.sqlite"));
 
+    // A windowed run opens store pages in the browser; a headless one only records them.
+    platform::setBrowserEnabled(!o.headless);
     eng::PlatformOptions po;
     po.headless = o.headless;
     eng::SdlPlatform platform(po);
@@ -95,7 +98,9 @@ int runApp(const Options& o) {
     engine.setSpeed(o.speed);
     engine.setRenderBackend(platform.renderer());
     registerScenes(engine);
-    const std::string first = o.scene.empty() ? firstScene() : o.scene;
+    // Options that set the table up open it directly, skipping the menu.
+    const bool atTable = o.players || o.stake || o.autopilot || !o.hand.empty();
+    const std::string first = !o.scene.empty() ? o.scene : atTable ? "Game" : firstScene();
     if (!engine.hasScene(first)) {
         std::fprintf(stderr, "rummy: unknown scene '%s'\n", first.c_str());
         return 2;

@@ -17,6 +17,7 @@
 #include "bots/bot.h"
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "progress/menu_ports.h"
 #include "rules/match_rules.h"
 #include "services/localization_manager.h"
 #include "services/sound_manager.h"
@@ -621,6 +622,14 @@ void buildGameScene(Node& root) {
                       {GetStringFromCoin(static_cast<std::int64_t>(BoardManager::betPoints) *
                                          BoardManager::kRestartFactor)}),
                   P::WarningSign, "popup.ok");
+    // Too few coins to play here again: back to the menu to choose another table.
+    {
+        auto* keep = board->warningPopup->add<Keep>();
+        for (const char* path : {"Panel/OK", "Panel/Close"})
+            if (Node* n = board->warningPopup->find(path))
+                keep->subs.push_back(n->get<eng::Button>()->onClick.subscribe(
+                    [] { MenuPorts::LoadScene("MainMenu"); }));
+    }
     board->rateUsPopup =
         makePopup(game, "RateUsPopup", "popup.rate_title", LocalizationManager::Text("popup.rate"),
                   P::RateStar, "popup.later");

@@ -2,6 +2,7 @@
 
 #include "app/dev_scene.h"
 #include "app/game_scene.h"
+#include "app/main_menu_scene.h"
 #include "services/motion_demo.h"
 #include "table/cards_demo.h"
 
@@ -13,11 +14,11 @@ void registerScenes(eng::Engine& engine) {
     engine.registerScene("CardsDemo", buildCardsDemo);
     engine.registerScene("DealDemo", buildDealDemo);
     engine.registerScene("Game", buildGameScene);
+    engine.registerScene("MainMenu", buildMainMenuScene);
 }
 
-// No menu yet: a plain start goes to the table.
 const char* firstScene() {
-    return "Game";
+    return "MainMenu";
 }
 
 }  // namespace rummy

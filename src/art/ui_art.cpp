@@ -49,6 +49,12 @@ constexpr std::array<PieceInfo, kUiPieceCount> kPieces = {{
     {"warning_sign", {kWarningSignSize, kWarningSignSize}},
     {"rate_star", {kRateStarSize, kRateStarSize}},
     {"rate_star_empty", {kRateStarSize, kRateStarSize}},
+    {"icon_plus", {kIconButtonSize, kIconButtonSize}},
+    {"icon_minus", {kIconButtonSize, kIconButtonSize}},
+    {"icon_exit", {kIconButtonSize, kIconButtonSize}},
+    {"icon_star", {kIconButtonSize, kIconButtonSize}},
+    {"menu_panel", {kMenuPanelWidth, kMenuPanelHeight}},
+    {"table_row", {kTableRowWidth, kTableRowHeight}},
 }};
 
 const PieceInfo* info(UiPiece p) {

@@ -67,6 +67,13 @@ enum class UiPiece : int {
     WarningSign,
     RateStar,
     RateStarEmpty,
+    // The main menu.
+    IconPlus,  // round icon buttons to raise and lower a stake
+    IconMinus,
+    IconExit,   // leave the app
+    IconStar,   // rate the app
+    MenuPanel,  // headed panel for the table chooser and the fixed tables
+    TableRow,   // one row of a list on a menu panel
     Count
 };
 inline constexpr int kUiPieceCount = int(UiPiece::Count);
@@ -95,6 +102,9 @@ inline constexpr int kMeldInfoHeaderHeight = 80;                               /
 inline constexpr int kToastWidth = 760, kToastHeight = 84;                     // 380 × 42
 inline constexpr int kWarningSignSize = 128;                                   // 64
 inline constexpr int kRateStarSize = 96;                                       // 48
+inline constexpr int kMenuPanelWidth = 1120, kMenuPanelHeight = 1000;          // 560 × 500
+inline constexpr int kMenuPanelHeaderHeight = 110;                             // 55
+inline constexpr int kTableRowWidth = 1040, kTableRowHeight = 136;             // 520 × 68
 
 struct UiSize {
     int width = 0, height = 0;

@@ -69,6 +69,7 @@ void Input::clear() {
     queue_.clear();
     for (auto& p : pointers_) p = Pointer{};
     backThisFrame_ = false;
+    backUpThisFrame_ = false;
 }
 
 bool Input::holdsNodes() const {
@@ -90,10 +91,15 @@ void Input::forget(const Node* n) {
 
 void Input::process(Engine& e) {
     backThisFrame_ = false;
+    backUpThisFrame_ = false;
     work_.swap(queue_);
     for (const Queued& q : work_) {
         if (q.kind == Kind::Back) {
             backThisFrame_ = true;
+            continue;
+        }
+        if (q.kind == Kind::BackUp) {
+            backUpThisFrame_ = true;
             continue;
         }
         if (q.kind == Kind::Background || q.kind == Kind::Foreground) {

@@ -26,12 +26,15 @@ public:
     void pointerMove(Vec2 p, int id = 0) { queue_.push_back({Kind::Move, p, id}); }
     void pointerUp(Vec2 p, int id = 0) { queue_.push_back({Kind::Up, p, id}); }
     void backKey() { queue_.push_back({Kind::Back, {}, 0}); }
+    void backKeyUp() { queue_.push_back({Kind::BackUp, {}, 0}); }
     // The app goes to the background (minimised, another app in front) or comes back.
     void background() { queue_.push_back({Kind::Background, {}, 0}); }
     void foreground() { queue_.push_back({Kind::Foreground, {}, 0}); }
 
     // True in the frame in which the back key went down.
     bool backPressed() const { return backThisFrame_; }
+    // True in the frame in which the back key came up.
+    bool backReleased() const { return backUpThisFrame_; }
     bool dragging() const;
     // Pointer travel before a press on a draggable object becomes a drag.
     float dragThreshold = 8;
@@ -46,7 +49,7 @@ public:
     void clear();
 
 private:
-    enum class Kind { Down, Move, Up, Back, Background, Foreground };
+    enum class Kind { Down, Move, Up, Back, BackUp, Background, Foreground };
     struct Queued {
         Kind kind;
         Vec2 p;
@@ -67,6 +70,7 @@ private:
     std::vector<Queued> queue_, work_;
     Pointer pointers_[kPointers];
     bool backThisFrame_ = false;
+    bool backUpThisFrame_ = false;
 
 public:
     // Objects are destroyed only at the end of a frame; the engine tells input when one goes.

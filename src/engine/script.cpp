@@ -202,7 +202,8 @@ ScriptRunner::Status ScriptRunner::step(Engine& e, const Command& c) {
     }
     if (op == "key") {
         if (phase_ == 0) {
-            in.backKey();
+            in.backKey();  // pressed and released
+            in.backKeyUp();
             busy_ = true;
             phase_ = 1;
             return Status::Running;

@@ -195,6 +195,36 @@ Glyph glyphFor(UiPiece p) {
             gl.stroke.append(gLine({{0.34f, 0}, {-0.28f, 0}}));
             gl.stroke.append(gLine({{0.0f, -0.29f}, {-0.30f, 0}, {0.0f, 0.29f}}));
             break;
+        case UiPiece::IconPlus:
+            gl.stroke.append(gLine({{-0.30f, 0}, {0.30f, 0}}));
+            gl.stroke.append(gLine({{0, -0.30f}, {0, 0.30f}}));
+            break;
+        case UiPiece::IconMinus:
+            gl.stroke.append(gLine({{-0.30f, 0}, {0.30f, 0}}));
+            break;
+        case UiPiece::IconExit:
+            // A power sign: an open ring with a bar through its gap.
+        {
+            // The ring as one band (outer edge one way, inner edge back), so it fills smoothly.
+            std::vector<Vec> band;
+            const float a0 = -kPi / 2 + 0.7f, a1 = -kPi / 2 + 2 * kPi - 0.7f;
+            const float ro = 0.40f * kGlyph, ri = 0.27f * kGlyph;
+            constexpr int n = 96;
+            for (int i = 0; i <= n; ++i) {
+                const float a = a0 + (a1 - a0) * i / n;
+                band.push_back({kIconC + ro * std::cos(a), kIconCy + ro * std::sin(a)});
+            }
+            for (int i = n; i >= 0; --i) {
+                const float a = a0 + (a1 - a0) * i / n;
+                band.push_back({kIconC + ri * std::cos(a), kIconCy + ri * std::sin(a)});
+            }
+            gl.fill.addPolygon(band);
+            gl.stroke.append(gLine({{0, -0.46f}, {0, -0.06f}}));
+        }
+            break;
+        case UiPiece::IconStar:
+            gl.fill = starShape(5, 0.25f).transformed(Affine::place(kIconC, kIconCy + 2, 0.86f * kGlyph));
+            break;
         case UiPiece::IconInfo:
             gl.fill.addCircle(kIconC, g(0, -0.28f).y, 0.09f * kGlyph);
             gl.fill.addRoundRect(g(-0.075f, 0).x, g(0, -0.10f).y, 0.15f * kGlyph, 0.45f * kGlyph,
@@ -484,8 +514,7 @@ Canvas drawScoreBoard() {
     return cv;
 }
 
-Canvas drawScoreRow(bool winner) {
-    const int W = rummy::kScoreRowWidth, H = rummy::kScoreRowHeight;
+Canvas drawScoreRow(bool winner, int W = rummy::kScoreRowWidth, int H = rummy::kScoreRowHeight) {
     Canvas cv(W, H);
     Path row = Path().addRoundRect(4, 4, W - 8, H - 10, 30);
     shadow(cv, row, 3, 3, 0.35f);
@@ -564,6 +593,13 @@ Canvas drawPopup() {
     Canvas cv(rummy::kPopupWidth, rummy::kPopupHeight);
     headedPanel(cv, 16, 4, rummy::kPopupWidth - 32, rummy::kPopupHeight - 32, 44,
                 rummy::kPopupHeaderHeight);
+    return cv;
+}
+
+Canvas drawMenuPanel() {
+    Canvas cv(rummy::kMenuPanelWidth, rummy::kMenuPanelHeight);
+    headedPanel(cv, 16, 4, rummy::kMenuPanelWidth - 32, rummy::kMenuPanelHeight - 32, 44,
+                rummy::kMenuPanelHeaderHeight);
     return cv;
 }
 
@@ -653,7 +689,15 @@ Canvas drawUiPiece(UiPiece p, Fonts& fonts) {
         case UiPiece::IconBack:
         case UiPiece::IconInfo:
         case UiPiece::IconClose:
+        case UiPiece::IconPlus:
+        case UiPiece::IconMinus:
+        case UiPiece::IconExit:
+        case UiPiece::IconStar:
             return drawIconButton(p);
+        case UiPiece::MenuPanel:
+            return drawMenuPanel();
+        case UiPiece::TableRow:
+            return drawScoreRow(false, rummy::kTableRowWidth, rummy::kTableRowHeight);
         case UiPiece::TurnMarker:
             return drawTurnMarker();
         case UiPiece::SeatPlate:
@@ -774,6 +818,18 @@ const char* uiPieceUse(UiPiece p) {
             return "rating star";
         case UiPiece::RateStarEmpty:
             return "rating star, not chosen";
+        case UiPiece::IconPlus:
+            return "raise a stake";
+        case UiPiece::IconMinus:
+            return "lower a stake";
+        case UiPiece::IconExit:
+            return "leave the app";
+        case UiPiece::IconStar:
+            return "rate the app";
+        case UiPiece::MenuPanel:
+            return "table chooser and fixed tables";
+        case UiPiece::TableRow:
+            return "one row of a menu list";
         case UiPiece::Count:
             break;
     }

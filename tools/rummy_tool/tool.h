@@ -61,5 +61,6 @@ Json runMeld(Args& args);
 Json runHand(Args& args);
 Json runDeal(Args& args);
 Json runSimulate(Args& args);
+Json runStake(Args& args);
 
 }  // namespace tool

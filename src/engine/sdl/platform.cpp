@@ -19,6 +19,7 @@ class InputAdapter : public InputSink {
     void pointerMove(Vec2 p, int id) override { in_.pointerMove(p, id); }
     void pointerUp(Vec2 p, int id) override { in_.pointerUp(p, id); }
     void backKey() override { in_.backKey(); }
+    void backKeyUp() override { in_.backKeyUp(); }
     void background() override { in_.background(); }
     void foreground() override { in_.foreground(); }
 
@@ -170,6 +171,11 @@ bool SdlPlatform::handleEvent(const SDL_Event& e, InputSink& sink) {
             if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                 e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
                 sink.backKey();
+            break;
+        case SDL_KEYUP:
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
+                e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                sink.backKeyUp();
             break;
         default:
             break;

@@ -33,6 +33,7 @@ class InputSink {
     virtual void backKey() = 0;
     virtual void background() {}
     virtual void foreground() {}
+    virtual void backKeyUp() {}
 };
 
 class SdlPlatform {

@@ -1,0 +1,412 @@
+#include "app/main_menu_scene.h"
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "art/card_art.h"
+#include "rules/match_rules.h"
+#include "art/table_sprites.h"
+#include "art/ui_art.h"
+#include "engine/components.h"
+#include "engine/engine.h"
+#include "engine/prefs.h"
+#include "motion/coin_burst.h"
+#include "motion/move_object.h"
+#include "motion/slide_panel.h"
+#include "progress/custome_table.h"
+#include "progress/fixed_tables.h"
+#include "progress/menu_behavior.h"
+#include "progress/menu_ports.h"
+#include "progress/settings.h"
+#include "store/user_prefs.h"
+#include "services/localization_manager.h"
+#include "services/sound_manager.h"
+#include "art/ui_shapes.h"
+#include "ui/button_look.h"
+#include "ui/localized_text.h"
+#include "ui/on_off_switch.h"
+
+namespace rummy {
+namespace {
+using eng::Color;
+using eng::Label;
+using eng::Node;
+using eng::Picture;
+using eng::Vec2;
+using eng::Vec3;
+using P = UiPiece;
+
+constexpr Color kGold = Color::bytes(250, 204, 92);
+constexpr Color kCream = Color::bytes(255, 246, 226);
+constexpr Color kSoft = Color::bytes(200, 214, 208);
+constexpr Color kInk = Color::bytes(8, 22, 20, 200);
+
+// --- layout (1280 x 720, y up)
+constexpr float kTopY = 668;
+constexpr Vec3 kChooserPos{330, 316, 0};
+constexpr Vec3 kTablesPos{950, 316, 0};
+constexpr Vec2 kPanelSize{560, 520};
+constexpr float kSettingsW = 380;
+constexpr Vec3 kSettingsIn{1280 - kSettingsW / 2 - 12, 340, 0};
+constexpr Vec3 kSettingsOut{1280 + kSettingsW / 2 + 24, 340, 0};
+
+// Keeps the subscriptions of the menu's controls for the life of the scene.
+struct Keep : eng::Behaviour {
+    std::vector<eng::Subscription> subs;
+};
+
+// The click of every control.
+void clickSound() {
+    if (SoundManager::instance) SoundManager::instance->Play(Sound::CardFlick);
+}
+
+Node* node(Node* parent, const std::string& name, Vec3 pos, Vec2 size = {0, 0}) {
+    Node* n = parent->addChild(name);
+    n->setLocalPosition(pos);
+    if (size.x > 0) n->setSize(size);
+    return n;
+}
+
+Picture* picture(Node* n, eng::SpritePtr sprite, Color c = Color::white(), bool hits = false) {
+    auto* p = n->add<Picture>();
+    p->sprite = std::move(sprite);
+    p->color = c;
+    p->raycastTarget = hits;
+    return p;
+}
+
+Node* piece(Node* parent, const std::string& name, Vec3 pos, P which, Vec2 size = {0, 0},
+            bool hits = false) {
+    const Vec2 s = size.x > 0 ? size : uiLogicalSize(which);
+    Node* n = node(parent, name, pos, s);
+    picture(n, uiSprite(which), Color::white(), hits);
+    return n;
+}
+
+Label* text(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const std::string& s,
+            int px, Color c = Color::white(), bool bold = false,
+            eng::Align align = eng::Align::Center) {
+    Node* n = node(parent, name, pos, size);
+    auto* l = n->add<Label>();
+    l->setText(s);
+    l->setFontSize(px);
+    l->color = c;
+    l->align = align;
+    if (bold) l->setStyle(eng::FontStyle::Bold);
+    return l;
+}
+
+// A label whose text is a key of the screen texts.
+Label* keyed(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const std::string& key,
+             int px, Color c = Color::white(), bool bold = false,
+             eng::Align align = eng::Align::Center) {
+    Label* l = text(parent, name, pos, size, LocalizationManager::Text(key), px, c, bold, align);
+    l->node().add<LocalizedText>()->key = key;
+    return l;
+}
+
+eng::Button* makeButton(Node* n, Keep* keep, std::function<void()> onClick,
+                        eng::SpritePtr disabled = nullptr) {
+    auto* b = n->add<eng::Button>();
+    auto* look = n->add<ui::ButtonLook>();
+    look->disabled = std::move(disabled);
+    keep->subs.push_back(b->onClick.subscribe([f = std::move(onClick)] {
+        clickSound();
+        if (f) f();
+    }));
+    return b;
+}
+
+// A wide button with a caption (a key of the screen texts, or plain text when `plain`).
+eng::Button* button(Node* parent, Keep* keep, const std::string& name, Vec3 pos, P look, Vec2 size,
+                    const std::string& caption, int px, std::function<void()> onClick,
+                    bool plain = false) {
+    Node* n = piece(parent, name, pos, look, size, true);
+    eng::Button* b = makeButton(n, keep, std::move(onClick), uiSprite(P::ButtonGrey));
+    if (plain)
+        text(n, "Text", {0, 3, 0}, size, caption, px, Color::white(), true);
+    else
+        keyed(n, "Text", {0, 3, 0}, size, caption, px, Color::white(), true);
+    return b;
+}
+
+eng::Button* iconButton(Node* parent, Keep* keep, const std::string& name, Vec3 pos, P look,
+                        float px, std::function<void()> onClick) {
+    Node* n = piece(parent, name, pos, look, {px, px}, true);
+    return makeButton(n, keep, std::move(onClick));
+}
+
+eng::SpritePtr fileSprite(const std::string& path, int w, int h) {
+    std::error_code ec;
+    if (path.empty() || !std::filesystem::exists(path, ec)) return nullptr;
+    return eng::Sprite::fromFile(path, path, w, h);
+}
+
+// A popup over a dimmed menu: a headed panel with a title, a sign and a message.
+Node* popup(Node* parent, const std::string& name, const std::string& titleKey,
+            const std::string& messageKey, P sign) {
+    Node* root = node(parent, name, {0, 0, 0});
+    picture(node(root, "Dim", {640, 360, 0}, {1280, 720}), nullptr, Color::bytes(0, 0, 0, 160),
+            true);
+    Node* panel = piece(root, "Panel", {640, 370, 0}, P::PopupPanel);
+    keyed(panel, "Title", {0, 132, 0}, {480, 40}, titleKey, 26, kCream, true);
+    piece(panel, "Sign", {0, 52, 0}, sign, uiLogicalSize(sign) * 0.8f);
+    Label* msg = keyed(panel, "Message", {0, -22, 0}, {460, 70}, messageKey, 20, kCream);
+    msg->wrap = true;
+    return root;
+}
+
+// The purse along the top, kept up to date (the coin burst and rewards change it).
+class PurseText : public eng::Behaviour {
+  public:
+    explicit PurseText(Label* l) : label_(l) {}
+
+  protected:
+    void update() override {
+        const std::int64_t coins = UserPrefs::Coins;
+        if (coins == shown_) return;
+        shown_ = coins;
+        label_->setText(GetStringFromCoin(coins));
+    }
+
+  private:
+    Label* label_;
+    std::int64_t shown_ = -1;
+};
+
+// A press on a fixed table the purse does not cover still reaches the table (which only logs).
+class RefusedPress : public eng::Behaviour {
+  public:
+    RefusedPress(eng::Button* b, CustomeTableItem* item) : button_(b), item_(item) {}
+    bool wantsClick() const override { return true; }
+    void onPointerClick(const eng::PointerEvent&) override {
+        if (!button_->interactable) item_->OnSelectClick();
+    }
+
+  private:
+    eng::Button* button_;
+    CustomeTableItem* item_;
+};
+
+// --- the parts of the menu -------------------------------------------------------------------
+
+void buildTop(Node* menu, Keep* keep, MenuBehavior* behavior, Settings* settings) {
+    Node* top = node(menu, "Top", {0, 0, 0});
+    picture(node(top, "Bar", {640, kTopY, 0}, {1280, 104}),
+            ui::panel(1280, 104,
+                      {Color::bytes(6, 26, 24, 235), Color::bytes(4, 16, 15, 200), 0, 0,
+                       Color::clear()}));
+    node(top, "Line", {640, kTopY - 52, 0}, {1280, 3})->add<Picture>()->color = kGold;
+
+    // The player: picture in a gold ring, name beside it.
+    const int dp = eng::Prefs::global().getInt(PrefKeys::DP);
+    picture(node(top, "AvatarRing", {62, kTopY, 0}, {90, 90}), ui::ring(90, 4, kGold));
+    picture(node(top, "Avatar", {62, kTopY, 0}, {80, 80}), avatarSprite(dp > 3 ? 0 : dp));
+    text(top, "Name", {250, kTopY + 12, 0}, {260, 34}, UserPrefs::UserName.get(), 26, kCream, true,
+         eng::Align::Left);
+    text(top, "Greeting", {250, kTopY - 20, 0}, {260, 24}, "13 Card Rummy", 16, kSoft, false,
+         eng::Align::Left);
+
+    // The purse, in the middle.
+    Node* purse = node(top, "Purse", {640, kTopY, 0}, {250, 60});
+    picture(purse,
+            ui::panel(250, 60,
+                      {Color::bytes(10, 30, 28, 240), Color::bytes(4, 14, 13, 240), 30, 2, kGold}));
+    piece(purse, "Coin", {-92, 0, 0}, P::Coin, {44, 44});
+    Label* coins = text(purse, "Coins", {22, 0, 0}, {180, 40}, "", 28, kGold, true);
+    purse->add<PurseText>(coins);
+
+    // Rate, settings and exit on the right.
+    iconButton(top, keep, "Rate", {1086, kTopY, 0}, P::IconStar, 60,
+               [behavior] { behavior->RateUs(); });
+    iconButton(top, keep, "Settings", {1156, kTopY, 0}, P::IconSettings, 60,
+               [settings] { settings->TogglePanel(true); });
+    iconButton(top, keep, "Exit", {1226, kTopY, 0}, P::IconExit, 60,
+               [behavior] { behavior->OnClick(3); });
+}
+
+void buildChooser(Node* menu, Keep* keep, CustomeTable* chooser, MenuBehavior* behavior) {
+    Node* panel = piece(menu, "Chooser", kChooserPos, P::MenuPanel, kPanelSize);
+    keyed(panel, "Title", {0, 232, 0}, {480, 40}, "menu.play_now", 28, kCream, true);
+    const char* names[] = {"menu.two_players", "menu.three_players", "menu.four_players"};
+    std::array<Label**, 3> texts{&chooser->twoPlayerPointText, &chooser->threePlayerPointText,
+                                 &chooser->fourPlayerPointText};
+    for (int i = 0; i < 3; ++i) {
+        const int players = i + 2;
+        Node* row = piece(panel, "Row" + std::to_string(players), {0, 128 - i * 104.f, 0},
+                          P::TableRow, {520, 88});
+        keyed(row, "Players", {-170, 14, 0}, {160, 30}, names[i], 20, kCream, true,
+              eng::Align::Left);
+        // One seat mark per player.
+        for (int s = 0; s < players; ++s)
+            picture(node(row, "Seat" + std::to_string(s + 1), {-238 + s * 20.f, -18, 0}, {14, 14}),
+                    ui::disc(14, kGold));
+        auto step = [chooser, i](int count) {
+            if (i == 0) chooser->IncrTwoPlayerPoints(count);
+            if (i == 1) chooser->IncrThreePlayerPoints(count);
+            if (i == 2) chooser->IncrFourPlayerPoints(count);
+        };
+        iconButton(row, keep, "Minus", {-58, 0, 0}, P::IconMinus, 46, [step] { step(-1); });
+        Node* stake = node(row, "Stake", {28, 0, 0}, {112, 40});
+        picture(stake, ui::panel(112, 40, {kInk, kInk, 20, 1.5f, Color::bytes(250, 204, 92, 160)}));
+        *texts[i] = text(stake, "Value", {0, 0, 0}, {108, 36}, "", 20, kGold, true);
+        iconButton(row, keep, "Plus", {114, 0, 0}, P::IconPlus, 46, [step] { step(1); });
+        button(row, keep, "Play", {200, 2, 0}, P::ButtonGreen, {104, 46}, "menu.play", 20,
+               [behavior, i] { behavior->OnClick(i); });
+    }
+    keyed(panel, "Note", {0, -196, 0}, {500, 26}, "menu.stake_note", 15, kSoft);
+}
+
+void buildTables(Node* menu, Keep* keep, CustomeTable* chooser) {
+    Node* panel = piece(menu, "Tables", kTablesPos, P::MenuPanel, kPanelSize);
+    keyed(panel, "Title", {0, 232, 0}, {480, 40}, "menu.fixed_tables", 28, kCream, true);
+
+    // The player-count toggles: how many sit at a fixed table.
+    Node* seats = node(panel, "Seats", {0, 166, 0});
+    keyed(seats, "Caption", {-150, 0, 0}, {150, 30}, "menu.seats", 18, kSoft, true,
+          eng::Align::Right);
+    for (int i = 0; i < 3; ++i) {
+        const int players = i + 2;
+        Node* t = node(seats, "Seats" + std::to_string(players), {-20 + i * 84.f, 0, 0}, {72, 38});
+        picture(t, ui::panel(72, 38, {kInk, kInk, 19, 1.5f, kSoft}), Color::white(), true);
+        makeButton(t, keep, [chooser, players] { chooser->OnTogggleChange(players); });
+        Node* on = node(t, "On", {0, 0, 0}, {72, 38});
+        picture(on, ui::panel(72, 38, {kGold, Color::bytes(214, 150, 40), 19, 0, Color::clear()}));
+        chooser->toggleOn[i] = on;
+        text(t, "Text", {0, 1, 0}, {72, 34}, std::to_string(players), 20, kCream, true);
+    }
+
+    Node* list = node(panel, "List", {0, 0, 0});
+    const auto& tables = fixedTables();
+    for (size_t k = 0; k < tables.size(); ++k) {
+        const FixedTable& f = tables[k];
+        Node* row =
+            piece(list, f.id, {0, 108 - static_cast<float>(k) * 60, 0}, P::TableRow, {520, 56});
+        auto* item = row->add<CustomeTableItem>();
+        item->title = LocalizationManager::Text(f.title);
+        item->points = f.points;
+        item->titleText = keyed(row, "Title", {-150, 0, 0}, {190, 30}, f.title, 20, kCream, true,
+                                eng::Align::Left);
+        item->pointsText =
+            text(row, "Points", {40, 11, 0}, {190, 20}, "", 15, kGold, true, eng::Align::Left);
+        item->minCoinsText =
+            text(row, "MinChips", {40, -11, 0}, {190, 20}, "", 15, kSoft, false, eng::Align::Left);
+        item->playButton = button(row, keep, "Play", {200, 1, 0}, P::ButtonGold, {100, 40},
+                                  "menu.play", 18, [item] { item->OnSelectClick(); });
+        item->playButton->node().add<RefusedPress>(item->playButton, item);
+    }
+}
+
+void buildSettings(Node* menu, Keep* keep, Settings* settings) {
+    Node* root = node(menu, "SettingsPanel", {0, 0, 0});
+    // While the panel is in, a tap beside it closes it.
+    Node* overlay = node(root, "Overlay", {640, 360, 0}, {1280, 720});
+    picture(overlay, nullptr, Color::bytes(0, 0, 0, 110), true);
+    makeButton(overlay, keep, [settings] { settings->TogglePanel(false); });
+    overlay->get<ui::ButtonLook>()->pressedScale = 1;
+
+    Node* panel = piece(root, "Panel", kSettingsOut, P::MenuPanel, {kSettingsW, 560});
+    auto* slide = panel->add<SlidePanel>();
+    slide->outPos = kSettingsOut;
+    slide->inPos = kSettingsIn;
+    settings->animator = slide;
+    // The overlay follows the panel.
+    struct OverlayView : eng::Behaviour {
+        SlidePanel* slide = nullptr;
+        Node* overlay = nullptr;
+        void update() override { overlay->setActive(slide->slideIn() || slide->moving()); }
+    };
+    auto* view = root->add<OverlayView>();
+    view->slide = slide;
+    view->overlay = overlay;
+    overlay->setActive(false);
+
+    keyed(panel, "Title", {0, 252, 0}, {300, 40}, "menu.settings", 26, kCream, true);
+    iconButton(panel, keep, "Close", {kSettingsW / 2 - 40, 252, 0}, P::IconClose, 40,
+               [settings] { settings->TogglePanel(false); });
+
+    keyed(panel, "SoundCaption", {-60, 160, 0}, {180, 30}, "menu.sound", 22, kCream, true,
+          eng::Align::Left);
+    Node* sw = node(panel, "Sound", {96, 160, 0}, {96, 44});
+    picture(sw,
+            ui::panel(96, 44, {Color::white(), Color::bytes(220, 220, 220), 22, 0, Color::clear()}),
+            Color::white(), true);
+    auto* toggle = sw->add<ui::OnOffSwitch>();
+    toggle->track = sw->get<Picture>();
+    toggle->knob = node(sw, "Knob", {0, 0, 0}, {36, 36});
+    picture(toggle->knob, ui::disc(36, Color::white()));
+    toggle->caption = text(sw, "State", {0, 0, 0}, {40, 20}, "", 13, Color::white(), true);
+    toggle->knobTravel = 24;
+    settings->audioToggle = toggle;
+    keep->subs.push_back(toggle->onValueChanged.subscribe([settings](bool) {
+        clickSound();
+        settings->toggleAudio();
+    }));
+
+    keyed(panel, "LanguageCaption", {0, 80, 0}, {300, 30}, "menu.language", 22, kCream, true);
+    // Each language's name in its own script.
+    const std::array<std::pair<const char*, const char*>, 3> langs{
+        {{"English", "English"}, {"Hindi", "हिन्दी"}, {"Gujarati", "ગુજરાતી"}}};
+    for (int i = 0; i < 3; ++i) {
+        settings->languageBtn[i] = button(
+            panel, keep, langs[i].first, {0, 18 - i * 66.f, 0}, P::ButtonBlue, {220, 54},
+            langs[i].second, 22, [settings, i] { settings->setFonts(i + 1); }, true);
+    }
+}
+
+void buildPopups(Node* menu, Keep* keep, MenuBehavior* behavior) {
+    Node* notice = popup(menu, "Notice", "popup.no_coins_title", "menu.no_coins", P::WarningSign);
+    button(notice->find("Panel"), keep, "OK", {0, -104, 0}, P::ButtonGold, {160, 55}, "popup.ok",
+           24, [notice] { notice->setActive(false); });
+    notice->setActive(false);
+    behavior->notice = notice;
+
+    Node* exit = popup(menu, "ExitPopup", "menu.exit_title", "menu.exit_message", P::RateStar);
+    Node* panel = exit->find("Panel");
+    button(panel, keep, "Exit", {-96, -104, 0}, P::ButtonRed, {160, 55}, "menu.exit", 24,
+           [] { MenuPorts::Quit(); });
+    button(panel, keep, "Stay", {96, -104, 0}, P::ButtonGreen, {160, 55}, "menu.stay", 24,
+           [behavior] { behavior->showTryMoreAppPopUp(false); });
+    behavior->TryMoreAppsPopUp = exit->add<eng::CanvasGroup>();
+}
+
+}  // namespace
+
+void buildMainMenuScene(Node& root) {
+    // The profile's first-launch values (purse, name, sound) before anything reads them.
+    UserPrefs::WriteFirstLaunchValues("Guest");
+    Node* menu = root.addChild("MainMenu");
+    Node* managers = menu->addChild("Managers");
+    auto* keep = managers->add<Keep>();
+    managers->addChild("LocalizationManager")->add<LocalizationManager>();
+    managers->addChild("MoveObject")->add<MoveObject>();
+    managers->addChild("SoundManager")->add<SoundManager>();
+    auto* behavior = managers->addChild("MenuBehavior")->add<MenuBehavior>();
+    auto* chooser = managers->addChild("CustomeTable")->add<CustomeTable>();
+
+    // The saved background.
+    Node* bg = node(menu, "Background", {640, 360, 0}, {1280, 720});
+    bg->setTag("Background");
+    picture(bg,
+            fileSprite(cardBackgroundPath(UserPrefs::Background), kSceneArtWidth, kSceneArtHeight));
+    if (!bg->get<Picture>()->sprite) bg->get<Picture>()->color = Color::bytes(16, 40, 36);
+
+    auto* settingsNode = managers->addChild("Settings");
+    auto* settings = settingsNode->add<Settings>();
+
+    buildTop(menu, keep, behavior, settings);
+    buildChooser(menu, keep, chooser, behavior);
+    buildTables(menu, keep, chooser);
+
+    Node* burst = node(menu, "CoinBurst", {640, 300, 0});
+    auto* coins = burst->add<CoinBurst>();
+    coins->sprite = uiSprite(P::Coin);
+    behavior->CoinExplosion = coins;
+    burst->setActive(false);
+
+    buildSettings(menu, keep, settings);
+    buildPopups(menu, keep, behavior);
+}
+
+}  // namespace rummy

@@ -1,0 +1,49 @@
+#include "ui/button_look.h"
+
+#include "engine/input.h"
+
+namespace rummy::ui {
+
+void ButtonLook::awake() {
+    button_ = node().get<eng::Button>();
+    picture_ = node().get<eng::Picture>();
+    scale_ = node().localScale();
+    if (picture_ && !normal) normal = picture_->sprite;
+    if (picture_) base_ = picture_->color;
+}
+
+void ButtonLook::onPointerDown(const eng::PointerEvent&) {
+    pressed_ = button_ && button_->interactable && eng::Input::interactableInHierarchy(&node());
+    show();
+}
+
+void ButtonLook::onPointerUp(const eng::PointerEvent&) {
+    pressed_ = false;
+    show();
+}
+
+void ButtonLook::onDisable() {
+    pressed_ = false;
+    show();
+}
+
+void ButtonLook::update() {
+    show();
+}
+
+void ButtonLook::show() {
+    const bool off = button_ && !button_->interactable;
+    if (!first_ && off == shownDisabled_ && pressed_ == shownPressed_) return;
+    first_ = false;
+    shownDisabled_ = off;
+    shownPressed_ = pressed_;
+    if (picture_) {
+        picture_->sprite = off && disabled ? disabled : normal;
+        const float shade = off && !disabled ? 0.55f : pressed_ ? 0.78f : 1.f;
+        picture_->color = {base_.r * shade, base_.g * shade, base_.b * shade,
+                           base_.a * (off && !disabled ? 0.9f : 1.f)};
+    }
+    node().setLocalScale(pressed_ ? scale_ * pressedScale : scale_);
+}
+
+}  // namespace rummy::ui

@@ -1,0 +1,384 @@
+// The real "MainMenu" scene in a headless engine: the chooser's stakes, the fixed tables, the
+// play buttons, the exit by the back key, the settings panel, the rate-us link and the coin
+// burst. Taps go through the engine's pointer input, as a finger's would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../support/temp_dir.h"
+#include "app/main_menu_scene.h"
+#include "table/board_manager.h"
+#include "rules/seats.h"
+#include "engine/audio.h"
+#include "engine/components.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/prefs.h"
+#include "motion/coin_burst.h"
+#include "motion/slide_panel.h"
+#include "platform/store_page.h"
+#include "progress/custome_table.h"
+#include "progress/menu_behavior.h"
+#include "progress/menu_ports.h"
+#include "progress/settings.h"
+#include "store/storage_handler.h"
+#include "store/user_prefs.h"
+#include "services/sound_manager.h"
+#include "services/toast.h"
+#include "ui/on_off_switch.h"
+
+using namespace rummy;
+
+namespace {
+constexpr float kDt = 1.f / 60;
+
+class MainMenuTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        eng::Prefs::useInMemory();
+        eng::Paths::setDataDir(dir.path());
+        UserPrefs::WriteFirstLaunchValues("Tester");
+        MenuPorts::reset();
+        MenuPorts::internetAvailable = [this] { return online; };
+        MenuPorts::quit = [this] { ++quits; };
+        MenuPorts::fontsChanged = [this] { ++fontChanges; };
+        Toast::setTemplate([this](eng::Node& parent, const std::string& msg) {
+            toasts.push_back(msg);
+            return buildMessage(parent, msg);
+        });
+        CustomeTable::player = 2;
+        Seats::noOfPlayer = 2;
+    }
+    void TearDown() override {
+        engine_.reset();
+        MenuPorts::reset();
+        Toast::useDefaultTemplate();
+        CustomeTable::player = 2;
+        Seats::noOfPlayer = 2;
+        BoardManager::betPoints = 10;
+        eng::Prefs::useInMemory();
+    }
+
+    void open() {
+        engine_.reset();
+        engine_ = std::make_unique<eng::Engine>();
+        engine_->registerScene("MainMenu", buildMainMenuScene);
+        engine_->registerScene("Game", [](eng::Node& root) { root.addChild("Game"); });
+        engine_->loadSceneNow("MainMenu");
+        step(2);
+    }
+
+    eng::Engine& e() { return *engine_; }
+    eng::Node* find(const std::string& path) { return e().findPath(path); }
+    std::string textOf(const std::string& path) {
+        eng::Node* n = find(path);
+        auto* l = n ? n->get<eng::Label>() : nullptr;
+        return l ? l->text() : "<missing " + path + ">";
+    }
+    eng::Button* button(const std::string& path) {
+        eng::Node* n = find(path);
+        return n ? n->get<eng::Button>() : nullptr;
+    }
+    void step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) e().step(kDt);
+    }
+    void run(float seconds) {
+        for (float t = 0; t < seconds; t += kDt) e().step(kDt);
+    }
+    void tap(const std::string& path) {
+        eng::Node* n = find(path);
+        ASSERT_TRUE(n) << path;
+        const eng::Vec3 p = n->position();
+        e().input().pointerDown({p.x, p.y});
+        e().input().pointerUp({p.x, p.y});
+        step();
+    }
+    void backKey() {
+        e().input().backKey();
+        e().input().backKeyUp();
+        step();
+    }
+    // The scene that is there after the frame in which a load was asked for.
+    std::string sceneAfterLoad() {
+        step(2);
+        return e().sceneName();
+    }
+    bool popupShown() {
+        auto* g = MenuBehavior::instance->TryMoreAppsPopUp;
+        return g->node().activeInHierarchy() && g->alpha == 1 && g->blocksRaycasts &&
+               g->interactable;
+    }
+
+    testsupport::TempDir dir;
+    std::unique_ptr<eng::Engine> engine_;
+    bool online = true;
+    int quits = 0;
+    int fontChanges = 0;
+    std::vector<std::string> toasts;
+};
+
+TEST_F(MainMenuTest, StakesLoadFromTheirPreferencesWithTenForNeverChosen) {
+    const struct {
+        int saved[3];
+        const char* shown[3];
+    } cases[] = {
+        {{0, 0, 0}, {"10* pt", "10* pt", "10* pt"}},
+        {{200, 0, 0}, {"200* pt", "10* pt", "10* pt"}},
+        {{0, 35, 9040}, {"10* pt", "35* pt", "9040* pt"}},
+    };
+    for (const auto& c : cases) {
+        UserPrefs::Points2Player = c.saved[0];
+        UserPrefs::Points3Player = c.saved[1];
+        UserPrefs::Points4Player = c.saved[2];
+        open();
+        for (int p = 2; p <= 4; ++p)
+            EXPECT_EQ(textOf("MainMenu/Chooser/Row" + std::to_string(p) + "/Stake/Value"),
+                      c.shown[p - 2]);
+    }
+    // The profile along the top.
+    EXPECT_EQ(textOf("MainMenu/Top/Name"), "Tester");
+    EXPECT_EQ(textOf("MainMenu/Top/Purse/Coins"), BoardManager::GetStringFromCoin(10000));
+}
+
+TEST_F(MainMenuTest, StakeControlsStepShowAndSaveEachStakeOnItsOwn) {
+    UserPrefs::Coins = 1'000'000;
+    UserPrefs::Points3Player = 99;
+    open();
+    tap("MainMenu/Chooser/Row3/Plus");  // 99 + 1
+    tap("MainMenu/Chooser/Row3/Plus");  // 100 + 2
+    EXPECT_EQ(textOf("MainMenu/Chooser/Row3/Stake/Value"), "102* pt");
+    EXPECT_EQ(UserPrefs::Points3Player.get(), 102);
+    tap("MainMenu/Chooser/Row3/Minus");  // 102 - 2
+    tap("MainMenu/Chooser/Row3/Minus");  // 100 - 2
+    tap("MainMenu/Chooser/Row3/Minus");  // 98 - 1
+    EXPECT_EQ(CustomeTable::threePlayerPoints, 97);
+    EXPECT_EQ(UserPrefs::Points3Player.get(), 97);
+    // The other stakes are untouched, and nothing is saved for them.
+    tap("MainMenu/Chooser/Row2/Minus");
+    EXPECT_EQ(textOf("MainMenu/Chooser/Row2/Stake/Value"), "10* pt");
+    EXPECT_EQ(UserPrefs::Points4Player.get(), 0);
+    // A new menu shows what was saved.
+    open();
+    EXPECT_EQ(textOf("MainMenu/Chooser/Row3/Stake/Value"), "97* pt");
+}
+
+TEST_F(MainMenuTest, PlayButtonsCheckThePurseEightyTimesOver) {
+    const struct {
+        int row;
+        int stake;
+        long long coins;
+        bool plays;
+    } cases[] = {
+        {2, 100, 8000, true}, {2, 100, 7999, false}, {4, 250, 20000, true}, {3, 50, 3999, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.row) + " players at " + std::to_string(c.stake));
+        const IntProperty* pref[] = {&UserPrefs::Points2Player, &UserPrefs::Points3Player,
+                                     &UserPrefs::Points4Player};
+        *pref[c.row - 2] = c.stake;
+        UserPrefs::Coins = c.coins;
+        BoardManager::betPoints = 10;
+        Seats::noOfPlayer = 2;
+        open();
+        tap("MainMenu/Chooser/Row" + std::to_string(c.row) + "/Play");
+        EXPECT_EQ(sceneAfterLoad(), c.plays ? "Game" : "MainMenu");
+        if (c.plays) {
+            EXPECT_EQ(BoardManager::betPoints, c.stake);
+            EXPECT_EQ(Seats::noOfPlayer, c.row);
+        } else {
+            EXPECT_TRUE(find("MainMenu/Notice")->activeSelf());
+            tap("MainMenu/Notice/Panel/OK");
+            EXPECT_FALSE(find("MainMenu/Notice")->activeSelf());
+        }
+    }
+}
+
+TEST_F(MainMenuTest, AFixedTableOneCoinShortIsRefusedAndOnlyLogs) {
+    UserPrefs::Coins = 69999;
+    open();
+    eng::Button* royal = button("MainMenu/Tables/List/Royal/Play");
+    ASSERT_TRUE(royal);
+    EXPECT_FALSE(royal->interactable);
+    EXPECT_TRUE(button("MainMenu/Tables/List/Gold/Play")->interactable);
+    EXPECT_EQ(textOf("MainMenu/Tables/List/Royal/Points"), "Points : 500");
+    EXPECT_EQ(textOf("MainMenu/Tables/List/Royal/MinChips"), "Min Chips : 70000");
+    {
+        eng::Log::Capture log;
+        tap("MainMenu/Tables/List/Royal/Play");
+        EXPECT_EQ(log.count("You Dont Have Enough Money To Play On This Table"), 1);
+    }
+    EXPECT_EQ(sceneAfterLoad(), "MainMenu");
+    EXPECT_EQ(BoardManager::betPoints, 10);
+
+    // With the coin found, the table seats the players last chosen with the toggles.
+    UserPrefs::Coins = 70000;
+    open();
+    tap("MainMenu/Tables/Seats/Seats4");
+    EXPECT_EQ(Seats::noOfPlayer, 4);
+    EXPECT_EQ(CustomeTable::player, 4);
+    EXPECT_TRUE(find("MainMenu/Tables/Seats/Seats4/On")->activeSelf());
+    EXPECT_FALSE(find("MainMenu/Tables/Seats/Seats2/On")->activeSelf());
+    tap("MainMenu/Tables/List/Royal/Play");
+    EXPECT_EQ(sceneAfterLoad(), "Game");
+    EXPECT_EQ(BoardManager::betPoints, 500);
+    EXPECT_EQ(Seats::noOfPlayer, 4);
+}
+
+TEST_F(MainMenuTest, TheBackKeyTwiceWithinThreeSecondsExits) {
+    const struct {
+        float gap;
+        bool online, cached;
+        bool quits, popup;
+    } cases[] = {
+        {2.9f, true, false, true, false},   // online, no catalogue cached: the app quits
+        {3.1f, true, false, false, false},  // too slow: two toasts, no exit
+        {1.0f, false, false, false, true},  // offline: the exit popup, the app stays
+        {1.0f, true, true, false, true},    // a catalogue is cached: the popup that lists it
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.gap);
+        online = c.online;
+        quits = 0;
+        toasts.clear();
+        std::filesystem::remove(StorageUtilities::StorageHandler::FilePath("App_Data"));
+        if (c.cached) StorageUtilities::StorageHandler().SaveData(std::vector<int>{1}, "App_Data");
+        open();
+        EXPECT_FALSE(popupShown());
+        backKey();
+        EXPECT_EQ(MenuBehavior::instance->exitCount, 1u);
+        run(c.gap);
+        backKey();
+        step();
+        EXPECT_EQ(quits, c.quits ? 1 : 0);
+        EXPECT_EQ(popupShown(), c.popup);
+        EXPECT_EQ(toasts, std::vector<std::string>(2, MenuBehavior::kExitToast));
+        EXPECT_EQ(MenuBehavior::instance->exitCount, c.gap > 3 ? 1u : 0u);
+        // The reset that was pending cannot undo a later first press.
+        run(3.5f);
+        EXPECT_EQ(MenuBehavior::instance->exitCount, 0u);
+    }
+}
+
+TEST_F(MainMenuTest, TheExitButtonAndTheExitPopup) {
+    online = false;
+    open();
+    tap("MainMenu/Top/Exit");
+    EXPECT_TRUE(popupShown());
+    tap("MainMenu/ExitPopup/Panel/Stay");
+    EXPECT_FALSE(popupShown());
+    EXPECT_EQ(quits, 0);
+    tap("MainMenu/Top/Exit");
+    tap("MainMenu/ExitPopup/Panel/Exit");
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(MainMenuTest, TheSoundSwitchIsSavedAndShownAtTheNextStart) {
+    open();
+    auto* sw = find("MainMenu/SettingsPanel/Panel/Sound")->get<ui::OnOffSwitch>();
+    EXPECT_TRUE(sw->isOn());
+    EXPECT_TRUE(SoundManager::soundStatus);
+    tap("MainMenu/Top/Settings");
+    run(0.5f);
+    tap("MainMenu/SettingsPanel/Panel/Sound");
+    EXPECT_EQ(UserPrefs::Sound.get(), 0);
+    EXPECT_FALSE(SoundManager::soundStatus);
+    open();
+    EXPECT_FALSE(find("MainMenu/SettingsPanel/Panel/Sound")->get<ui::OnOffSwitch>()->isOn());
+    // Any value but 0 is written back as on.
+    UserPrefs::Sound = 7;
+    open();
+    EXPECT_EQ(UserPrefs::Sound.get(), 1);
+    EXPECT_TRUE(find("MainMenu/SettingsPanel/Panel/Sound")->get<ui::OnOffSwitch>()->isOn());
+}
+
+TEST_F(MainMenuTest, LanguageButtonsStoreTheChoiceAndReloadTheMenu) {
+    const struct {
+        int value;
+        const char* language;
+    } cases[] = {{0, "English"}, {1, "English"}, {2, "Hindi"}, {3, "Gujarati"}, {9, "English"}};
+    open();
+    for (const auto& c : cases) {
+        Settings::instance->setFonts(c.value);
+        EXPECT_EQ(UserPrefs::Language.get(), c.language) << c.value;
+    }
+    // Through the panel: the current language's button is the one that cannot be pressed.
+    UserPrefs::Language = "";
+    open();
+    for (const char* b : {"English", "Hindi", "Gujarati"})
+        EXPECT_TRUE(button(std::string("MainMenu/SettingsPanel/Panel/") + b)->interactable);
+    fontChanges = 0;
+    tap("MainMenu/Top/Settings");
+    run(0.5f);
+    tap("MainMenu/SettingsPanel/Panel/Hindi");
+    EXPECT_EQ(UserPrefs::Language.get(), "Hindi");
+    EXPECT_EQ(fontChanges, 1);
+    step(2);  // the menu is built again
+    EXPECT_FALSE(button("MainMenu/SettingsPanel/Panel/Hindi")->interactable);
+    EXPECT_TRUE(button("MainMenu/SettingsPanel/Panel/English")->interactable);
+    EXPECT_EQ(textOf("MainMenu/Chooser/Title"), "अभी खेलें");
+}
+
+TEST_F(MainMenuTest, TheSettingsPanelSlidesInAndOut) {
+    open();
+    auto* slide = find("MainMenu/SettingsPanel/Panel")->get<SlidePanel>();
+    const float out = find("MainMenu/SettingsPanel/Panel")->localPosition().x;
+    EXPECT_GT(out, 1280);  // out of view
+    {
+        eng::Log::Capture log;
+        tap("MainMenu/Top/Settings");
+        EXPECT_EQ(log.count("setting panel open"), 1);
+    }
+    run(0.5f);
+    EXPECT_FLOAT_EQ(find("MainMenu/SettingsPanel/Panel")->localPosition().x, slide->inPos.x);
+    EXPECT_TRUE(find("MainMenu/SettingsPanel/Overlay")->activeSelf());
+    tap("MainMenu/SettingsPanel/Panel/Close");
+    run(0.5f);
+    EXPECT_FLOAT_EQ(find("MainMenu/SettingsPanel/Panel")->localPosition().x, out);
+    EXPECT_FALSE(find("MainMenu/SettingsPanel/Overlay")->activeSelf());
+}
+
+TEST_F(MainMenuTest, RateUsOpensTheStorePageAndRemembersIt) {
+    open();
+    tap("MainMenu/Top/Rate");
+    EXPECT_EQ(UserPrefs::RateUs.get(), 1);
+    EXPECT_EQ(platform::lastOpenedAddress(),
+              "https://play.google.com/store/apps/details?id=" + platform::appPackageId());
+}
+
+TEST_F(MainMenuTest, TheCoinBurstSpraysForTwoSecondsThenHides) {
+    open();
+    CoinBurst* burst = MenuBehavior::instance->CoinExplosion;
+    EXPECT_FALSE(burst->node().activeSelf());
+    MenuBehavior::instance->ShowCoinExplosion();
+    step();
+    EXPECT_TRUE(burst->node().activeSelf());
+    EXPECT_GT(burst->airborne(), 20);
+    run(1.9f);
+    EXPECT_TRUE(burst->isPlaying());
+    run(0.2f);
+    EXPECT_FALSE(burst->isPlaying());
+    run(1.5f);  // the last coins land
+    EXPECT_FALSE(burst->node().activeSelf());
+    EXPECT_EQ(burst->airborne(), 0);
+}
+
+TEST_F(MainMenuTest, EveryControlClicks) {
+    online = false;  // the exit button only shows its popup
+    open();
+    int clicks = 0;
+    for (const char* path :
+         {"MainMenu/Chooser/Row2/Plus", "MainMenu/Chooser/Row4/Minus",
+          "MainMenu/Tables/Seats/Seats3", "MainMenu/Top/Rate", "MainMenu/Top/Exit",
+          "MainMenu/ExitPopup/Panel/Stay", "MainMenu/Top/Settings"}) {
+        eng::Audio::resetRecord();
+        tap(path);
+        EXPECT_EQ(eng::Audio::playCount(), 1) << path;
+        clicks += eng::Audio::playCount();
+    }
+    EXPECT_EQ(clicks, 7);
+}
+
+}  // namespace
