@@ -1,11 +1,10 @@
 #include "engine/paths.h"
 
-#include <SDL.h>
-
 #include <filesystem>
 #include <system_error>
 
 #include "engine/log.h"
+#include "engine/sdl/system.h"
 
 namespace eng {
 namespace {
@@ -19,14 +18,13 @@ std::string& overrideDir() {
 
 // Asked each time (it is cheap): the platform may only now be able to create it.
 std::string platformDir() {
-    char* p = SDL_GetPrefPath(Paths::kOrg, Paths::kApp);
-    if (!p) {
-        Log::write(std::string("Paths: no data folder from the platform (") + SDL_GetError() +
+    std::string error;
+    std::string dir = sdl::prefPath(Paths::kOrg, Paths::kApp, error);
+    if (dir.empty()) {
+        Log::write("Paths: no data folder from the platform (" + error +
                    "); using the current folder");
         return ".";
     }
-    std::string dir = p;
-    SDL_free(p);
     return dir;
 }
 

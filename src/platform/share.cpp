@@ -1,8 +1,7 @@
 #include "platform/share.h"
 
-#include <SDL.h>
-
 #include "engine/log.h"
+#include "engine/sdl/system.h"
 
 namespace rummy::platform {
 namespace {
@@ -12,8 +11,8 @@ std::optional<ShareRecord> g_last;
 bool shareText(const std::string& subject, const std::string& text) {
     g_last = ShareRecord{subject, text};
     // Headless runs without a video subsystem have no clipboard; the record is all there is.
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_SetClipboardText(text.c_str()) != 0)
-        eng::Log::write(std::string("share: clipboard not available: ") + SDL_GetError());
+    if (std::string error; !eng::sdl::setClipboardText(text, error))
+        eng::Log::write("share: clipboard not available: " + error);
     return true;
 }
 

@@ -1,0 +1,45 @@
+# Fails when a source includes a layer above its own or beside it, or names SDL outside the
+# engine's SDL folder.
+#   cmake -DRUMMY_SRC=<src> -DRUMMY_LAYERS=engine:platform:...:bots,table:... -P check_layers.cmake
+# Layers are given bottom to top, separated by ':'; layers side by side by ','.
+string(REPLACE ":" ";" groups "${RUMMY_LAYERS}")
+set(rank 0)
+foreach(group ${groups})
+  string(REPLACE "," ";" names "${group}")
+  foreach(name ${names})
+    set(RANK_${name} ${rank})
+  endforeach()
+  math(EXPR rank "${rank} + 1")
+endforeach()
+
+# The main loop still paces frames with SDL's counter.
+set(SDL_ALLOWED app/app.cpp)
+
+file(GLOB_RECURSE files RELATIVE ${RUMMY_SRC} ${RUMMY_SRC}/*.h ${RUMMY_SRC}/*.cpp)
+set(faults "")
+foreach(f ${files})
+  string(REGEX MATCH "^[^/]+" layer "${f}")
+  if(NOT DEFINED RANK_${layer})
+    list(APPEND faults "${f}: the folder ${layer}/ is in no layer (cmake/layers.cmake)")
+    continue()
+  endif()
+  file(STRINGS ${RUMMY_SRC}/${f} lines REGEX "^[ \t]*#[ \t]*include")
+  foreach(line ${lines})
+    if(line MATCHES "include[ \t]*\"([a-z_]+)/")
+      set(to ${CMAKE_MATCH_1})
+      if(DEFINED RANK_${to} AND NOT to STREQUAL layer AND NOT RANK_${to} LESS RANK_${layer})
+        list(APPEND faults "${f}: ${layer}/ may not include ${to}/ (${line})")
+      endif()
+    elseif(line MATCHES "include[ \t]*[<\"]SDL" AND NOT f MATCHES "^engine/sdl/")
+      list(FIND SDL_ALLOWED ${f} allowed)
+      if(allowed LESS 0)
+        list(APPEND faults "${f}: SDL belongs in engine/sdl/ (${line})")
+      endif()
+    endif()
+  endforeach()
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n  " text)
+  message(FATAL_ERROR "Layering broken:\n  ${text}")
+endif()

@@ -1,0 +1,24 @@
+#include "engine/sdl/system.h"
+
+#include <SDL.h>
+
+namespace eng::sdl {
+
+std::string prefPath(const char* org, const char* app, std::string& error) {
+    char* p = SDL_GetPrefPath(org, app);
+    if (!p) {
+        error = SDL_GetError();
+        return {};
+    }
+    std::string dir = p;
+    SDL_free(p);
+    return dir;
+}
+
+bool setClipboardText(const std::string& text, std::string& error) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO) || SDL_SetClipboardText(text.c_str()) == 0) return true;
+    error = SDL_GetError();
+    return false;
+}
+
+}  // namespace eng::sdl

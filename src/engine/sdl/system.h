@@ -1,0 +1,16 @@
+#pragma once
+// The few desktop services the layers above reach through SDL: the saved-files folder and the
+// clipboard. Kept here so SDL stays inside engine/sdl.
+#include <string>
+
+namespace eng::sdl {
+
+// The platform's folder for this program's files (ends in a slash); empty when the platform
+// gives none, with SDL's reason in `error`.
+std::string prefPath(const char* org, const char* app, std::string& error);
+
+// Puts `text` on the clipboard. Without a video subsystem (headless) there is no clipboard and
+// nothing happens; false, with SDL's reason in `error`, when the clipboard refused it.
+bool setClipboardText(const std::string& text, std::string& error);
+
+}  // namespace eng::sdl
