@@ -1,12 +1,11 @@
 #include "platform/store_page.h"
 
-#include <SDL.h>
-
 #include <cctype>
 #include <cstdlib>
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/sdl/system.h"
 
 namespace rummy::platform {
 namespace {
@@ -56,8 +55,8 @@ bool openStorePage(std::string_view address) {
     g_last = *url;
     eng::Log::write("open url: " + *url);
     if (!g_browser) return true;
-    if (SDL_OpenURL(url->c_str()) != 0) {
-        eng::Log::write(std::string("open url failed: ") + SDL_GetError());
+    if (std::string error; !eng::sdl::openUrl(*url, error)) {
+        eng::Log::write("open url failed: " + error);
         return false;
     }
     return true;

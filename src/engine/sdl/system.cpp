@@ -21,4 +21,10 @@ bool setClipboardText(const std::string& text, std::string& error) {
     return false;
 }
 
+bool openUrl(const std::string& url, std::string& error) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    error = SDL_GetError();
+    return false;
+}
+
 }  // namespace eng::sdl

@@ -1,6 +1,6 @@
 #pragma once
-// The few desktop services the layers above reach through SDL: the saved-files folder and the
-// clipboard. Kept here so SDL stays inside engine/sdl.
+// The few desktop services the layers above reach through SDL: the saved-files folder, the
+// clipboard and the browser. Kept here so SDL stays inside engine/sdl.
 #include <string>
 
 namespace eng::sdl {
@@ -12,5 +12,8 @@ std::string prefPath(const char* org, const char* app, std::string& error);
 // Puts `text` on the clipboard. Without a video subsystem (headless) there is no clipboard and
 // nothing happens; false, with SDL's reason in `error`, when the clipboard refused it.
 bool setClipboardText(const std::string& text, std::string& error);
+
+// Opens `url` in the desktop's browser; false, with SDL's reason in `error`, when it cannot.
+bool openUrl(const std::string& url, std::string& error);
 
 }  // namespace eng::sdl
