@@ -191,6 +191,18 @@ eng::Node* BotSeat::handNode() const {
     return bot_->handCard;
 }
 
+void BotSeat::snapshotHand(SeatSnapshot& seat) const {
+    for (const BotCardGroup* g : bot_->displayOrder) {
+        GroupSnapshot out;
+        out.meld = g->meld;
+        out.points = g->points;
+        for (int pos = 0; pos < g->GetCardsCount(); ++pos)
+            for (const BotCard* c : g->group)
+                if (c->displayPos == pos) out.cards.push_back(*c->cardValue);
+        seat.groups.push_back(std::move(out));
+    }
+}
+
 Bot* botAt(const BoardManager& board, int seat) {
     if (seat < 1 || seat > board.seats()) return nullptr;
     return board.Players[seat - 1]->get<Bot>();

@@ -67,6 +67,7 @@ class BotSeat final : public eng::Behaviour, public TablePlayer, public Opponent
     const std::string& name() const override;
     const eng::Picture* avatar() const override;
     eng::Node* handNode() const override;
+    void snapshotHand(SeatSnapshot& seat) const override;
 
   protected:
     void awake() override;

@@ -18,6 +18,7 @@
 #include "table/board_manager.h"
 #include "table/dealer.h"
 #include "table/score_board.h"
+#include "table/table_state.h"
 #include "table/user.h"
 
 namespace rummy {
@@ -87,9 +88,14 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
     auto fault = [&r](std::string line) {
         if (r.faults.size() < 20) r.faults.push_back(std::move(line));
     };
-    if (o.check) {
+    bool stopped = false;
+    if (o.check || o.stopAtTurn > 0) {
         board->onTurnEnded = [&, board] {
-            if (board->isDecalred) return;  // the declarer may still hold its 14th card
+            if (o.stopAtTurn > 0 && !stopped && board->turnsPlayed() == o.stopAtTurn) {
+                r.state = tableStateText(snapshotTable());
+                stopped = true;
+            }
+            if (!o.check || board->isDecalred) return;  // the declarer may still hold its 14th card
             const TableCount c = countTable(*board);
             const std::string at = "turn " + std::to_string(board->turnsPlayed()) + ": ";
             if (c.total() != kCardsInPlay)
@@ -105,7 +111,14 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
     const long long maxSteps = static_cast<long long>(o.maxTurns + 20) * 200;
     for (long long step = 0; step < maxSteps; ++step) {
         engine.step(o.dt);
-        if (board->gameOver() || board->turnsPlayed() > o.maxTurns) break;
+        if (o.stopAtTurn == 0 && Dealer::instance && Dealer::instance->tableOpened()) {
+            const User* u = board->user();
+            if (u && !u->revealing()) {
+                r.state = tableStateText(snapshotTable());
+                stopped = true;
+            }
+        }
+        if (stopped || board->gameOver() || board->turnsPlayed() > o.maxTurns) break;
     }
     r.turns = board->turnsPlayed();
     r.finished = board->gameOver();

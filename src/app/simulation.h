@@ -28,6 +28,8 @@ struct GameResult {
     long long purseBefore = 0, purseAfter = 0;
     // Problems the checks found (empty for a sound game), one line each.
     std::vector<std::string> faults;
+    // The table's state dump where the game was stopped (SimulationOptions::stopAtTurn).
+    std::string state;
 };
 
 struct SimulationOptions {
@@ -41,6 +43,9 @@ struct SimulationOptions {
     bool check = false;
     // The purse each game starts with.
     long long purse = 10000;
+    // Stops the game once this many turns have ended (0: once the deal lies arranged on the
+    // table) and keeps the table's state dump in GameResult::state; -1 plays it out.
+    int stopAtTurn = -1;
 };
 
 struct SimulationSummary {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/routine.h"
+#include "table/table_state.h"
 
 namespace eng {
 class Node;
@@ -34,6 +35,8 @@ class Opponent {
     virtual const eng::Picture* avatar() const = 0;
     // The object holding the hand's groups; the score board lays it out for show.
     virtual eng::Node* handNode() const = 0;
+    // The hand's groups as they lie, left to right, for the table's state dump.
+    virtual void snapshotHand(SeatSnapshot& seat) const = 0;
 };
 
 }  // namespace rummy

@@ -19,6 +19,7 @@ const tool::Command kCommands[] = {
      "bot-turn [--wild RANK] [--stake N] [--seed N] --hand CARD x13 --turns W:S[,W:S...]"},
     {"simulate", tool::runSimulate, "simulate [--games N] [--players 2..4] [--stake S] [--seed X]"},
     {"stake", tool::runStake, "stake --players 2..4 --current S --purse C --steps N..."},
+    {"state", tool::runState, "state [--seed N] [--players 2..4] [--stake S] [--turns T]"},
 };
 
 int usage() {

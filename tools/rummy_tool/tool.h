@@ -62,5 +62,6 @@ Json runHand(Args& args);
 Json runDeal(Args& args);
 Json runSimulate(Args& args);
 Json runStake(Args& args);
+Json runState(Args& args);
 
 }  // namespace tool
