@@ -1,6 +1,7 @@
 #include "rules/match_rules.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
@@ -56,6 +57,27 @@ const char* stakeAchievementId(int stake) {
     for (const auto& [s, id] : kIds)
         if (s == stake) return id;
     return "";
+}
+
+Settlement settleGame(std::span<const int> points, int winnerSeat, int humanSeat, int stake,
+                      std::int64_t purse) {
+    Settlement s;
+    s.chips = calculateChips(points, winnerSeat, stake);
+    s.purse = purse;
+    if (humanSeat >= 1 && humanSeat <= static_cast<int>(s.chips.size())) {
+        // The winner's share is the total of the losses; a loser's is its loss.
+        const std::int64_t share = s.chips[humanSeat - 1];
+        if (share > 0 && purse > INT64_MAX - share)
+            s.purse = INT64_MAX;
+        else
+            s.purse = std::max<std::int64_t>(0, purse + share);
+    }
+    s.purseChange = s.purse - purse;
+    if (winnerSeat == humanSeat) {
+        s.goals.push_back("won250");
+        if (const char* id = stakeAchievementId(stake); *id) s.goals.push_back(id);
+    }
+    return s;
 }
 
 RateUsDecision rateUsAfterGame(int gamesPlayed, int rateUs, bool internet) {

@@ -21,6 +21,18 @@ std::vector<std::int64_t> calculateChips(std::span<const int> points, int winner
 // The achievement a won table of this stake advances, or "" for a stake without one.
 const char* stakeAchievementId(int stake);
 
+// One game settled from every seat's final points (seat k at k − 1), the human in `humanSeat`:
+// the chips of each seat, the human's purse change and new purse (never below 0), and the goals
+// a win by the human raises one step ("won250", then the stake's own, if it has one).
+struct Settlement {
+    std::vector<std::int64_t> chips;
+    std::int64_t purseChange = 0;
+    std::int64_t purse = 0;
+    std::vector<std::string> goals;
+};
+Settlement settleGame(std::span<const int> points, int winnerSeat, int humanSeat, int stake,
+                      std::int64_t purse);
+
 // Whether the rate-us prompt shows after a game, and the RateUs value afterwards.
 struct RateUsDecision {
     bool show = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/log.h"
 #include "rules/match_rules.h"
 #include "store/achievements.h"
 #include "store/user_prefs.h"
@@ -10,6 +11,7 @@
 #include "table/card_group.h"
 #include "table/opponent.h"
 #include "table/table_sound.h"
+#include "table/table_state.h"
 #include "table/user.h"
 
 namespace rummy {
@@ -120,11 +122,12 @@ void ScoreBoard::calculateChips() {
         else if (Opponent* o = board->opponent(seat))
             points[seat - 1] = o->handPoints();
     }
-    chips = rummy::calculateChips(points, board->winner, BoardManager::betPoints);
-    if (!human || human->playerID < 1 || human->playerID > n) return;
     const std::int64_t before = UserPrefs::Coins;
-    // The winner's share is the total of the losses; a loser's is its loss.
-    UserPrefs::Coins = before + chips[human->playerID - 1];
+    settlement_ = settleGame(points, board->winner, human ? human->playerID : 0,
+                             BoardManager::betPoints, before);
+    chips = settlement_.chips;
+    if (!human || human->playerID < 1 || human->playerID > n) return;
+    UserPrefs::Coins = settlement_.purse;
     purseChange_ = UserPrefs::Coins - before;
 }
 
@@ -156,13 +159,16 @@ void ScoreBoard::ShowScoreBoard() {
     if (humanWon) {
         UserPrefs::GamesWon.increment();
         startRoutine(ShowWinnerAnimation());
-        AchievementInterface::Increment("won250");
-        UpdateAchievements(BoardManager::betPoints);
+        // "won250", then the stake's goal (UpdateAchievements).
+        for (const std::string& id : settlement_.goals) AchievementInterface::Increment(id);
     } else {
         TableSound::Play(Sound::GameLoose);
     }
     if (scoreBoard) scoreBoard->setActive(true);
     if (nextRound) nextRound->setActive(true);
+    // The whole table as it ended, for whoever reads the log of a puzzling game.
+    if (eng::Log::enabled())
+        eng::Log::write("Table at the score board:\n" + tableStateText(snapshotTable()));
 }
 
 eng::Routine ScoreBoard::ShowWinnerAnimation() {

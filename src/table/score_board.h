@@ -10,6 +10,7 @@
 #include "engine/components.h"
 #include "engine/node.h"
 #include "engine/routine.h"
+#include "rules/match_rules.h"
 
 namespace rummy {
 
@@ -58,6 +59,7 @@ class ScoreBoard : public eng::Behaviour {
   private:
     eng::Subscription nextSub_;
     long long purseChange_ = 0;
+    Settlement settlement_;
 };
 
 }  // namespace rummy

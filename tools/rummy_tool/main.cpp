@@ -20,6 +20,8 @@ const tool::Command kCommands[] = {
     {"simulate", tool::runSimulate, "simulate [--games N] [--players 2..4] [--stake S] [--seed X]"},
     {"stake", tool::runStake, "stake --players 2..4 --current S --purse C --steps N..."},
     {"state", tool::runState, "state [--seed N] [--players 2..4] [--stake S] [--turns T]"},
+    {"settle", tool::runSettle, "settle --stake S --purse C --winner K POINTS... (the human last)"},
+    {"coins", tool::runCoins, "coins N..."},
 };
 
 int usage() {

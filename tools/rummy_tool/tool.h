@@ -63,5 +63,7 @@ Json runDeal(Args& args);
 Json runSimulate(Args& args);
 Json runStake(Args& args);
 Json runState(Args& args);
+Json runSettle(Args& args);
+Json runCoins(Args& args);
 
 }  // namespace tool
