@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-core fonts-dejavu-core
   desktop-file-utils appstream
+  xvfb xdotool
 )
 
 missing=()
