@@ -82,8 +82,9 @@ TEST(RealWindow, AClickOnThePlayButtonOpensTheTable) {
                              "wait-until Game/Table/stock shown 30\n"
                              "screenshot "
                           << shot << "\nquit\n";
-    const std::string env = "env DISPLAY=" + display.name() +
-                            " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software ";
+    const std::string env =
+        "env DISPLAY=" + display.name() +
+        " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software ";
     auto game = std::async(std::launch::async, [&] {
         return testsupport::runCommand(env + RUMMY_BINARY_DIR "/rummy --seed 3 --data-dir " +
                                        dir.file("data") + " --script " + script);

@@ -1,0 +1,59 @@
+// The main menu run by the game binary, headless, one run after another on one data folder the
+// way a player comes back to it: stakes saved across a restart, a fixed table refused one coin
+// short, a game started from the chooser with its stake and seats.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../support/run_command.h"
+#include "../support/temp_dir.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class MenuRuns : public ::testing::Test {
+  protected:
+    // Runs tests/scripts/<script> with its /tmp/shots/ pictures saved in this test's folder.
+    testsupport::CommandResult run(const std::string& script, const std::string& env = "") {
+        std::ifstream in(std::string(RUMMY_TEST_DIR) + "/scripts/" + script);
+        std::string text((std::istreambuf_iterator<char>(in)), {});
+        const std::string marker = "/tmp/shots/";
+        for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at))
+            text.replace(at, marker.size(), dir.path() + "/");
+        const std::string path = dir.file(script);
+        std::ofstream(path) << text;
+        return testsupport::runCommand(env + RUMMY_BINARY_DIR "/rummy --headless --seed 5 " +
+                                       "--data-dir " + dir.file("data") + " --script " + path);
+    }
+    testsupport::TempDir dir;
+};
+
+TEST_F(MenuRuns, StakesThroughTheirStepBoundariesAreKeptAcrossARestart) {
+    for (const char* s : {"menu_prepare.txt", "menu_stakes.txt", "menu_stakes_again.txt"}) {
+        const auto r = run(s);
+        ASSERT_EQ(r.status, 0) << s << "\n" << r.out;
+    }
+    for (const char* shot : {"menu.png", "menu_stakes.png"}) {
+        ASSERT_TRUE(fs::exists(dir.file(shot))) << shot;
+        EXPECT_GT(fs::file_size(dir.file(shot)), 100000u) << shot;  // a whole menu
+    }
+}
+
+TEST_F(MenuRuns, AFixedTableOneCoinShortIsRefused) {
+    const auto r = run("menu_fixed_refused.txt");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("You Dont Have Enough Money To Play On This Table"), std::string::npos)
+        << r.out;
+}
+
+TEST_F(MenuRuns, TheChooserStartsAGameAtItsStakeAndSeats) {
+    for (const char* s : {"menu_prepare.txt", "menu_play_four.txt"}) {
+        const auto r = run(s);
+        ASSERT_EQ(r.status, 0) << s << "\n" << r.out;
+    }
+    EXPECT_TRUE(fs::exists(dir.file("menu_four_seats.png")));
+}
+
+}  // namespace
