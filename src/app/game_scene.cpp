@@ -101,18 +101,10 @@ Label* text(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const st
     return l;
 }
 
-// How a keyed label meets a longer or taller Indian text: by growing (titles and buttons, with
-// room around them) or by keeping its size (captions and lines that fill their plate).
-enum class Room { Grows, Fixed };
+using Room = TextRoom;
 
-// The label's text follows the language by `key`.
 Label* keyed(Label* l, const char* key, Room room) {
-    l->setText(LocalizationManager::Text(key));
-    if (room == Room::Grows)
-        l->node().add<LocalizedText>()->key = key;
-    else
-        l->node().add<LocalizedTextEdited>()->key = key;
-    return l;
+    return keyLabel(l, key, room);
 }
 
 Label* keyedText(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const char* key,

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "art/card_art.h"
-#include "rules/match_rules.h"
 #include "art/table_sprites.h"
 #include "art/ui_art.h"
+#include "art/ui_shapes.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/prefs.h"
@@ -19,10 +19,10 @@
 #include "progress/menu_behavior.h"
 #include "progress/menu_ports.h"
 #include "progress/settings.h"
-#include "store/user_prefs.h"
+#include "rules/match_rules.h"
 #include "services/localization_manager.h"
 #include "services/sound_manager.h"
-#include "art/ui_shapes.h"
+#include "store/user_prefs.h"
 #include "ui/button_look.h"
 #include "ui/localized_text.h"
 #include "ui/on_off_switch.h"
@@ -97,13 +97,12 @@ Label* text(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const st
     return l;
 }
 
-// A label whose text is a key of the screen texts.
+// A label whose text is a key of the screen texts; it grows for Hindi and Gujarati unless it
+// fills its room already.
 Label* keyed(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const std::string& key,
              int px, Color c = Color::white(), bool bold = false,
-             eng::Align align = eng::Align::Center) {
-    Label* l = text(parent, name, pos, size, LocalizationManager::Text(key), px, c, bold, align);
-    l->node().add<LocalizedText>()->key = key;
-    return l;
+             eng::Align align = eng::Align::Center, TextRoom room = TextRoom::Grows) {
+    return keyLabel(text(parent, name, pos, size, "", px, c, bold, align), key, room);
 }
 
 eng::Button* makeButton(Node* n, Keep* keep, std::function<void()> onClick,
@@ -126,8 +125,9 @@ eng::Button* button(Node* parent, Keep* keep, const std::string& name, Vec3 pos,
     eng::Button* b = makeButton(n, keep, std::move(onClick), uiSprite(P::ButtonGrey));
     if (plain)
         text(n, "Text", {0, 3, 0}, size, caption, px, Color::white(), true);
-    else
-        keyed(n, "Text", {0, 3, 0}, size, caption, px, Color::white(), true);
+    else  // a low button has no room above and below its caption for the Indian vowel signs
+        keyed(n, "Text", {0, 3, 0}, size, caption, px, Color::white(), true, eng::Align::Center,
+              size.y >= 54 ? TextRoom::Grows : TextRoom::Fixed);
     return b;
 }
 
@@ -152,7 +152,8 @@ Node* popup(Node* parent, const std::string& name, const std::string& titleKey,
     Node* panel = piece(root, "Panel", {640, 370, 0}, P::PopupPanel);
     keyed(panel, "Title", {0, 132, 0}, {480, 40}, titleKey, 26, kCream, true);
     piece(panel, "Sign", {0, 52, 0}, sign, uiLogicalSize(sign) * 0.8f);
-    Label* msg = keyed(panel, "Message", {0, -22, 0}, {460, 70}, messageKey, 20, kCream);
+    Label* msg = keyed(panel, "Message", {0, -22, 0}, {460, 70}, messageKey, 20, kCream, false,
+                       eng::Align::Center, TextRoom::Fixed);
     msg->wrap = true;
     return root;
 }
@@ -255,7 +256,8 @@ void buildChooser(Node* menu, Keep* keep, CustomeTable* chooser, MenuBehavior* b
         button(row, keep, "Play", {200, 2, 0}, P::ButtonGreen, {104, 46}, "menu.play", 20,
                [behavior, i] { behavior->OnClick(i); });
     }
-    keyed(panel, "Note", {0, -196, 0}, {500, 26}, "menu.stake_note", 15, kSoft);
+    keyed(panel, "Note", {0, -196, 0}, {500, 26}, "menu.stake_note", 15, kSoft, false,
+          eng::Align::Center, TextRoom::Fixed);
 }
 
 void buildTables(Node* menu, Keep* keep, CustomeTable* chooser) {
@@ -322,7 +324,8 @@ void buildSettings(Node* menu, Keep* keep, Settings* settings) {
     view->overlay = overlay;
     overlay->setActive(false);
 
-    keyed(panel, "Title", {0, 252, 0}, {300, 40}, "menu.settings", 26, kCream, true);
+    // A little under the panel's top edge: the Indian vowel signs reach above the line.
+    keyed(panel, "Title", {0, 246, 0}, {300, 40}, "menu.settings", 26, kCream, true);
     iconButton(panel, keep, "Close", {kSettingsW / 2 - 40, 252, 0}, P::IconClose, 40,
                [settings] { settings->TogglePanel(false); });
 

@@ -1,11 +1,12 @@
 #include "progress/settings.h"
 
-#include "rules/enums.h"
 #include "engine/log.h"
 #include "motion/slide_panel.h"
 #include "progress/menu_ports.h"
-#include "store/user_prefs.h"
+#include "rules/enums.h"
+#include "services/localization_manager.h"
 #include "services/sound_manager.h"
+#include "store/user_prefs.h"
 #include "ui/on_off_switch.h"
 
 namespace rummy {
@@ -48,6 +49,7 @@ void Settings::setFonts(int i) {
                           : i == 2 ? Language::Hindi
                                    : Language::English;
     UserPrefs::Language = languageName(lang);
+    LocalizationManager::OnFontsChanged();  // the labels on screen first, then the scene's
     MenuPorts::FontsChanged();
     MenuPorts::LoadScene("MainMenu");
     setLangButtons();

@@ -70,6 +70,15 @@ void LocalizedTextEdited::setText() {
     applyText(node(), key);
 }
 
+eng::Label* keyLabel(eng::Label* label, std::string_view key, TextRoom room) {
+    label->setText(LocalizationManager::Text(key));
+    if (room == TextRoom::Grows)
+        label->node().add<LocalizedText>()->key = std::string(key);
+    else
+        label->node().add<LocalizedTextEdited>()->key = std::string(key);
+    return label;
+}
+
 bool LocalizedTextEdited::onMessage(std::string_view name) {
     if (name != "setFonts") return false;
     setFonts();

@@ -55,4 +55,12 @@ class LocalizedTextEdited final : public eng::Behaviour {
     eng::Subscription changed_;
 };
 
+// How a keyed label meets a longer or taller Indian text: by growing (titles and buttons with
+// room around them: a LocalizedText) or by keeping its size (notes, captions and lines that fill
+// their plate: a LocalizedTextEdited).
+enum class TextRoom { Grows, Fixed };
+
+// Keys `label`: its text in the current language now, and from then on as the language changes.
+eng::Label* keyLabel(eng::Label* label, std::string_view key, TextRoom room);
+
 }  // namespace rummy

@@ -10,8 +10,6 @@
 
 #include "../support/temp_dir.h"
 #include "app/main_menu_scene.h"
-#include "table/board_manager.h"
-#include "rules/seats.h"
 #include "engine/audio.h"
 #include "engine/components.h"
 #include "engine/engine.h"
@@ -25,10 +23,13 @@
 #include "progress/menu_behavior.h"
 #include "progress/menu_ports.h"
 #include "progress/settings.h"
-#include "store/storage_handler.h"
-#include "store/user_prefs.h"
+#include "rules/seats.h"
+#include "services/localization_manager.h"
 #include "services/sound_manager.h"
 #include "services/toast.h"
+#include "store/storage_handler.h"
+#include "store/user_prefs.h"
+#include "table/board_manager.h"
 #include "ui/on_off_switch.h"
 
 using namespace rummy;
@@ -312,9 +313,19 @@ TEST_F(MainMenuTest, LanguageButtonsStoreTheChoiceAndReloadTheMenu) {
     fontChanges = 0;
     tap("MainMenu/Top/Settings");
     run(0.5f);
+    // The labels on screen change before the scene controller hears of it.
+    std::vector<std::string> order;
+    eng::Subscription labels =
+        LocalizationManager::OnChangeFonts.subscribe([&] { order.push_back("labels"); });
+    const auto scene = MenuPorts::fontsChanged;
+    MenuPorts::fontsChanged = [&] {
+        order.push_back("scene");
+        scene();
+    };
     tap("MainMenu/SettingsPanel/Panel/Hindi");
     EXPECT_EQ(UserPrefs::Language.get(), "Hindi");
     EXPECT_EQ(fontChanges, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"labels", "scene"}));
     step(2);  // the menu is built again
     EXPECT_FALSE(button("MainMenu/SettingsPanel/Panel/Hindi")->interactable);
     EXPECT_TRUE(button("MainMenu/SettingsPanel/Panel/English")->interactable);
