@@ -206,8 +206,8 @@ void buildTop(Node* menu, Keep* keep, MenuBehavior* behavior, Settings* settings
     picture(node(top, "Avatar", {62, kTopY, 0}, {80, 80}), avatarSprite(dp > 3 ? 0 : dp));
     text(top, "Name", {250, kTopY + 12, 0}, {260, 34}, UserPrefs::UserName.get(), 26, kCream, true,
          eng::Align::Left);
-    text(top, "Greeting", {250, kTopY - 20, 0}, {260, 24}, "13 Card Rummy", 16, kSoft, false,
-         eng::Align::Left);
+    keyed(top, "Greeting", {250, kTopY - 20, 0}, {260, 24}, "menu.greeting", 16, kSoft, false,
+          eng::Align::Left);
 
     // The purse, in the middle.
     Node* purse = node(top, "Purse", {640, kTopY, 0}, {250, 60});
