@@ -22,6 +22,7 @@ const tool::Command kCommands[] = {
     {"state", tool::runState, "state [--seed N] [--players 2..4] [--stake S] [--turns T]"},
     {"settle", tool::runSettle, "settle --stake S --purse C --winner K POINTS... (the human last)"},
     {"coins", tool::runCoins, "coins N..."},
+    {"records", tool::runRecords, "records add|get ID|update [--data-dir DIR]"},
 };
 
 int usage() {

@@ -65,5 +65,6 @@ Json runStake(Args& args);
 Json runState(Args& args);
 Json runSettle(Args& args);
 Json runCoins(Args& args);
+Json runRecords(Args& args);
 
 }  // namespace tool

@@ -8,6 +8,14 @@ namespace {
 
 using Setup = std::function<void(TestServer&)>;
 
+// The player-record service's three paths, every one answering `reply`.
+Setup records(Reply reply) {
+    return [reply](TestServer& s) {
+        for (const char* path : {"/gameaddplayer", "/gamegetplayer", "/gameupdateplayer"})
+            s.reply(std::string("/pebblemixv1") + path, reply);
+    };
+}
+
 const std::map<std::string, Setup>& modes() {
     static const std::map<std::string, Setup> m = {
         // Every path answers 200 "ok": a probe that finds the internet.
@@ -21,6 +29,21 @@ const std::map<std::string, Setup>& modes() {
          }},
         // Every path accepts the connection and never answers.
         {"stall", [](TestServer& s) { s.fallback([](const Seen&) { return Reply::stalled(); }); }},
+        // The player-record service: registration, lookup and update each answer as named.
+        {"records",
+         [](TestServer& s) {
+             s.reply("/pebblemixv1/gameaddplayer", Reply::text("Done"));
+             s.reply("/pebblemixv1/gamegetplayer", Reply::json(R"([{"GAME":"Marvique"}])"));
+             s.reply("/pebblemixv1/gameupdateplayer", Reply::text("Updated"));
+         }},
+        {"records-exist", records(Reply::text("Exist"))},
+        {"records-exist-lowercase", records(Reply::text("exist"))},
+        {"records-error", records(Reply::text("Error"))},
+        {"records-empty", records(Reply::text(""))},
+        {"records-array", records(Reply::json(R"([{"GAME":"Marvique","NAME":"Asha"}])"))},
+        {"records-garbage", records(Reply::text("<html>not json"))},
+        {"records-status", records(Reply::text("Exist", 500))},
+        {"records-stall", records(Reply::stalled())},
         // Every path answers 500.
         {"error",
          [](TestServer& s) { s.fallback([](const Seen&) { return Reply::text("error", 500); }); }},

@@ -83,6 +83,9 @@ int TestServer::start(int port) {
         port_ = s.bind_to_port("127.0.0.1", port) ? port : -1;
     if (port_ < 0) return -1;
     thread_ = std::thread([this] { impl_->server.listen_after_bind(); });
+    // A stop() that comes before the accept loop runs would be missed, and the loop would then
+    // wait for ever: hand the server over only once it runs.
+    while (!s.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return port_;
 }
 
