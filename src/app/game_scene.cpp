@@ -304,16 +304,25 @@ class ShownUnless : public eng::Behaviour {
 // --- banners, the score board and the popups -------------------------------------------------
 
 Node* makeDeclareBanner(Node& parent) {
-    // An opponent's banner carries its name; the player's says it declared.
+    // Only the first hand laid down is a declaration: every later one is a show, and the
+    // player who shows has lost. An opponent's banner carries its name.
     const Bot* bot = parent.get<Bot>();
+    const User* user = parent.get<User>();
+    const int seat = bot ? bot->playerID : user ? user->playerID : 0;
+    const bool declared = BoardManager::instance && BoardManager::instance->winner == seat;
     Node* b = piece(&parent, "DeclareBanner", {0, 0, 0}, P::DeclaredBannerBlank);
+    // A show is no celebration: the ribbon goes grey.
+    if (!declared) b->get<Picture>()->color = Color::bytes(150, 160, 170);
     if (bot) {
         std::string name = bot->playerName;
         for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         text(b, "Text", {0, 4, 0}, {330, 60},
-             LocalizationManager::Format("table.declared_by", {name}), 30, Color::white(), true);
+             LocalizationManager::Format(declared ? "table.declared_by" : "table.shows_by",
+                                         {name}),
+             30, Color::white(), true);
     } else {
-        keyedText(b, "Text", {0, 4, 0}, {330, 60}, "table.you_declared", 36, Color::white(), true,
+        keyedText(b, "Text", {0, 4, 0}, {330, 60},
+                  declared ? "table.you_declared" : "table.you_lost", 36, Color::white(), true,
                   Room::Fixed);
     }
     return b;
@@ -424,6 +433,24 @@ Node* makePopup(Node* game, const std::string& name, const char* title, const st
     root->setActive(false);
     return root;
 }
+
+// The not-enough-coins message, written when the popup opens: the purse has changed since the
+// scene was made.
+class NoCoinsText : public eng::Behaviour {
+  public:
+    explicit NoCoinsText(Label* l) : label_(l) {}
+
+  protected:
+    void onEnable() override {
+        const auto needed =
+            static_cast<std::int64_t>(BoardManager::betPoints) * BoardManager::kRestartFactor;
+        label_->setText(LocalizationManager::Format(
+            "popup.no_coins", {GetStringFromCoin(UserPrefs::Coins), GetStringFromCoin(needed)}));
+    }
+
+  private:
+    Label* label_;
+};
 
 // A plate with a caption over a value (stake, coins).
 Label* infoPlate(Node* parent, const std::string& name, Vec3 pos, const char* caption) {
@@ -607,13 +634,14 @@ void buildGameScene(Node& root) {
         meld->setActive(false);
     }
 
+    // --- the score board, under the popups that may open over it
+    auto* scores = managers->addChild("ScoreBoard")->add<ScoreBoard>();
+    makeScoreBoard(game, scores, &user->winnerPlayerImage);
+
     board->warningPopup =
-        makePopup(game, "WarningPopup", "popup.no_coins_title",
-                  LocalizationManager::Format(
-                      "popup.no_coins",
-                      {GetStringFromCoin(static_cast<std::int64_t>(BoardManager::betPoints) *
-                                         BoardManager::kRestartFactor)}),
-                  P::WarningSign, "popup.ok");
+        makePopup(game, "WarningPopup", "popup.no_coins_title", "", P::WarningSign, "popup.ok");
+    board->warningPopup->add<NoCoinsText>(
+        board->warningPopup->find("Panel/Message")->get<Label>());
     // Too few coins to play here again: back to the menu to choose another table.
     {
         auto* keep = board->warningPopup->add<Keep>();
@@ -625,10 +653,6 @@ void buildGameScene(Node& root) {
     board->rateUsPopup =
         makePopup(game, "RateUsPopup", "popup.rate_title", LocalizationManager::Text("popup.rate"),
                   P::RateStar, "popup.later");
-
-    // --- the score board
-    auto* scores = managers->addChild("ScoreBoard")->add<ScoreBoard>();
-    makeScoreBoard(game, scores, &user->winnerPlayerImage);
 
     // --- the banner and the screen root it flies to
     board->declareBannerTemplate = makeDeclareBanner;

@@ -58,6 +58,17 @@ TEST(GameScene, ADrawTappedAtOnceLeavesTheOpenCardAndTheJokerAsDealt) {
     EXPECT_EQ(runScript("early_draw.txt", "--players 2 --seed 7", shots, out), 0) << out;
 }
 
+TEST(GameScene, AfterTheDeclarationTheOpponentsShow) {
+    std::vector<fs::path> shots;
+    std::string out;
+    EXPECT_EQ(runScript("banners.txt",
+                        "--players 3 --seed 11 --hand \"2C 3C 4C 5D 6D 7D 8H 9H 10H JS QS KS AS "
+                        "5S 2D\"",
+                        shots, out),
+              0)
+        << out;
+}
+
 TEST(GameScene, TableOptionsAreChecked) {
     for (const char* args :
          {"--players 5", "--players 1", "--stake 0", "--stake x", "--hand \"2C 3C\"",

@@ -228,3 +228,69 @@ TEST_F(GameTest, ACardOfTheJokersRankInFlightWhenTheJokerIsTurnedIsWild) {
     EXPECT_TRUE(seven->cardValue->isJoker());
     EXPECT_TRUE(seven->badgeVisible());
 }
+
+namespace {
+std::string bannerText(eng::Node& player) {
+    eng::Node* t = player.find("DeclareBanner/Text");
+    return t && t->get<eng::Label>() ? t->get<eng::Label>()->text() : "(no banner)";
+}
+std::string upper(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+}  // namespace
+
+// Only the first hand laid down is a declaration: the opponents after it show, and the player
+// who shows after an opponent's declaration is told the game is lost.
+TEST_F(GameTest, AnOpponentsDeclarationThenShowsAndThePlayersLoss) {
+    open(3, 10);
+    untilMyTurn();
+    press(user().newCardButton);
+    ASSERT_TRUE(runUntil([&] { return !user().busy() && user().drawnCard(); }, 3));
+    press(user().discardCardButton);
+    ASSERT_TRUE(runUntil([&] { return board().currentTurn == 1 && bot(1)->canDrawCard; }, 3));
+    bot(1)->OnDeclared();
+    EXPECT_EQ(bannerText(bot(1)->node()), upper(bot(1)->playerName) + " DECLARED");
+    ASSERT_TRUE(runUntil([&] { return bot(2)->declared; }, 5));
+    EXPECT_EQ(bannerText(bot(2)->node()), upper(bot(2)->playerName) + " SHOWS");
+    press(user().declareButton);
+    EXPECT_EQ(bannerText(user().node()), "YOU LOST");
+}
+
+// Short of coins at the score board, NEXT GAME opens the warning over the board: drawn after
+// every part of it, taking the taps there, and saying plainly what the purse lacks.
+TEST_F(GameTest, TheNotEnoughCoinsPopupOpensOverTheScoreBoard) {
+    open(2, 100, kCompleteHand, 8000);  // 80 x 100: just enough to sit down
+    untilMyTurn();
+    press(user().declareButton);
+    ASSERT_TRUE(runUntil([&] { return shown("Game/ScoreBoard/Panel/NextRound"); }, 10));
+    UserPrefs::Coins = 5000;
+    press(find("Game/ScoreBoard/Panel/NextRound")->get<eng::Button>());
+    step(2);
+    ASSERT_TRUE(shown("Game/WarningPopup"));
+    ASSERT_TRUE(shown("Game/ScoreBoard"));
+
+    // The pointer meets the popup's button, not the board under it.
+    eng::Node* ok = find("Game/WarningPopup/Panel/OK");
+    eng::Node* hit = eng::Input::raycast(e(), at(ok));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit == ok || hit->isChildOf(ok)) << hit->name();
+    // Every text of the board is drawn before (under) the popup's texts.
+    eng::DrawList list;
+    e().buildDrawList(list);
+    auto under = [](const eng::Label* l, eng::Node* root) {
+        return l && (&l->node() == root || l->node().isChildOf(root));
+    };
+    int lastBoard = -1, firstPopup = -1;
+    for (int i = 0; i < static_cast<int>(list.size()); ++i) {
+        if (under(list[i].label, find("Game/ScoreBoard"))) lastBoard = i;
+        if (firstPopup < 0 && under(list[i].label, find("Game/WarningPopup"))) firstPopup = i;
+    }
+    ASSERT_GE(lastBoard, 0);
+    EXPECT_GT(firstPopup, lastBoard);
+    EXPECT_EQ(find("Game/WarningPopup/Panel/Message")->get<eng::Label>()->text(),
+              "Your purse of $ 5 K does not cover this stake: another game here needs $ 8 K.");
+
+    press(ok->get<eng::Button>());
+    EXPECT_FALSE(shown("Game/WarningPopup"));
+}

@@ -1,6 +1,7 @@
 // Every text of the table, its popups, banners and score board in the chosen language: keyed
 // labels found in the table, Indian texts in their own script, and nothing left in English
 // but names and amounts.
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,13 @@ bool hasScript(const std::string& s, const std::string& language) {
             (static_cast<unsigned char>(s[i + 1]) & 0xFE) == lo)
             return true;
     return false;
+}
+
+// The text with its coin amounts ("$ 10 K", "$ 1.5 L") taken out: amounts stay as the game
+// writes them in every language.
+std::string withoutAmounts(const std::string& s) {
+    static const std::regex amount(R"(\$ -?[0-9.]+( K| L| Cr)?)");
+    return std::regex_replace(s, amount, "");
 }
 
 }  // namespace
@@ -62,7 +70,7 @@ class TableLanguages : public GameTest {
             keyed += isKeyed;
             if (language == "English") return;
             if (isKeyed) EXPECT_TRUE(hasScript(text, language));
-            if (hasLatinLetter(text)) EXPECT_TRUE(mayStayLatin(text));
+            if (hasLatinLetter(withoutAmounts(text))) EXPECT_TRUE(mayStayLatin(text));
         });
         EXPECT_GT(keyed, 0);
     }
