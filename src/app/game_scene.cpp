@@ -1,5 +1,6 @@
 #include "app/game_scene.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -10,6 +11,7 @@
 
 #include "app/autopilot.h"
 #include "app/game_table.h"
+#include "table/opponent.h"
 #include "art/card_art.h"
 #include "art/card_sprites.h"
 #include "art/table_sprites.h"
@@ -247,28 +249,52 @@ class TurnHint : public eng::Behaviour {
     void update() override {
         const User* u = User::instance;
         const BoardManager* b = BoardManager::instance;
-        // Asked every frame: the line is looked up only when it changes.
+        // Asked every frame: the line is written only when it changes.
         const char* key = nullptr;
+        std::string name;
         if (u && b && !u->declared) {
-            if (b->isDecalred && b->winner != u->playerID)
+            if (b->isDecalred && b->winner != u->playerID) {
                 key = "hint.declare_now";
-            else if (u->canDrawCard)
+            } else if (u->canDrawCard) {
                 key = "hint.draw";
-            else if (u->canDiscardCard && !u->busy())
-                key = "hint.discard";
+            } else if (u->canDiscardCard && !u->busy()) {
+                key = discardHint(*u);
+            } else if (b->currentTurn != 0 && b->currentTurn != u->playerID) {
+                if (const Opponent* o = b->opponent(b->currentTurn)) {
+                    key = kTheirTurn;
+                    name = o->name();
+                }
+            }
         }
-        if (key != key_ || !said_) {
+        if (key != key_ || name != name_ || !said_) {
             key_ = key;
+            name_ = name;
             said_ = true;
-            label_->setText(key ? LocalizationManager::Text(key) : std::string());
+            label_->setText(!key                  ? std::string()
+                            : key == kTheirTurn ? LocalizationManager::Format(key, {name})
+                                                : LocalizationManager::Text(key));
         }
         plate_->setActive(key != nullptr);
     }
 
   private:
+    static constexpr const char* kTheirTurn = "hint.their_turn";
+    // After the draw: what stands between the player and the discard button.
+    static const char* discardHint(const User& u) {
+        const size_t n = u.selectedCards.size();
+        if (n == 1) return "hint.discard_one";
+        if (n == 0) return "hint.discard";
+        // The drawn card comes up selected; tapping the card to throw selects two.
+        const Card* drawn = u.drawnCard();
+        const bool drawnToo = drawn && std::find(u.selectedCards.begin(), u.selectedCards.end(),
+                                                 drawn) != u.selectedCards.end();
+        return drawnToo ? "hint.put_drawn_down" : "hint.select_one";
+    }
+
     Label* label_;
     Node* plate_;
     const char* key_ = nullptr;
+    std::string name_;
     bool said_ = false;
 };
 
@@ -627,9 +653,15 @@ void buildGameScene(Node& root) {
         keyedText(meld, "Title", {0, 104, 0}, {440, 32}, "rules.title", 22, kCream, true,
                   Room::Grows);
         const char* lines[] = {"rules.line1", "rules.line2", "rules.line3", "rules.points"};
-        for (int i = 0; i < 4; ++i)
-            keyedText(meld, "Line" + std::to_string(i + 1), {0, 52 - i * 34.f, 0}, {440, 28},
-                      lines[i], 18, i == 3 ? kGold : kCream, i == 3, Room::Fixed, eng::Align::Left);
+        for (int i = 0; i < 4; ++i) {
+            // The points line says how counting works, on two lines.
+            const bool points = i == 3;
+            Label* l = keyedText(meld, "Line" + std::to_string(i + 1),
+                                 {0, points ? -64.f : 52 - i * 34.f, 0}, {440, points ? 52.f : 28},
+                                 lines[i], points ? 17 : 18, points ? kGold : kCream, points,
+                                 Room::Fixed, eng::Align::Left);
+            l->wrap = points;
+        }
         user->meldInfoPanel = meld;
         meld->setActive(false);
     }

@@ -44,8 +44,8 @@ enum class UiPiece : int {
     SeatPlate,   // dark plate for an opponent's name and points, under the avatar
     // The player's hand.
     SequenceDone,     // green check-circle
-    SequencePending,  // the same in yellow
-    SequenceGlyph,    // the same in white, to be tinted
+    SequencePending,  // a yellow ring with three dots: not yet
+    SequenceGlyph,    // the ring with the dots in white, to be tinted
     GroupStripe,      // white bar under a group, to be tinted
     AddHere,          // pill with "+ ADD HERE"
     AddHereBlank,     // the same pill with the "+" only, for a translated label

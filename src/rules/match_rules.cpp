@@ -99,6 +99,14 @@ float groupSpacing(int groups) {
     return -45;
 }
 
+HandRow handRow(float groupsWidth, int groups, float maxWidth) {
+    HandRow r;
+    r.gap = kHandGroupGap;
+    const float width = groupsWidth + r.gap * static_cast<float>(std::max(groups - 1, 0));
+    if (width > maxWidth && width > 0) r.scale = maxWidth / width;
+    return r;
+}
+
 int nextStake(int current, int value, std::int64_t coins) {
     int step;
     if (current < 100) step = 1;

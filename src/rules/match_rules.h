@@ -43,6 +43,17 @@ RateUsDecision rateUsAfterGame(int gamesPlayed, int rateUs, bool internet);
 // Gap between the hand's groups by their number.
 float groupSpacing(int groups);
 
+// The hand's row of groups as the table lays it out: neighbours never overlap (one-card groups
+// would run their verdicts and add-here pills together), so the gap stays fixed and a row
+// wider than `maxWidth` is drawn smaller instead. `groupsWidth` is the groups' own widths
+// added up.
+struct HandRow {
+    float gap = 0;
+    float scale = 1;
+};
+inline constexpr float kHandGroupGap = 14;
+HandRow handRow(float groupsWidth, int groups, float maxWidth);
+
 // The stake chooser's step rule: the stake after `value` steps from `current` with this purse.
 int nextStake(int current, int value, std::int64_t coins);
 

@@ -430,10 +430,26 @@ void User::clearBotGroups() {
 
 void User::adjustSpacing() {
     if (!handCard) return;
-    if (auto* layout = handCard->get<eng::HorizontalLayout>()) {
-        layout->setSpacing(groupSpacing(static_cast<int>(groupedCards.size())));
-        layout->rebuild();
+    auto* layout = handCard->get<eng::HorizontalLayout>();
+    if (!layout) return;
+    float widths = 0;
+    int groups = 0;
+    for (const auto& child : handCard->children()) {
+        if (!child->activeSelf() || child->pendingDestroy()) continue;
+        widths += child->size().x * child->localScale().x;
+        ++groups;
+        // The verdict stays inside its own group, smaller under a lone card.
+        if (auto* g = child->get<CardGroup>(); g && g->verdict) {
+            const float w = child->size().x;
+            g->verdict->node().setSize({w, 22});
+            g->verdict->setFontSize(w < 2 * Card::kWidth ? 13 : 15);
+        }
     }
+    const HandRow row = handRow(widths, groups, kHandRowWidth);
+    layout->setSpacing(row.gap);
+    // The score board gives the holder a scale of its own once the hand is down.
+    if (!declared) handCard->setLocalScale(row.scale);
+    layout->rebuild();
 }
 
 void User::ShowCards() {

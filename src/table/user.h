@@ -28,6 +28,8 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     static constexpr float kBannerFlight = 0.8f;
     static constexpr float kBannerLife = 1.0f;
     static constexpr float kMeldInfoSeconds = 3.0f;
+    // The widest the row of groups is drawn, between the player's corner and the indicators.
+    static constexpr float kHandRowWidth = 880;
 
     // --- scene parts
     int playerID = 1;

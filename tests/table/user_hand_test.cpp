@@ -19,6 +19,22 @@ bool lifted(Card* c) {
 }
 }  // namespace
 
+// Neighbouring groups leave a gap between them, and each group's verdict and add-here pill
+// stay inside its own width, so nothing of one runs into the next.
+static void expectGroupsApart(User& u) {
+    const float scale = u.handCard->localScale().x;
+    float lastRight = -1e9f;
+    for (const auto& child : u.handCard->children()) {
+        auto* g = child->get<CardGroup>();
+        if (!g || !child->activeSelf() || child->pendingDestroy()) continue;
+        const float half = child->size().x * scale / 2, x = child->position().x;
+        EXPECT_GT(x - half, lastRight + 5) << child->name();
+        lastRight = x + half;
+        for (eng::Node* part : {&g->verdict->node(), g->addHereButton})
+            EXPECT_LE(part->size().x * scale, child->size().x * scale + 0.01f) << part->name();
+    }
+}
+
 TEST_F(GameTest, SelectionOffersTheButtonsAndAddHereEmptiesAGroup) {
     open(2, 10, kHand);
     untilMyTurn();
@@ -34,11 +50,11 @@ TEST_F(GameTest, SelectionOffersTheButtonsAndAddHereEmptiesAGroup) {
     EXPECT_FALSE(lifted(card("7C")));
     EXPECT_TRUE(user().selectedCards.empty());
 
-    // A group of one card: six groups now, and the gap between them closes to -15.
+    // A group of one card: six groups now, two of them lone cards side by side, still apart.
     tap(card("7C"));
     user().OnGroupCards();
     EXPECT_EQ(groups().size(), 6u);
-    EXPECT_EQ(user().handCard->get<eng::HorizontalLayout>()->spacing(), -15);
+    expectGroupsApart(user());
     EXPECT_EQ(groupOf("2C"), "2C 3C 4C");
 
     // Two cards of two groups: group, not discard; add-here on every group holding neither.
@@ -51,13 +67,13 @@ TEST_F(GameTest, SelectionOffersTheButtonsAndAddHereEmptiesAGroup) {
     for (const char* c : {"7D", "5H"})
         EXPECT_FALSE(card(c)->group()->addHereButton->activeSelf()) << c;
 
-    // Add here: the lone 7D leaves an empty group, which goes; five groups, the gap back to 5.
+    // Add here: the lone 7D leaves an empty group, which goes; five groups.
     tap(at(card("7C")->group()->addHereButton));
     step();
     EXPECT_EQ(groupOf("7C"), "7C 7D 7H");
     EXPECT_EQ(card("7C")->group()->meld, Meld::Set);
     EXPECT_EQ(groups().size(), 5u);
-    EXPECT_EQ(user().handCard->get<eng::HorizontalLayout>()->spacing(), 5);
+    expectGroupsApart(user());
     EXPECT_TRUE(user().selectedCards.empty());
     // Two pure sequences and a set: only 5H counts (the joker is worth nothing).
     EXPECT_EQ(user().points, 5);

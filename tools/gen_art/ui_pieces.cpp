@@ -350,13 +350,15 @@ Canvas drawWinnerRing() {
 
 // ---------------------------------------------------------------- the hand
 
-void checkCircle(Canvas& cv, Color ring, Color tick, Color disc, float discAlpha) {
+// The "not yet" mark: the same ring with three dots where the tick would be, so a waiting
+// indicator never reads as done whatever its colour.
+void waitingCircle(Canvas& cv, Color ring, Color dots, Color disc, float discAlpha) {
     const int S = rummy::kSequenceIconSize;
     const float c = S / 2.0f, r = 26;
     shadow(cv, Path().addCircle(c, c, r + 2), 2, 2, 0.35f);
     if (discAlpha > 0) fillPath(cv, Path().addCircle(c, c, r), disc, discAlpha);
     strokePath(cv, Path().addCircle(c, c, r), 4.5f, ring);
-    strokePath(cv, polyline({{c - 12, c + 1}, {c - 3, c + 10}, {c + 13, c - 8}}), 6.5f, tick);
+    for (int i = -1; i <= 1; ++i) fillPath(cv, Path().addCircle(c + i * 11.f, c, 4.2f), dots);
 }
 
 Canvas drawSequence(UiPiece p) {
@@ -371,9 +373,9 @@ Canvas drawSequence(UiPiece p) {
         strokePath(cv, Path().addCircle(c, c, 26), 3.5f, kWhite);
         strokePath(cv, polyline({{c - 12, c + 1}, {c - 3, c + 10}, {c + 13, c - 8}}), 6.5f, kWhite);
     } else if (p == UiPiece::SequencePending) {
-        checkCircle(cv, rgb(0xFFD23F), rgb(0xFFD23F), rgb(0x062220), 0.6f);
+        waitingCircle(cv, rgb(0xFFD23F), rgb(0xFFD23F), rgb(0x062220), 0.6f);
     } else {
-        checkCircle(cv, kWhite, kWhite, kWhite, 0);
+        waitingCircle(cv, kWhite, kWhite, kWhite, 0);
     }
     return cv;
 }
@@ -609,10 +611,10 @@ Canvas drawMeldInfo(Fonts& fonts) {
     Path body = Path().addRoundRect(12, 4, W - 24, H - 24, 30);
     shadow(cv, body, 8, 8, 0.5f);
     fillPath(cv, body,
-             vgrad(withAlpha(rgb(0x0E3A36), 0.94f), withAlpha(rgb(0x041716), 0.94f), 4, H - 20));
+             vgrad(rgb(0x0E3A36), rgb(0x041716), 4, H - 20));  // opaque: read over the hand
     Mask head = intersect(fillMask(body, W, H),
                           fillMask(Path().addRect(0, 0, W, rummy::kMeldInfoHeaderHeight), W, H));
-    cv.fill(head, withAlpha(rgb(0x1F7D6F), 0.9f));
+    cv.fill(head, rgb(0x1F7D6F));
     cv.fill(fillMask(Path().addRect(14, rummy::kMeldInfoHeaderHeight - 2, W - 28, 4), W, H),
             goldPaint(rummy::kMeldInfoHeaderHeight - 2, rummy::kMeldInfoHeaderHeight + 2));
     strokePath(cv, Path().addRoundRect(13.5f, 5.5f, W - 27, H - 27, 28.5f), 3, rgb(0xE9B955), 0.9f);
