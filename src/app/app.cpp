@@ -19,6 +19,7 @@
 #include "platform/store_page.h"
 #include "rules/notation.h"
 #include "rules/seats.h"
+#include "services/save_warning.h"
 #include "store/user_prefs.h"
 #include "table/board_manager.h"
 
@@ -148,6 +149,7 @@ int runApp(const Options& o) {
             if (dt > 0.1f) dt = 0.1f;  // a stall (window dragged, debugger) is not a time jump
         }
         engine.step(dt);
+        SaveWarning::Check();
         if (engine.quitRequested()) break;
     }
     return 0;

@@ -58,6 +58,25 @@ std::string utcStamp() {
     return buf;
 }
 
+// A file: URI for a path (absolute, with the characters URIs treat specially escaped).
+std::string fileUri(const std::string& path, bool immutable) {
+    std::error_code ec;
+    fs::path abs = fs::absolute(path, ec);
+    const std::string p = ec ? path : abs.string();
+    std::string uri = "file://";
+    for (unsigned char c : p) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
+}
+
 std::unique_ptr<Prefs>& globalSlot() {
     static std::unique_ptr<Prefs> slot;
     return slot;
@@ -71,18 +90,32 @@ Prefs::Prefs(std::string path, Sync sync) : path_(std::move(path)), sync_(sync) 
         return;
     }
     std::string reason;
-    OpenResult result = openFile(&reason);
+    OpenResult result = openFile(OpenMode::ReadWrite, &reason);
     if (result == OpenResult::Damaged) {
         // Moved while still open: closing would otherwise delete the damaged -wal file.
         bool moved = moveAside(reason);
         close();
-        if (moved) result = openFile(&reason);
+        if (moved) result = openFile(OpenMode::ReadWrite, &reason);
+    }
+    std::error_code ec;
+    if (result == OpenResult::Failed && fs::exists(path_, ec)) {
+        // The player's file is there but cannot be written: show what it holds, change nothing.
+        close();
+        std::string readReason;
+        if (openReadOnly(&readReason)) {
+            Log::write("Prefs: cannot write " + path_ + " (" + reason +
+                       "); reading it as it is, nothing will be saved");
+            unsaved_ = true;
+            return;
+        }
+        reason += "; read-only: " + readReason;
     }
     if (result != OpenResult::Ok) {
         close();
         Log::write("Prefs: cannot open " + path_ + " (" + reason +
                    "); using a store in memory, nothing will be saved");
         openMemory();
+        unsaved_ = true;
     }
 }
 
@@ -90,9 +123,35 @@ Prefs::~Prefs() {
     close();
 }
 
-Prefs::OpenResult Prefs::openFile(std::string* reason) {
-    int rc =
-        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+bool Prefs::openReadOnly(std::string* reason) {
+    if (openFile(OpenMode::ReadOnly, reason) == OpenResult::Ok) return true;
+    close();
+    // Without its -shm file a WAL store opens only as immutable, which would not see a log that
+    // still holds writes: those are the player's latest, so never skip them.
+    std::error_code ec;
+    const auto walSize = fs::file_size(path_ + "-wal", ec);
+    if (!ec && walSize > 0) return false;
+    if (openFile(OpenMode::Immutable, reason) == OpenResult::Ok) return true;
+    close();
+    return false;
+}
+
+Prefs::OpenResult Prefs::openFile(OpenMode mode, std::string* reason) {
+    std::error_code ec;
+    // A store of no bytes is not a first launch: the file was there and lost its content.
+    if (fs::exists(path_, ec) && fs::file_size(path_, ec) == 0 && !ec &&
+        !(fs::exists(path_ + "-wal", ec) && fs::file_size(path_ + "-wal", ec) > 0)) {
+        *reason = "empty file";
+        return OpenResult::Damaged;
+    }
+    int rc;
+    if (mode == OpenMode::ReadWrite) {
+        rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    } else {
+        rc = sqlite3_open_v2(fileUri(path_, mode == OpenMode::Immutable).c_str(), &db_,
+                             SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    }
     auto fail = [&](int code) {
         *reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         return isDamage(code) ? OpenResult::Damaged : OpenResult::Failed;
@@ -134,6 +193,14 @@ Prefs::OpenResult Prefs::openFile(std::string* reason) {
         return OpenResult::Damaged;
     }
 
+    if (mode != OpenMode::ReadWrite) {
+        if (!select_) {
+            *reason = "no entries table";
+            return OpenResult::Failed;
+        }
+        persistent_ = readOnly_ = true;
+        return OpenResult::Ok;
+    }
     if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
     const char* syncSql =
@@ -168,7 +235,7 @@ void Prefs::close() {
     select_ = upsert_ = nullptr;
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
-    persistent_ = false;
+    persistent_ = readOnly_ = false;
 }
 
 bool Prefs::moveAside(const std::string& reason) {
@@ -355,6 +422,7 @@ bool Prefs::storeValue(std::string_view key, const Value& value) {
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
     if (rc == SQLITE_DONE) return true;
+    unsaved_ = true;
     Log::write("Prefs: cannot store \"" + std::string(key) + "\" (" + sqlite3_errmsg(db_) + ")");
     return false;
 }
@@ -379,6 +447,7 @@ bool Prefs::endBatch() {
         inTransaction_ = false;
         if (!exec("COMMIT")) {
             exec("ROLLBACK");
+            unsaved_ = true;
             // The file lost the whole batch: the values stay readable, a later write stores them.
             for (Entry* e : batchEntries_) e->stored = false;
             batchFailed_ = true;

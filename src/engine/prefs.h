@@ -5,9 +5,11 @@
 // - a write is visible to every later read at once;
 // - a write that has returned survives the process being killed (and, with Sync::Full, a power
 //   cut); a batch is durable, all or nothing, once batch() returns;
-// - the store never fails to the game: a damaged file is moved aside and an empty store starts,
-//   a file that cannot be opened falls back to a store in memory, a failed write is logged and
-//   its value still reads back for the rest of the run.
+// - the store never fails to the game: a damaged (or empty) file is moved aside and an empty
+//   store starts; a file that can be read but not written (a read-only folder, a full disk) is
+//   read as it is and left untouched; a file that cannot be opened at all falls back to a store
+//   in memory; a failed write is logged and its value still reads back for the rest of the run.
+//   unsaved() tells the game when writes are not reaching the file, so it can tell the player.
 // Use it from the main loop only; it takes no locks. One Prefs object per file per process:
 // reads are served from a cache that only this object's own writes keep current.
 #include <cstddef>
@@ -85,6 +87,11 @@ class Prefs {
     const std::string& path() const { return path_; }
     // False when this store lives in memory only (asked for, or a file could not be opened).
     bool persistent() const { return persistent_; }
+    // The file could only be opened to read: every write stays in this run.
+    bool readOnly() const { return readOnly_; }
+    // Progress is not being kept: a file was asked for but is read-only or could not be opened,
+    // or a write or a batch did not reach it this run. Stays true for the rest of the run.
+    bool unsaved() const { return unsaved_; }
 
     // The process-wide store the game uses. Until open() or useInMemory() is called it is an
     // empty store in memory. open() and useInMemory() replace it: take no references across them.
@@ -108,7 +115,11 @@ class Prefs {
     using Cache = std::unordered_map<std::string, Entry, KeyHash, std::equal_to<>>;
 
     enum class OpenResult { Ok, Damaged, Failed };
-    OpenResult openFile(std::string* reason);
+    // ReadOnly reads a WAL store whose -shm file exists; Immutable one without a write-ahead log
+    // left to replay, in a folder where the -shm file cannot be made.
+    enum class OpenMode { ReadWrite, ReadOnly, Immutable };
+    OpenResult openFile(OpenMode mode, std::string* reason);
+    bool openReadOnly(std::string* reason);
     void openMemory();
     void close();
     bool moveAside(const std::string& reason);
@@ -124,6 +135,8 @@ class Prefs {
     std::string path_;
     Sync sync_;
     bool persistent_ = false;
+    bool readOnly_ = false;
+    bool unsaved_ = false;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <optional>
 
+#include "../support/mounts.h"
 #include "../support/temp_dir.h"
 #include "engine/log.h"
 
@@ -294,6 +296,7 @@ TEST(Prefs, ADamagedFileIsMovedAsideAndAnEmptyStoreStarts) {
              for (std::size_t k = 8192; k < 16384; ++k) bytes[k] = static_cast<char>(k * 31);
              testsupport::writeFile(path, bytes);
          }},
+        {"empty", [](const std::string& path) { testsupport::writeFile(path, ""); }},
         {"another layout",
          [](const std::string& path) {
              sqlite3* db = nullptr;
@@ -332,6 +335,90 @@ TEST(Prefs, ADamagedFileIsMovedAsideAndAnEmptyStoreStarts) {
         EXPECT_EQ(reopened.getInt("fresh"), 5);
         EXPECT_EQ(damagedAsides(dir), asides);
     }
+}
+
+// The bytes of a store's files, to show that nothing in them changed.
+std::string storeBytes(const std::string& path) {
+    return testsupport::readFile(path) + "|" + testsupport::readFile(path + "-wal");
+}
+
+TEST(Prefs, AStoreThatCannotBeWrittenIsReadAsItIsAndLeftWhole) {
+    struct Case {
+        const char* name;
+        bool killed;    // the last run was killed: its log still holds the latest writes
+        bool fullDisk;  // else a read-only folder
+    } cases[] = {
+        {"read-only folder", false, false},
+        {"read-only folder after a kill", true, false},
+        {"full disk", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string store = dir.file("store");
+        fs::create_directories(store);
+        const std::string path = store + "/prefs.sqlite";
+        std::optional<testsupport::TinyDisk> disk;
+        if (c.fullDisk) {
+            disk.emplace(store, 256 * 1024);
+            if (!disk->available()) GTEST_SKIP() << "no mounts here: " << disk->problem();
+        }
+        {
+            Prefs p(path);
+            p.setFloat("coin", 55555.0f);
+            p.setString("name", "Ravi");
+            if (c.killed) {
+                // A copy taken while the store is open is what a kill leaves behind.
+                for (const char* suffix : {"", "-wal", "-shm"})
+                    fs::copy_file(path + suffix, dir.file(std::string("copy") + suffix));
+            }
+        }
+        if (c.killed) {
+            for (const char* suffix : {"", "-wal", "-shm"})
+                fs::rename(dir.file(std::string("copy") + suffix), path + suffix);
+            ASSERT_GT(fs::file_size(path + "-wal"), 0u);
+        }
+        std::optional<testsupport::ReadOnlyFolder> readOnly;
+        if (c.fullDisk) {
+            disk->fill();
+        } else {
+            readOnly.emplace(store);
+            if (!readOnly->available()) GTEST_SKIP() << "no mounts here: " << readOnly->problem();
+        }
+        const std::string before = storeBytes(path);
+
+        eng::Log::Capture log;
+        {
+            Prefs p(path);
+            EXPECT_TRUE(p.persistent());
+            EXPECT_EQ(p.getFloat("coin"), 55555.0f);  // the player's own profile, not a fresh one
+            EXPECT_EQ(p.getString("name"), "Ravi");
+            EXPECT_FALSE(p.setFloat("coin", 1.0f));
+            EXPECT_EQ(p.getFloat("coin"), 1.0f);  // the run goes on with what it wrote
+            EXPECT_TRUE(p.unsaved());
+        }
+        EXPECT_EQ(log.count("is damaged"), 0);
+        EXPECT_EQ(storeBytes(path), before);
+        readOnly.reset();
+        disk.reset();
+    }
+}
+
+TEST(Prefs, UnsavedTellsWhenWritesStopReachingTheFile) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.sqlite");
+    EXPECT_FALSE(Prefs().unsaved());  // in memory on purpose: nothing was to be kept
+    Prefs p(path);
+    EXPECT_TRUE(p.setInt("k", 1));
+    EXPECT_FALSE(p.unsaved());
+    {
+        testsupport::FileSizeLimit diskFull(1);
+        EXPECT_FALSE(p.setInt("k", 2));
+    }
+    EXPECT_TRUE(p.unsaved());
+    EXPECT_TRUE(p.setInt("k", 3));
+    EXPECT_TRUE(p.unsaved());  // for the rest of the run: something may have been lost
+    EXPECT_TRUE(Prefs(dir.file("no/such/folder/prefs.sqlite")).unsaved());
 }
 
 TEST(Prefs, AFileThatCannotBeOpenedFallsBackToMemory) {

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "../support/mounts.h"
 #include "../support/run_command.h"
 #include "../support/scratch.h"
+#include "../support/temp_dir.h"
 
 namespace {
 using Result = testsupport::CommandResult;
@@ -95,4 +97,23 @@ TEST(GameBinary, ATapOnAnAnimatedButtonWritesSoundSamples) {
         if (v > 1000 || v < -1000) ++loud;
     }
     EXPECT_GT(loud, 1000) << "the ding was not mixed";
+}
+
+// The player's store on a folder that has become read-only: the game shows the profile it holds,
+// says once that progress cannot be saved, and leaves the file as it was.
+TEST(GameBinary, AStoreThatCannotBeWrittenShowsTheRealProfileAndSaysSo) {
+    const auto dir = testsupport::scratchDir() / "data";
+    const std::string dd = " --headless --data-dir " + dir.string() + " --script ";
+    auto r = run(dd + tempFile("set.txt", "wait 0.2\nset-pref coin 55555\nset-pref name Ravi\n"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string before = testsupport::readFile((dir / "prefs.sqlite").string());
+    testsupport::ReadOnlyFolder readOnly(dir.string());
+    if (!readOnly.available()) GTEST_SKIP() << "no mounts here: " << readOnly.problem();
+    r = run(dd + tempFile("get.txt",
+                          "expect-pref coin 55555\nexpect-pref name Ravi\n"
+                          "wait-until Message shown 1\n"
+                          "expect-text Message \"Progress cannot be saved on this device.\"\n"
+                          "set-pref coin 1\nwait 2.5\nwait-until Message hidden 1\n"));
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(testsupport::readFile((dir / "prefs.sqlite").string()), before);
 }
