@@ -91,4 +91,20 @@ TEST(RummyTool, BadInputNamesTheWordAndExitsWithTwo) {
     }
 }
 
+TEST(RummyTool, RefusesMoreCardsThanTwoPacksHold) {
+    const auto cards = [](int n) {
+        std::string s;
+        for (int k = 0; k < n; ++k) s += k % 2 ? " 4S" : " JK";
+        return s;
+    };
+    EXPECT_EQ(tool("meld" + cards(108)).status, 0);
+    // 40,040 cards took seconds to sort; refused at once.
+    for (const std::string& args : {"meld" + cards(109), "meld" + cards(40040),
+                                    "hand '" + cards(100) + "' --loose" + cards(9)}) {
+        const ToolRun r = tool(args);
+        EXPECT_EQ(r.status, 2) << args.substr(0, 40);
+        EXPECT_NE(r.out.find("two packs hold 108"), std::string::npos) << r.out;
+    }
+}
+
 }  // namespace

@@ -36,8 +36,12 @@ TEST(SimulateTool, PrintsTheFiguresOfTheGamesItPlayed) {
 }
 
 TEST(SimulateTool, RefusesBadOptions) {
-    for (const char* args : {"simulate --players 5", "simulate --games 0", "simulate --stake 0",
-                             "simulate --seed", "simulate --turbo"}) {
+    // Numbers past 32 bits are refused, not wrapped into range (4294967297 is 2^32 + 1).
+    for (const char* args :
+         {"simulate --players 5", "simulate --games 0", "simulate --stake 0", "simulate --seed",
+          "simulate --turbo", "simulate --games 4294967297 --players 4294967298",
+          "simulate --stake 4294967306", "simulate --games -1",
+          "simulate --seed 18446744073709551616", "simulate --games 1.5"}) {
         const auto r = testsupport::runTool(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
     }

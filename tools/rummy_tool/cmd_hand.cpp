@@ -39,6 +39,9 @@ Json runHand(Args& args) {
     for (std::string_view w : looseArgs)
         for (rummy::CardValue* c : parseCards(pool, w, wild)) looseCards.push_back(c);
     if (groups.empty() && looseCards.empty()) throw UsageError("missing value: no cards given");
+    std::size_t count = looseCards.size();
+    for (const auto& g : groups) count += g.size();
+    checkCardCount(count, "a hand");
 
     Json groupsJson = Json::array();
     std::vector<rummy::HandGroup> hand;

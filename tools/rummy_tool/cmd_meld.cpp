@@ -11,6 +11,7 @@ Json runMeld(Args& args) {
     for (std::string_view w : words)
         for (rummy::CardValue* c : parseCards(pool, w, wild)) group.push_back(c);
     if (group.empty()) throw UsageError("missing value: no cards given");
+    checkCardCount(group.size(), "a group");
     const rummy::MeldResult r = rummy::updateGroup(group);
     return groupJson(group, r);
 }

@@ -13,19 +13,16 @@ Json runSimulate(Args& args) {
     while (!args.done()) {
         const std::string_view w = args.next();
         if (w == "--games")
-            o.games = static_cast<int>(parseNumber(args.value(w)));
+            o.games = static_cast<int>(parseNumber(w, args.value(w), 1, 1000000));
         else if (w == "--players")
-            o.players = static_cast<int>(parseNumber(args.value(w)));
+            o.players = static_cast<int>(parseNumber(w, args.value(w), 2, 4));
         else if (w == "--stake")
-            o.stake = static_cast<int>(parseNumber(args.value(w)));
+            o.stake = static_cast<int>(parseNumber(w, args.value(w), 1, 1000000));
         else if (w == "--seed")
             o.seed = parseNumber(args.value(w));
         else
             throw UsageError("unknown option '" + std::string(w) + "'");
     }
-    if (o.games < 1 || o.games > 1000000) throw UsageError("--games must be 1 to 1000000");
-    if (o.players < 2 || o.players > 4) throw UsageError("--players must be 2, 3 or 4");
-    if (o.stake < 1 || o.stake > 1000000) throw UsageError("--stake must be 1 to 1000000");
 
     const rummy::SimulationSummary s = rummy::simulate(o);
     Json bySeat = Json::object();

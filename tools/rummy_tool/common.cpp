@@ -10,6 +10,22 @@ std::string_view Args::value(std::string_view option) {
     return next();
 }
 
+std::uint64_t parseNumber(std::string_view option, std::string_view word, std::uint64_t lo,
+                          std::uint64_t hi) {
+    std::uint64_t v = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
+    if (ec != std::errc() || end != word.data() + word.size() || word.empty() || v < lo || v > hi)
+        throw UsageError(std::string(option) + " must be " + std::to_string(lo) + " to " +
+                         std::to_string(hi) + ", not '" + std::string(word) + "'");
+    return v;
+}
+
+void checkCardCount(std::size_t count, std::string_view what) {
+    if (count > kMaxCards)
+        throw UsageError(std::string(what) + " of " + std::to_string(count) +
+                         " cards: two packs hold " + std::to_string(kMaxCards));
+}
+
 int parseWildRank(std::string_view word) {
     const auto rank = rummy::parseRank(word);
     if (!rank) throw UsageError("unknown rank '" + std::string(word) + "'");

@@ -44,6 +44,14 @@ int parseWildRank(std::string_view word);
 // The words of a command that takes only `--wild RANK` and cards; sets `wild` (0 when absent).
 std::vector<std::string_view> wildAndCardWords(Args& args, int& wild);
 std::uint64_t parseNumber(std::string_view word);
+// The value of `option` as a whole number from `lo` to `hi`; a sign, a fraction, a number past
+// 64 bits or one out of range is a usage error (nothing wraps into range).
+std::uint64_t parseNumber(std::string_view option, std::string_view word, std::uint64_t lo,
+                          std::uint64_t hi);
+// No group or hand holds more cards than the game's packs: checked before any sorting, which
+// costs the square of the count.
+inline constexpr std::size_t kMaxCards = 108;
+void checkCardCount(std::size_t count, std::string_view what);
 // Cards of one argument (one or more words); unknown words become usage errors.
 std::vector<rummy::CardValue*> parseCards(rummy::CardPool& pool, std::string_view text,
                                           int wildRank);
