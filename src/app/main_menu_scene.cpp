@@ -20,6 +20,7 @@
 #include "progress/menu_ports.h"
 #include "progress/settings.h"
 #include "rules/match_rules.h"
+#include "services/internet_status.h"
 #include "services/localization_manager.h"
 #include "services/sound_manager.h"
 #include "store/user_prefs.h"
@@ -385,6 +386,8 @@ void buildMainMenuScene(Node& root) {
     managers->addChild("LocalizationManager")->add<LocalizationManager>();
     managers->addChild("MoveObject")->add<MoveObject>();
     managers->addChild("SoundManager")->add<SoundManager>();
+    // Checks the connection from the start, so the exit knows the answer.
+    managers->addChild("InternetStatus")->add<InternetStatus>();
     auto* behavior = managers->addChild("MenuBehavior")->add<MenuBehavior>();
     auto* chooser = managers->addChild("CustomeTable")->add<CustomeTable>();
 

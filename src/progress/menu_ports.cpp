@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "platform/store_page.h"
+#include "services/internet_status.h"
 
 namespace rummy {
 
@@ -11,7 +12,7 @@ void MenuPorts::LoadScene(const std::string& scene) {
 }
 
 bool MenuPorts::InternetAvailable() {
-    return internetAvailable ? internetAvailable() : true;
+    return internetAvailable ? internetAvailable() : InternetStatus::isInternetAvailabel();
 }
 
 void MenuPorts::FontsChanged() {

@@ -10,7 +10,8 @@ namespace rummy {
 struct MenuPorts {
     // Changes scene from a menu control (the scene controller's overlay when there is one).
     static inline std::function<void(const std::string& scene)> loadScene;
-    // The last connectivity answer (true before any check has completed).
+    // The last connectivity answer (true before any check has completed); by default
+    // InternetStatus, which starts a new check at each read.
     static inline std::function<bool()> internetAvailable;
     // The language changed: texts and fonts follow it.
     static inline std::function<void()> fontsChanged;

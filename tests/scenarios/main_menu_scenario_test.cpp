@@ -1,6 +1,7 @@
 // The main menu run by the game binary, headless, one run after another on one data folder the
 // way a player comes back to it: stakes saved across a restart, a fixed table refused one coin
-// short, a game started from the chooser with its stake and seats.
+// short, a game started from the chooser with its stake and seats, the back key twice to leave
+// with and without a connection.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "../support/run_command.h"
 #include "../support/temp_dir.h"
+#include "test_server.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -54,6 +56,27 @@ TEST_F(MenuRuns, TheChooserStartsAGameAtItsStakeAndSeats) {
         ASSERT_EQ(r.status, 0) << s << "\n" << r.out;
     }
     EXPECT_TRUE(fs::exists(dir.file("menu_four_seats.png")));
+}
+
+TEST_F(MenuRuns, TheBackKeyTwiceQuitsWhenOnline) {
+    rummy::testing::TestServer probe;
+    ASSERT_GT(probe.start(), 0);
+    probe.reply("/probe", rummy::testing::Reply::text("ok"));
+    const auto r =
+        run("menu_back_exit.txt", "env RUMMY_PROBE_HTTP_URL=" + probe.url("/probe") + " ");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_GE(probe.requestCount("/probe"), 1u);
+    // It quit at the second release: the popup's picture was never taken.
+    EXPECT_NE(r.out.find("DoExit"), std::string::npos) << r.out;
+    EXPECT_FALSE(fs::exists(dir.file("menu_exit_popup.png")));
+}
+
+TEST_F(MenuRuns, TheBackKeyTwiceShowsTheExitPopupWhenOffline) {
+    const auto r = run("menu_back_exit.txt",
+                       "env RUMMY_PROBE_HTTP_URL=http://127.0.0.1:" +
+                           std::to_string(rummy::testing::TestServer::refusedPort()) + "/ ");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(fs::exists(dir.file("menu_exit_popup.png"))) << r.out;
 }
 
 }  // namespace
