@@ -40,6 +40,22 @@ TEST(GameScene, TheAutopilotPlaysAFourSeatGameToTheScoreBoard) {
     }
 }
 
+// The language chosen with the menu's settings panel reaches the menu at once and the table
+// dealt from it; the script checks a text of each screen in each language.
+TEST(GameScene, TheMenuTheTableAndTheScoreBoardInEachLanguage) {
+    std::vector<fs::path> shots;
+    std::string out;
+    EXPECT_EQ(
+        runScript("languages.txt", "--autopilot --scene MainMenu --seed 4 --speed 16", shots, out),
+        0)
+        << out;
+    ASSERT_EQ(shots.size(), 16u);
+    for (const auto& s : shots) {
+        ASSERT_TRUE(fs::exists(s)) << s;
+        EXPECT_GT(fs::file_size(s), 100000u) << s;
+    }
+}
+
 TEST(GameScene, ThePlayersOwnMovesFollowTheButtonAndGroupRules) {
     std::vector<fs::path> shots;
     std::string out;
