@@ -2,6 +2,7 @@
 
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "services/localization_manager.h"
 #include "store/user_prefs.h"
 
 namespace rummy {
@@ -19,34 +20,6 @@ void HowToPlay::showPageForLanguage() {
 }
 
 namespace {
-const char* const kPages[3] = {
-    "Each player gets 13 cards. On your turn draw one card from the closed stock or the open "
-    "pile, then discard one.\n"
-    "Arrange your cards into sequences (three or more cards of one suit in a row) and sets "
-    "(three or four cards of one rank).\n"
-    "You need two sequences, one of them pure (without a joker). The turned-up joker's rank "
-    "and the printed jokers can stand in for any card.\n"
-    "Declare when every card is in a group: the others pay the points of their cards, at most "
-    "80 each, times the stake.",
-
-    "हर खिलाड़ी को 13 पत्ते मिलते हैं। अपनी बारी में बंद गड्डी या खुले ढेर से एक पत्ता उठाइए, "
-    "फिर एक पत्ता फेंकिए।\n"
-    "अपने पत्तों से सीक्वेंस (एक ही रंग के तीन या अधिक लगातार पत्ते) और सेट (एक ही अंक के तीन "
-    "या चार पत्ते) बनाइए।\n"
-    "दो सीक्वेंस ज़रूरी हैं, उनमें से एक प्योर (बिना जोकर के)। खुले जोकर के अंक के पत्ते और "
-    "छपे जोकर किसी भी पत्ते की जगह ले सकते हैं।\n"
-    "जब सारे पत्ते समूहों में हों तब डिक्लेयर कीजिए: बाकी खिलाड़ी अपने पत्तों के अंक (ज़्यादा से "
-    "ज़्यादा 80) दांव से गुणा करके चुकाते हैं।",
-
-    "દરેક ખેલાડીને 13 પત્તાં મળે છે. તમારા વારામાં બંધ ઢગલી અથવા ખુલ્લા ઢગલામાંથી એક પત્તું "
-    "લો, પછી એક પત્તું ફેંકો.\n"
-    "તમારાં પત્તાંમાંથી સિક્વન્સ (એક જ રંગનાં ત્રણ કે વધુ સળંગ પત્તાં) અને સેટ (એક જ અંકનાં "
-    "ત્રણ કે ચાર પત્તાં) બનાવો.\n"
-    "બે સિક્વન્સ જરૂરી છે, તેમાંથી એક પ્યોર (જોકર વગર). ખુલ્લા જોકરના અંકનાં પત્તાં અને છાપેલા "
-    "જોકર કોઈ પણ પત્તાંની જગ્યા લઈ શકે છે.\n"
-    "બધાં પત્તાં જૂથમાં હોય ત્યારે ડિક્લેર કરો: બાકીના ખેલાડીઓ તેમનાં પત્તાંના અંક (વધુમાં વધુ "
-    "80) દાવથી ગુણીને ચૂકવે છે.",
-};
 const char* const kPageNames[3] = {"English", "Hindi", "Gujarati"};
 }  // namespace
 
@@ -60,7 +33,9 @@ eng::Node* buildHowToPlay(eng::Node& parent) {
         eng::Node* n = page->addChild(kPageNames[i]);
         n->setSize({920, 500});
         auto* l = n->add<eng::Label>();
-        l->setText(kPages[i]);
+        // Each page holds its own language, whatever the player has chosen.
+        l->setText(std::string(
+            LocalizationManager::Find(BuiltInLocalizationTable(), "howto.page", kPageNames[i])));
         l->setFontSize(26);
         l->align = eng::Align::Left;
         l->wrap = true;

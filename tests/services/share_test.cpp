@@ -101,5 +101,9 @@ TEST(HowToPlay, ShowsThePageOfTheLanguageEachTimeItBecomesActive) {
         page->setActive(true);
         auto* h = page->get<HowToPlay>();
         for (int i = 0; i < 3; ++i) EXPECT_EQ(h->texts[i]->activeSelf(), i == c.page) << i;
+        // Each page in its own language, whichever is chosen.
+        const char* words[3] = {"pure", "प्योर", "પ્યોર"};
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NE(h->texts[i]->get<Label>()->text().find(words[i]), std::string::npos) << i;
     }
 }
