@@ -369,30 +369,41 @@ ScoreItem* makeScoreRow(Node& content) {
     item->userName =
         text(row, "userName", {-300, 4, 0}, {130, 26}, "", 18, kCream, true, eng::Align::Left);
     item->cards = node(row, "cards", {-10, 6, 0});
-    item->points = text(row, "points", {290, 2, 0}, {100, 40}, "", 28, Color::white(), true);
-    piece(row, "Coin", {350, 2, 0}, P::Coin, 0.6f);
-    item->chips = text(row, "chips", {424, 2, 0}, {96, 40}, "", 24, kGold, true, eng::Align::Left);
+    item->points = text(row, "points", {268, 2, 0}, {80, 40}, "", 28, Color::white(), true);
+    // The chips end short of the row's edge, whatever their length.
+    piece(row, "Coin", {318, 2, 0}, P::Coin, 0.6f);
+    item->chips = text(row, "chips", {386, 2, 0}, {100, 40}, "", 24, kGold, true, eng::Align::Right);
     return item;
 }
 
 // Shows the purse on the score board once it has been settled.
 class PurseLine : public eng::Behaviour {
   public:
-    PurseLine(Label* l, Node* board) : label_(l), board_(board) {}
+    PurseLine(Label* l, Label* note, Node* board) : label_(l), note_(note), board_(board) {}
 
   protected:
     void update() override {
         if (!board_ || !board_->activeSelf() || done_) return;
         done_ = true;
-        const long long change = ScoreBoard::instance ? ScoreBoard::instance->purseChange() : 0;
+        const ScoreBoard* sb = ScoreBoard::instance;
+        const long long change = sb ? sb->purseChange() : 0;
         std::string s = GetStringFromCoin(UserPrefs::Coins);
         if (change > 0) s += "   (+" + std::to_string(change) + ")";
         if (change < 0) s += "   (" + std::to_string(change) + ")";
         label_->setText(s);
+        // The purse never goes below 0: a loss it could not cover took all it held.
+        const User* u = User::instance;
+        const int seat = u ? u->playerID : 0;
+        const long long lost =
+            sb && seat >= 1 && seat <= static_cast<int>(sb->chips.size()) ? -sb->chips[seat - 1] : 0;
+        if (lost > -change && change <= 0)
+            note_->setText(LocalizationManager::Format(
+                "score.loss_capped", {std::to_string(lost), std::to_string(-change)}));
     }
 
   private:
     Label* label_;
+    Label* note_;
     Node* board_;
     bool done_ = false;
 };
@@ -421,7 +432,10 @@ void makeScoreBoard(Node* game, ScoreBoard* board, Picture** winnerImage) {
     piece(panel, "Coin", {-420, -262, 0}, P::Coin, 0.7f);
     Label* purse =
         text(panel, "Purse", {-240, -262, 0}, {320, 36}, "", 24, kGold, true, eng::Align::Left);
-    panel->add<PurseLine>(purse, root);
+    Label* capped = text(panel, "PurseNote", {70, -262, 0}, {280, 44}, "", 14, kSoft, false,
+                         eng::Align::Left);
+    capped->wrap = true;
+    panel->add<PurseLine>(purse, capped, root);
 
     // The winner display: a ribbon over the board, the player's avatar in the winner's ring.
     // It sits on the board's title band, over the title.

@@ -294,3 +294,27 @@ TEST_F(GameTest, TheNotEnoughCoinsPopupOpensOverTheScoreBoard) {
     press(ok->get<eng::Button>());
     EXPECT_FALSE(shown("Game/WarningPopup"));
 }
+
+// The purse never goes below 0: a loss it cannot cover takes what it holds, and the board says
+// so next to the purse.
+TEST_F(GameTest, ALossThePurseCannotCoverIsCappedAndSaidSo) {
+    open(3, 100);
+    untilMyTurn();
+    press(user().newCardButton);
+    ASSERT_TRUE(runUntil([&] { return !user().busy() && user().drawnCard(); }, 3));
+    press(user().discardCardButton);
+    ASSERT_TRUE(runUntil([&] { return board().currentTurn == 1 && bot(1)->canDrawCard; }, 3));
+    bot(1)->OnDeclared();
+    UserPrefs::Coins = 50;
+    user().CalculatePoints();
+    const int points = user().points;
+    ASSERT_GT(points, 0);
+    press(user().declareButton);
+    ASSERT_TRUE(runUntil([&] { return shown("Game/ScoreBoard"); }, 8));
+    step();
+    EXPECT_EQ(UserPrefs::Coins.get(), 0);
+    EXPECT_EQ(find("Game/ScoreBoard/Panel/Purse")->get<eng::Label>()->text(), "$ 0   (-50)");
+    EXPECT_EQ(
+        find("Game/ScoreBoard/Panel/PurseNote")->get<eng::Label>()->text(),
+        "Lost " + std::to_string(points * 100) + ", but only the 50 in your purse could be taken");
+}
