@@ -12,7 +12,8 @@
 //
 //   // Or from a routine, waiting on the call (the routine's end cancels it too):
 //   HttpCall call = Http::post(url, body, {{"Content-Type", "application/json"}});
-//   co_await eng::until([&call] { return call.done(); });   // no clock: it waits on the answer
+//   auto answered = [&call] { return call.done(); };  // built apart from the co_await (GCC 12)
+//   co_await eng::until(answered);                    // no clock: it waits on the answer
 //   if (call.response().failed()) eng::Log::write(call.response().errorText());
 //
 // A picture is a GET whose body holds the bytes. Every request runs under the limits of

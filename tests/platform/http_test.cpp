@@ -7,6 +7,7 @@
 
 #include "../support/local_server.h"
 #include "engine/node.h"
+#include "engine/routine.h"
 
 using namespace rummy::platform;
 using rummy::testing::LocalServerTest;
@@ -199,4 +200,37 @@ TEST_F(HttpTest, RequestIsCancelledWithItsOwnerAndTheAnswerDropped) {
     });
     ASSERT_TRUE(stepUntil([&] { return !got.empty(); }));
     EXPECT_EQ(got, "next");
+}
+
+namespace {
+// The routine form: the call lives in the routine's frame and waits on its answer.
+struct RoutineFetcher : eng::Behaviour {
+    std::string url;
+    std::string* got = nullptr;
+    void start() override { startRoutine(fetch(url, got)); }
+    static eng::Routine fetch(std::string url, std::string* got) {
+        HttpCall call = Http::get(url);
+        auto answered = [&call] { return call.done(); };
+        co_await eng::until(answered);
+        *got = call.response().body;
+    }
+};
+}  // namespace
+
+TEST_F(HttpTest, ARoutineWaitsOnItsCallAndItsEndCancelsIt) {
+    server.reply("/now", Reply::text("now"));
+    server.reply("/later", Reply::text("late").after(200));
+    std::string now, later;
+    eng::Node* a = engine.sceneRoot().addChild("A");
+    a->add<RoutineFetcher>()->url = server.url("/now");
+    a->get<RoutineFetcher>()->got = &now;
+    eng::Node* b = engine.sceneRoot().addChild("B");
+    b->add<RoutineFetcher>()->url = server.url("/later");
+    b->get<RoutineFetcher>()->got = &later;
+    ASSERT_TRUE(stepUntil([&] { return now == "now"; }));
+    eng::destroy(b);  // mid-wait: the routine's frame, and the call in it, go
+    engine.step(1.f / 60);
+    EXPECT_EQ(Http::inFlight(), 0u);
+    stepUntil([] { return false; }, 0.4);
+    EXPECT_EQ(later, "");
 }
