@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/sdl/renderer.h"
+#include "../support/temp_dir.h"
 
 using namespace eng;
 
@@ -382,7 +384,19 @@ TEST_F(HeadlessRender, ScreenshotWritesAReadablePng) {
     SDL_FreeSurface(rgba);
     SDL_FreeSurface(back);
     EXPECT_FALSE(r->saveScreenshot("/nonexistent/dir/shot.png"));
+
+    // Every byte must reach the file: a device that takes none, and a disk that fills up in the
+    // last bytes (a cut picture is removed, not left behind as if saved).
+    EXPECT_FALSE(r->saveScreenshot("/dev/full"));
+    const auto size = std::filesystem::file_size(path);
     std::remove(path.c_str());
+    bool saved = true;
+    {
+        testsupport::FileSizeLimit diskFull(size - 10);
+        saved = r->saveScreenshot(path);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(EngineRender, TheEnginesDrawListReachesThePixels) {

@@ -3,8 +3,13 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "engine/asset_paths.h"
 #include "engine/components.h"
@@ -573,12 +578,63 @@ SDL_Surface* SdlRenderer::readFrame() {
     return s;
 }
 
+namespace {
+// An SDL stream that appends what is written to a byte vector.
+SDL_RWops* vectorWriter(std::vector<unsigned char>& out) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (!rw) return nullptr;
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &out;
+    rw->size = [](SDL_RWops* c) -> Sint64 {
+        return static_cast<Sint64>(
+            static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* c, Sint64, int) -> Sint64 { return -1; };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* c, const void* p, size_t size, size_t n) -> size_t {
+        auto* v = static_cast<std::vector<unsigned char>*>(c->hidden.unknown.data1);
+        const auto* b = static_cast<const unsigned char*>(p);
+        v->insert(v->end(), b, b + size * n);
+        return n;
+    };
+    rw->close = [](SDL_RWops* c) -> int {
+        SDL_FreeRW(c);
+        return 0;
+    };
+    return rw;
+}
+
+// Writes every byte and closes the file, checking each step: a full disk shows only in the
+// last flush. A cut file is removed.
+bool writeWhole(const std::string& path, const std::vector<unsigned char>& bytes,
+                std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        error = std::strerror(errno);
+        return false;
+    }
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    int saved = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (written && closed) return true;
+    if (!closed) saved = errno;
+    error = std::strerror(saved);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+    return false;
+}
+}  // namespace
+
 bool SdlRenderer::saveScreenshot(const std::string& path) {
     SDL_Surface* s = readFrame();
     if (!s) return false;
-    bool ok = IMG_SavePNG(s, path.c_str()) == 0;
-    if (!ok) Log::write("render: cannot write " + path + ": " + IMG_GetError());
+    std::vector<unsigned char> png;
+    SDL_RWops* out = vectorWriter(png);
+    bool ok = out && IMG_SavePNG_RW(s, out, 1) == 0;
     SDL_FreeSurface(s);
+    std::string error = ok ? "" : IMG_GetError();
+    ok = ok && writeWhole(path, png, error);
+    if (!ok) Log::write("render: cannot write " + path + ": " + error);
     return ok;
 }
 
