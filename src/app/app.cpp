@@ -10,6 +10,7 @@
 #include "app/scenes.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/one_line.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
@@ -46,6 +47,49 @@ int runApp(const Options& o) {
         return 2;
     }
 
+    // Every option is checked before anything touches the disk.
+    // The table chooser does not exist yet; these stand in for it.
+    if (o.players) Seats::noOfPlayer = *o.players;
+    if (o.stake) BoardManager::betPoints = *o.stake;
+    Autopilot::enabled = o.autopilot;
+    if (!o.hand.empty()) {
+        std::vector<CardValue> cards;
+        std::string word, error;
+        for (size_t i = 0; i <= o.hand.size(); ++i) {
+            if (i < o.hand.size() && o.hand[i] != ' ') {
+                word += o.hand[i];
+                continue;
+            }
+            if (word.empty()) continue;
+            const auto cv = parseCard(word);
+            if (!cv) {
+                std::fprintf(stderr, "rummy: --hand: unknown card '%s'\n",
+                             eng::oneLine(word).c_str());
+                return 2;
+            }
+            cards.push_back(*cv);
+            word.clear();
+        }
+        auto deck = dealWithHand(cards, Seats::noOfPlayer, error);
+        if (!deck) {
+            std::fprintf(stderr, "rummy: --hand: %s\n", eng::oneLine(error).c_str());
+            return 2;
+        }
+        BoardManager::preparedDeck = std::move(*deck);
+    }
+
+    // Options that set the table up open it directly, skipping the menu.
+    const bool atTable = o.players || o.stake || o.autopilot || !o.hand.empty();
+    const std::string first = !o.scene.empty() ? o.scene : atTable ? "Game" : firstScene();
+    {
+        eng::Engine names;  // only asked for the scenes' names: checked before the disk
+        registerScenes(names);
+        if (!names.hasScene(first)) {
+            std::fprintf(stderr, "rummy: unknown scene '%s'\n", eng::oneLine(first).c_str());
+            return 2;
+        }
+    }
+
     // Preferences and saved files live in the data folder (or the one given).
     if (!o.dataDir.empty()) eng::Paths::setDataDir(o.dataDir);
     eng::Prefs::open(eng::Paths::inDataDir("prefs.sqlite"));
@@ -66,52 +110,20 @@ int runApp(const Options& o) {
         return 1;
     }
 
-    // The table chooser does not exist yet; these stand in for it.
-    if (o.players) Seats::noOfPlayer = *o.players;
-    if (o.stake) BoardManager::betPoints = *o.stake;
-    Autopilot::enabled = o.autopilot;
-    if (!o.hand.empty()) {
-        std::vector<CardValue> cards;
-        std::string word, error;
-        for (size_t i = 0; i <= o.hand.size(); ++i) {
-            if (i < o.hand.size() && o.hand[i] != ' ') {
-                word += o.hand[i];
-                continue;
-            }
-            if (word.empty()) continue;
-            const auto cv = parseCard(word);
-            if (!cv) {
-                std::fprintf(stderr, "rummy: --hand: unknown card '%s'\n", word.c_str());
-                return 2;
-            }
-            cards.push_back(*cv);
-            word.clear();
-        }
-        auto deck = dealWithHand(cards, Seats::noOfPlayer, error);
-        if (!deck) {
-            std::fprintf(stderr, "rummy: --hand: %s\n", error.c_str());
-            return 2;
-        }
-        BoardManager::preparedDeck = std::move(*deck);
-    }
 
     eng::Engine engine;
     engine.setSpeed(o.speed);
     engine.setRenderBackend(platform.renderer());
     registerScenes(engine);
-    // Options that set the table up open it directly, skipping the menu.
-    const bool atTable = o.players || o.stake || o.autopilot || !o.hand.empty();
-    const std::string first = !o.scene.empty() ? o.scene : atTable ? "Game" : firstScene();
-    if (!engine.hasScene(first)) {
-        std::fprintf(stderr, "rummy: unknown scene '%s'\n", first.c_str());
-        return 2;
-    }
     engine.loadSceneNow(first);
 
     script.setHooks(
         {[](const std::string& key) { return eng::Prefs::global().getAsText(key); },
-         [](const std::string& key, const std::string& value) {
-             eng::Prefs::global().setFromText(key, value, PrefKeyType(key));
+         [](const std::string& key, const std::string& value) -> std::string {
+             eng::Prefs& prefs = eng::Prefs::global();
+             if (prefs.setFromText(key, value, PrefKeyType(key))) return "";
+             const auto type = prefs.typeOf(key) ? prefs.typeOf(key) : PrefKeyType(key);
+             return type == eng::Prefs::Type::Int ? "a whole number" : "a number";
          },
          [&](const std::string& file) { return platform.renderer()->saveScreenshot(file); }});
 
@@ -135,6 +147,10 @@ int runApp(const Options& o) {
         if (platform.takeRedraw()) engine.requestRedraw();
         if (!o.script.empty()) {
             const auto s = script.tick(engine);
+            if (s == eng::ScriptRunner::Status::Invalid) {
+                std::fprintf(stderr, "%s\n", script.error().c_str());
+                return 2;
+            }
             if (s == eng::ScriptRunner::Status::Failed) {
                 std::fprintf(stderr, "%s\n", script.error().c_str());
                 return 1;

@@ -4,13 +4,14 @@
 
 #include "app/app.h"
 #include "app/options.h"
+#include "engine/one_line.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto options = rummy::parseOptions(args, error);
     if (!options) {
-        std::fprintf(stderr, "rummy: %s\n%s", error.c_str(), rummy::usageText());
+        std::fprintf(stderr, "rummy: %s\n%s", eng::oneLine(error).c_str(), rummy::usageText());
         return 2;
     }
     if (options->help) {

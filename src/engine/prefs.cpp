@@ -360,14 +360,16 @@ bool Prefs::setFromText(std::string_view key, std::string_view text,
             type = Type::String;
     }
     switch (*type) {
+        // A write the file refuses still reads back (and shows in unsaved()): the text fitted.
         case Type::Int:
-            if (auto v = parseInt(text)) return setInt(key, *v);
-            return false;
+            if (auto v = parseInt(text)) setInt(key, *v);
+            return parseInt(text).has_value();
         case Type::Float:
-            if (auto v = parseFloat(text)) return setFloat(key, *v);
-            return false;
+            if (auto v = parseFloat(text)) setFloat(key, *v);
+            return parseFloat(text).has_value();
         case Type::String:
-            return setString(key, text);
+            setString(key, text);
+            return true;
     }
     return false;
 }

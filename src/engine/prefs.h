@@ -61,7 +61,8 @@ class Prefs {
     std::optional<std::string> getAsText(std::string_view key) const;
     // Writes `text` keeping the key's stored type. A new key takes `newKeyType` when given,
     // otherwise int when the text is a 32-bit decimal integer, float when it is a finite number,
-    // string otherwise. Returns false (and writes nothing) when the text does not fit the type.
+    // string otherwise. Returns false (and writes nothing) when the text does not fit the type;
+    // a write the file refuses returns true (see unsaved()).
     bool setFromText(std::string_view key, std::string_view text,
                      std::optional<Type> newKeyType = std::nullopt);
 

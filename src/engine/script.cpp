@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -66,6 +67,11 @@ double engineSeconds(Engine& e) { return Time::realtimeSinceStartup(); }
 }  // namespace
 
 bool ScriptRunner::load(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error_ = path + ": a folder, not a script";
+        return false;
+    }
     std::ifstream in(path);
     if (!in) {
         error_ = path + ": cannot open script";
@@ -145,7 +151,7 @@ ScriptRunner::Status ScriptRunner::tick(Engine& e) {
     // Commands that need no frame run back to back; the first that needs frames stops the tick.
     while (pc_ < commands_.size()) {
         Status s = step(e, commands_[pc_]);
-        if (s == Status::Failed || s == Status::Quit) return s;
+        if (s == Status::Failed || s == Status::Quit || s == Status::Invalid) return s;
         if (busy_) return Status::Running;
         ++pc_;
         phase_ = 0;
@@ -282,7 +288,9 @@ ScriptRunner::Status ScriptRunner::step(Engine& e, const Command& c) {
     }
     if (op == "set-pref") {
         if (!hooks_.setPref) return fail(c, "a preference store", "none"), Status::Failed;
-        hooks_.setPref(c.args[1], c.args[2]);
+        const std::string wanted = hooks_.setPref(c.args[1], c.args[2]);
+        if (!wanted.empty())
+            return fail(c, wanted + " for " + c.args[1], "'" + c.args[2] + "'"), Status::Invalid;
         return Status::Running;
     }
     if (op == "screenshot") {

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "engine/one_line.h"
 
 namespace eng {
 
@@ -35,7 +36,8 @@ class ScriptRunner {
 public:
     struct Hooks {
         std::function<std::optional<std::string>(const std::string& key)> getPref;
-        std::function<void(const std::string& key, const std::string& value)> setPref;
+        // Empty when written; otherwise what the key takes ("a whole number"), for the error.
+        std::function<std::string(const std::string& key, const std::string& value)> setPref;
         std::function<bool(const std::string& file)> screenshot;
     };
 
@@ -44,14 +46,17 @@ public:
     bool load(const std::string& path);
     void setHooks(Hooks h) { hooks_ = std::move(h); }
 
-    enum class Status { Running, Done, Failed, Quit };
+    // Failed: a check did not hold. Invalid: the script asks for what cannot be done as written
+    // (a value of the wrong type for a preference), a mistake in the script itself.
+    enum class Status { Running, Done, Failed, Quit, Invalid };
     // Call once before each engine step: performs the commands that need no frame, queues input,
     // and tells whether the run goes on.
     Status tick(Engine& e);
     // Runs the script to its end, stepping `frame` (which must step the engine) as needed.
     Status runToEnd(Engine& e, const std::function<void()>& frame, int maxFrames = 1 << 24);
 
-    const std::string& error() const { return error_; }
+    // One line, whatever the script or the screen echoed into it.
+    std::string error() const { return oneLine(error_); }
     size_t commandCount() const { return commands_.size(); }
 
     // The centre of an object on screen, in world coordinates.

@@ -65,7 +65,13 @@ struct Fixture {
                         if (it == prefs.end()) return std::nullopt;
                         return it->second;
                     },
-                    [this](const std::string& k, const std::string& v) { prefs[k] = v; }, nullptr});
+                    [this](const std::string& k, const std::string& v) -> std::string {
+                        if (k == "sound" && v.find_first_not_of("0123456789") != v.npos)
+                            return "a whole number";
+                        prefs[k] = v;
+                        return "";
+                    },
+                    nullptr});
     }
     ScriptRunner::Status run(const std::string& text) {
         EXPECT_TRUE(r.parse(text)) << r.error();
@@ -120,6 +126,33 @@ TEST(Script, AScreenshotIntoAFolderNotMadeYetMakesTheFolder) {
     EXPECT_EQ(f.run("screenshot " + file), ScriptRunner::Status::Done) << f.r.error();
     EXPECT_TRUE(std::filesystem::exists(file));
     std::filesystem::remove_all(dir);
+}
+
+TEST(Script, APreferenceOfTheWrongTypeIsAnErrorOfTheScript) {
+    Fixture f;
+    EXPECT_EQ(f.run("set-pref coin 5\nset-pref sound abc\nset-pref sound 1"),
+              ScriptRunner::Status::Invalid);
+    EXPECT_EQ(f.r.error(),
+              "script:2: set-pref sound abc: expected a whole number for sound, found 'abc'");
+    EXPECT_EQ(f.prefs.count("sound"), 0u);  // the run stopped there
+}
+
+TEST(Script, ErrorsStayOnOneLineWhateverTheyEcho) {
+    Fixture f;
+    f.e.findPath("UI/Count")->get<Label>()->setText("two\nlines\x1b");
+    f.r.parse("expect-text UI/Count \"a\\\\b\"", "my\nscript");
+    EXPECT_EQ(f.r.runToEnd(f.e, [&] { f.e.step(1.f / 60); }, 100), ScriptRunner::Status::Failed);
+    EXPECT_EQ(f.r.error(),
+              "my\\nscript:1: expect-text UI/Count \"a\\\\\\\\b\": expected \"a\\\\b\", found "
+              "\"two\\nlines\\x1b\"");
+    EXPECT_EQ(f.r.error().find('\n'), std::string::npos);
+}
+
+TEST(Script, AFolderIsNotAScript) {
+    ScriptRunner r;
+    const std::string dir = std::filesystem::temp_directory_path().string();
+    EXPECT_FALSE(r.load(dir));
+    EXPECT_EQ(r.error(), dir + ": a folder, not a script");
 }
 
 TEST(Script, SyntaxErrorsAreFoundBeforeTheRun) {

@@ -117,3 +117,44 @@ TEST(GameBinary, AStoreThatCannotBeWrittenShowsTheRealProfileAndSaysSo) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(testsupport::readFile((dir / "prefs.sqlite").string()), before);
 }
+
+// Bad options and scripts are refused before the data folder or the store exist, each error on
+// one line however odd the echoed input.
+TEST(GameBinary, BadInputIsRefusedBeforeTheDiskOnOneLine) {
+    const auto dir = testsupport::scratchDir();
+    const auto data = dir / "never";
+    const struct {
+        std::string args;
+        std::string line;  // how the first line of the output begins
+    } cases[] = {
+        {"--scene \"$(printf 'No\\nwhere')\"", "rummy: unknown scene 'No\\nwhere'"},
+        {"--hand \"2C 3C\"", "rummy: --hand: "},
+        {"--hand \"$(printf '2C\\001X')\"", "rummy: --hand: unknown card '2C\\x01X'"},
+        {"--script " + dir.string(), dir.string() + ": a folder, not a script"},
+        {"--bogus\"$(printf '\\r')\"", "rummy: unknown option '--bogus\\r'"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run("--headless --frames 1 --data-dir " + data.string() + " " + c.args);
+        EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n')).rfind(c.line, 0), 0u) << c.args << "\n" << r.out;
+        EXPECT_FALSE(std::filesystem::exists(data)) << c.args;
+        EXPECT_FALSE(std::filesystem::exists(dir / "data" / "rummy13")) << c.args;
+    }
+}
+
+TEST(GameBinary, AScriptStepThatCannotBeDoneNamesItsLine) {
+    const struct {
+        const char* script;
+        int status;
+        const char* message;
+    } cases[] = {
+        {"set-pref coin 5\nset-pref sound abc\n", 2,
+         ":2: set-pref sound abc: expected a whole number for sound, found 'abc'"},
+        {"screenshot /dev/full\n", 1, ":1: screenshot /dev/full: expected '/dev/full' written"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run("--headless --scene Dev --script " + tempFile("s.txt", c.script));
+        EXPECT_EQ(r.status, c.status) << c.script << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    }
+}

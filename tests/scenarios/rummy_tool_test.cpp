@@ -80,6 +80,7 @@ TEST(RummyTool, BadInputNamesTheWordAndExitsWithTwo) {
         {"deal --seed", "'--seed'"},
         {"deal --seed 12x", "'12x'"},
         {"deal --players 5", "'5'"},
+        {"meld \"$(printf '4S\\001Q')\"", "'4S\\x01Q'"},  // a control byte, escaped
         {"shuffle", "'shuffle'"},
         {"", "missing command"},
     };

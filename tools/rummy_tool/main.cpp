@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "engine/log.h"
+#include "engine/one_line.h"
 #include "bot_commands.h"
 #include "tool.h"
 
@@ -54,10 +55,10 @@ int main(int argc, char** argv) {
             std::cout << c.run(args).dump() << '\n';
             return 0;
         } catch (const tool::UsageError& e) {
-            std::fprintf(stderr, "rummy-tool %s: %s\n", argv[1], e.what());
+            std::fprintf(stderr, "rummy-tool %s: %s\n", argv[1], eng::oneLine(e.what()).c_str());
             return 2;
         }
     }
-    std::fprintf(stderr, "rummy-tool: unknown command '%s'\n", argv[1]);
+    std::fprintf(stderr, "rummy-tool: unknown command '%s'\n", eng::oneLine(argv[1]).c_str());
     return 2;
 }
