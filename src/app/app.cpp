@@ -110,7 +110,6 @@ int runApp(const Options& o) {
         return 1;
     }
 
-
     eng::Engine engine;
     engine.setSpeed(o.speed);
     engine.setRenderBackend(platform.renderer());

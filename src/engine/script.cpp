@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 

@@ -141,7 +141,9 @@ TEST(Script, ErrorsStayOnOneLineWhateverTheyEcho) {
     Fixture f;
     f.e.findPath("UI/Count")->get<Label>()->setText("two\nlines\x1b");
     f.r.parse("expect-text UI/Count \"a\\\\b\"", "my\nscript");
-    EXPECT_EQ(f.r.runToEnd(f.e, [&] { f.e.step(1.f / 60); }, 100), ScriptRunner::Status::Failed);
+    EXPECT_EQ(f.r.runToEnd(
+                  f.e, [&] { f.e.step(1.f / 60); }, 100),
+              ScriptRunner::Status::Failed);
     EXPECT_EQ(f.r.error(),
               "my\\nscript:1: expect-text UI/Count \"a\\\\\\\\b\": expected \"a\\\\b\", found "
               "\"two\\nlines\\x1b\"");

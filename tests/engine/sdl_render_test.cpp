@@ -10,11 +10,11 @@
 #include <filesystem>
 #include <string>
 
+#include "../support/temp_dir.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/sdl/renderer.h"
-#include "../support/temp_dir.h"
 
 using namespace eng;
 

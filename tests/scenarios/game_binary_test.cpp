@@ -136,7 +136,8 @@ TEST(GameBinary, BadInputIsRefusedBeforeTheDiskOnOneLine) {
     for (const auto& c : cases) {
         const auto r = run("--headless --frames 1 --data-dir " + data.string() + " " + c.args);
         EXPECT_EQ(r.status, 2) << c.args << "\n" << r.out;
-        EXPECT_EQ(r.out.substr(0, r.out.find('\n')).rfind(c.line, 0), 0u) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out.substr(0, r.out.find('\n')).rfind(c.line, 0), 0u) << c.args << "\n"
+                                                                          << r.out;
         EXPECT_FALSE(std::filesystem::exists(data)) << c.args;
         EXPECT_FALSE(std::filesystem::exists(dir / "data" / "rummy13")) << c.args;
     }

@@ -2,9 +2,9 @@
 #include <cstdio>
 #include <iostream>
 
+#include "bot_commands.h"
 #include "engine/log.h"
 #include "engine/one_line.h"
-#include "bot_commands.h"
 #include "tool.h"
 
 namespace {
