@@ -82,9 +82,11 @@ TEST(RealWindow, AClickOnThePlayButtonOpensTheTable) {
                              "wait-until Game/Table/stock shown 30\n"
                              "screenshot "
                           << shot << "\nquit\n";
-    const std::string env =
-        "env DISPLAY=" + display.name() +
-        " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software ";
+    // The X11 and D-Bus libraries SDL loads for a window keep a little memory to the end; a
+    // sanitizer build must not count that as ours.
+    const std::string env = "env DISPLAY=" + display.name() +
+                            " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software"
+                            " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ";
     auto game = std::async(std::launch::async, [&] {
         return testsupport::runCommand(env + RUMMY_BINARY_DIR "/rummy --seed 3 --data-dir " +
                                        dir.file("data") + " --script " + script);
