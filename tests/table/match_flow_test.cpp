@@ -180,6 +180,20 @@ TEST_F(GameTest, AnotherGameNeedsEightyTimesTheStake) {
     EXPECT_EQ(Dealer::noOfPlayer, 2);
 }
 
+// Too few coins for another game here: the popup's buttons lead back to the menu, where
+// another table can be chosen.
+TEST_F(GameTest, TooFewCoinsForAnotherGameLeadsBackToTheMenu) {
+    for (const char* button : {"Game/WarningPopup/Panel/OK", "Game/WarningPopup/Panel/Close"}) {
+        open(2, 500, "", 39999);
+        e().registerScene("MainMenu", [](eng::Node& root) { root.addChild("MainMenu"); });
+        board().OnRestartClick();
+        step(2);
+        ASSERT_TRUE(shown("Game/WarningPopup"));
+        press(find(button)->get<eng::Button>());
+        EXPECT_TRUE(runUntil([&] { return e().sceneName() == "MainMenu"; }, 3)) << button;
+    }
+}
+
 // The first turn waits until the open card and the joker lie on the table: a draw tried every
 // frame from the scene's start takes the card after them, and the deal stays as it was meant.
 TEST_F(GameTest, ADrawAtTheEarliestMomentLeavesTheOpenCardAndTheJokerAsDealt) {
