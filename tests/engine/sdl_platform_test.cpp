@@ -1,4 +1,5 @@
-// SDL start-up in both modes, and SDL events turned into pointer and back-key input: mouse
+// SDL start-up in both modes, and SDL events turned into pointer, back-key and app-lifecycle
+// input: mouse
 // and touch on one path, positions through the letterbox into world space (y up).
 #include <SDL.h>
 #include <SDL_image.h>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "engine/audio.h"
+#include "engine/engine.h"
 #include "engine/sdl/platform.h"
 
 using namespace eng;
@@ -67,6 +69,19 @@ class WindowPlatform : public ::testing::Test {
         e.tfinger.x = x;
         e.tfinger.y = y;
         e.tfinger.windowID = windowId;
+        SDL_PushEvent(&e);
+    }
+    void window(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.type = SDL_WINDOWEVENT;
+        e.window.windowID = windowId;
+        e.window.event = event;
+        SDL_PushEvent(&e);
+    }
+    void app(Uint32 type) {
+        SDL_Event e{};
+        e.type = type;
         SDL_PushEvent(&e);
     }
     void key(SDL_Scancode sc, bool repeat = false) {
@@ -191,4 +206,19 @@ TEST(HeadlessPlatform, StartsOnDummyDriversWithSilentSound) {
     }
     EXPECT_NE(dynamic_cast<NullAudioBackend*>(&Audio::backend()), nullptr);
     EXPECT_FALSE(SDL_WasInit(SDL_INIT_AUDIO));
+}
+
+TEST_F(WindowPlatform, MinimiseAndRestoreSendTheAppAwayAndBack) {
+    Engine e;
+    std::vector<bool> away;
+    auto sub = e.applicationPause.subscribe([&](bool a) { away.push_back(a); });
+    window(SDL_WINDOWEVENT_MINIMIZED);
+    window(SDL_WINDOWEVENT_RESTORED);
+    app(SDL_APP_WILLENTERBACKGROUND);
+    app(SDL_APP_DIDENTERFOREGROUND);
+    window(SDL_WINDOWEVENT_RESTORED);  // restored from maximised: it was in front already
+    ASSERT_TRUE(p->pumpEvents(e.input()));
+    e.step(1.f / 60);
+    EXPECT_EQ(away, (std::vector<bool>{true, false, true, false}));
+    EXPECT_FALSE(e.inBackground());
 }
