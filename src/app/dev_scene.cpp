@@ -6,30 +6,20 @@
 #include "engine/engine.h"
 #include "services/animation_manager.h"
 #include "services/sound_manager.h"
+#include "ui/kit.h"
 
 namespace rummy {
 namespace {
 using namespace eng;
 
+// A plain coloured block that takes taps.
 Node* rect(Node* parent, const char* name, Vec3 pos, Vec2 size, Color c) {
-    Node* n = parent->addChild(name);
-    n->setLocalPosition(pos);
-    n->setSize(size);
-    n->add<Picture>()->color = c;
+    Node* n = ui::node(parent, name, pos, size);
+    ui::picture(n, nullptr, c, true);
     return n;
 }
 
-Label* text(Node* parent, const char* name, Vec3 pos, Vec2 size, const std::string& s, int px,
-            Color c = Color::white()) {
-    Node* n = parent->addChild(name);
-    n->setLocalPosition(pos);
-    n->setSize(size);
-    auto* l = n->add<Label>();
-    l->setText(s);
-    l->setFontSize(px);
-    l->color = c;
-    return l;
-}
+using ui::text;
 
 // Flies its object between two points with an ease that starts and ends at rest.
 struct Flyer : Behaviour {

@@ -32,7 +32,7 @@
 #include "table/score_board.h"
 #include "table/setup_scene.h"
 #include "table/user.h"
-#include "ui/localized_text.h"
+#include "ui/kit.h"
 
 namespace rummy {
 namespace {
@@ -60,82 +60,25 @@ constexpr std::array<Vec3, 3> kSpawn{Vec3{96, 452, 0}, Vec3{640, 646, 0}, Vec3{1
 constexpr float kSeatAvatar = 84;
 constexpr float kPlayerAvatar = 96;
 
-// --- colours -------------------------------------------------------------------------------
-constexpr Color kGold = Color::bytes(250, 204, 92);
-constexpr Color kCream = Color::bytes(255, 246, 226);
-constexpr Color kSoft = Color::bytes(200, 214, 208);
-
-// --- small builders ------------------------------------------------------------------------
-Node* node(Node* parent, const std::string& name, Vec3 pos, Vec2 size = {0, 0}) {
-    Node* n = parent->addChild(name);
-    n->setLocalPosition(pos);
-    if (size.x > 0) n->setSize(size);
-    return n;
-}
-
-Picture* picture(Node* n, eng::SpritePtr sprite, Color c = Color::white(), bool hits = false) {
-    auto* p = n->add<Picture>();
-    p->sprite = std::move(sprite);
-    p->color = c;
-    p->raycastTarget = hits;
-    return p;
-}
-
-// A piece of the table art at its own size (times `scale`).
-Node* piece(Node* parent, const std::string& name, Vec3 pos, P which, float scale = 1,
-            bool hits = false) {
-    const Vec2 s = uiLogicalSize(which);
-    Node* n = node(parent, name, pos, {s.x * scale, s.y * scale});
-    picture(n, uiSprite(which), Color::white(), hits);
-    return n;
-}
-
-Label* text(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const std::string& s,
-            int px, Color c = Color::white(), bool bold = false,
-            eng::Align align = eng::Align::Center) {
-    Node* n = node(parent, name, pos, size);
-    auto* l = n->add<Label>();
-    l->setText(s);
-    l->setFontSize(px);
-    l->color = c;
-    l->align = align;
-    if (bold) l->setStyle(eng::FontStyle::Bold);
-    return l;
-}
-
-using Room = TextRoom;
-
-Label* keyed(Label* l, const char* key, Room room) {
-    return keyLabel(l, key, room);
-}
-
-Label* keyedText(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const char* key,
-                 int px, Color c, bool bold, Room room, eng::Align align = eng::Align::Center) {
-    return keyed(text(parent, name, pos, size, "", px, c, bold, align), key, room);
-}
-
-eng::Button* button(Node* parent, const std::string& name, Vec3 pos, P look, const char* key,
-                    int px = 24) {
-    Node* n = piece(parent, name, pos, look, 1, true);
-    auto* b = n->add<eng::Button>();
-    keyedText(n, "Text", {0, 3, 0}, n->size(), key, px, Color::white(), true, Room::Grows);
-    return b;
-}
+// The widgets come from the kit; the table's icon buttons are its art a little smaller.
+using ui::button;
+using ui::fileSprite;
+using ui::infoPlate;
+using ui::Keep;
+using ui::keyedText;
+using ui::kCream;
+using ui::kGold;
+using ui::kSoft;
+using ui::node;
+using ui::picture;
+using ui::piece;
+using ui::Popup;
+using ui::Room;
+using ui::text;
 
 eng::Button* iconButton(Node* parent, const std::string& name, Vec3 pos, P look) {
-    Node* n = piece(parent, name, pos, look, 0.85f, true);
-    return n->add<eng::Button>();
+    return ui::iconButton(parent, name, pos, look, uiLogicalSize(look) * 0.85f);
 }
-
-eng::SpritePtr fileSprite(const std::string& path, int w, int h) {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec)) return nullptr;
-    return eng::Sprite::fromFile(path, path, w, h);
-}
-
-struct Keep : eng::Behaviour {
-    std::vector<eng::Subscription> subs;
-};
 
 // --- the opponents' seats --------------------------------------------------------------------
 
@@ -456,18 +399,13 @@ void makeScoreBoard(Node* game, ScoreBoard* board, Picture** winnerImage) {
 
 Node* makePopup(Node* game, const std::string& name, const char* title, const std::string& message,
                 P sign, const char* okText) {
-    Node* root = node(game, name, {0, 0, 0});
-    picture(node(root, "Dim", {640, 360, 0}, {1280, 720}), nullptr, Color::bytes(0, 0, 0, 150),
-            true);
-    Node* panel = piece(root, "Panel", {640, 380, 0}, P::PopupPanel);
-    keyedText(panel, "Title", {0, 132, 0}, {480, 40}, title, 26, kCream, true, Room::Grows);
-    piece(panel, "Sign", {0, 52, 0}, sign, 0.8f);
-    Label* msg = text(panel, "Message", {0, -22, 0}, {460, 70}, message, 21, kCream);
-    msg->wrap = true;
-    eng::Button* ok = button(panel, "OK", {0, -104, 0}, P::ButtonGold, okText);
-    eng::Button* close = iconButton(panel, "Close", {232, 132, 0}, P::IconClose);
+    const Popup p = ui::popup(game, name, title, sign, {640, 380, 0}, 150);
+    ui::popupMessage(p.panel, message, 21);
+    eng::Button* ok = button(p.panel, "OK", {0, -104, 0}, P::ButtonGold, okText);
+    eng::Button* close = iconButton(p.panel, "Close", {232, 132, 0}, P::IconClose);
     close->node().setLocalScale(0.7f);
-    auto* keep = root->add<Keep>();
+    auto* keep = p.root->add<Keep>();
+    Node* root = p.root;
     for (eng::Button* b : {ok, close})
         keep->subs.push_back(b->onClick.subscribe([root] { root->setActive(false); }));
     root->setActive(false);
@@ -492,12 +430,6 @@ class NoCoinsText : public eng::Behaviour {
     Label* label_;
 };
 
-// A plate with a caption over a value (stake, coins).
-Label* infoPlate(Node* parent, const std::string& name, Vec3 pos, const char* caption) {
-    Node* p = piece(parent, name, pos, P::SeatPlate);
-    keyedText(p, "Caption", {0, 11, 0}, {140, 18}, caption, 13, kSoft, true, Room::Fixed);
-    return text(p, "Value", {0, -10, 0}, {140, 26}, "", 20, kGold, true);
-}
 
 }  // namespace
 

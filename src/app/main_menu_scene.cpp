@@ -25,6 +25,7 @@
 #include "services/sound_manager.h"
 #include "store/user_prefs.h"
 #include "ui/button_look.h"
+#include "ui/kit.h"
 #include "ui/localized_text.h"
 #include "ui/on_off_switch.h"
 
@@ -37,10 +38,16 @@ using eng::Picture;
 using eng::Vec2;
 using eng::Vec3;
 using P = UiPiece;
+using ui::fileSprite;
+using ui::kCream;
+using ui::Keep;
+using ui::kGold;
+using ui::kSoft;
+using ui::node;
+using ui::picture;
+using ui::piece;
+using ui::text;
 
-constexpr Color kGold = Color::bytes(250, 204, 92);
-constexpr Color kCream = Color::bytes(255, 246, 226);
-constexpr Color kSoft = Color::bytes(200, 214, 208);
 constexpr Color kInk = Color::bytes(8, 22, 20, 200);
 
 // --- layout (1280 x 720, y up)
@@ -52,50 +59,9 @@ constexpr float kSettingsW = 380;
 constexpr Vec3 kSettingsIn{1280 - kSettingsW / 2 - 12, 340, 0};
 constexpr Vec3 kSettingsOut{1280 + kSettingsW / 2 + 24, 340, 0};
 
-// Keeps the subscriptions of the menu's controls for the life of the scene.
-struct Keep : eng::Behaviour {
-    std::vector<eng::Subscription> subs;
-};
-
 // The click of every control.
 void clickSound() {
     if (SoundManager::instance) SoundManager::instance->Play(Sound::CardFlick);
-}
-
-Node* node(Node* parent, const std::string& name, Vec3 pos, Vec2 size = {0, 0}) {
-    Node* n = parent->addChild(name);
-    n->setLocalPosition(pos);
-    if (size.x > 0) n->setSize(size);
-    return n;
-}
-
-Picture* picture(Node* n, eng::SpritePtr sprite, Color c = Color::white(), bool hits = false) {
-    auto* p = n->add<Picture>();
-    p->sprite = std::move(sprite);
-    p->color = c;
-    p->raycastTarget = hits;
-    return p;
-}
-
-Node* piece(Node* parent, const std::string& name, Vec3 pos, P which, Vec2 size = {0, 0},
-            bool hits = false) {
-    const Vec2 s = size.x > 0 ? size : uiLogicalSize(which);
-    Node* n = node(parent, name, pos, s);
-    picture(n, uiSprite(which), Color::white(), hits);
-    return n;
-}
-
-Label* text(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const std::string& s,
-            int px, Color c = Color::white(), bool bold = false,
-            eng::Align align = eng::Align::Center) {
-    Node* n = node(parent, name, pos, size);
-    auto* l = n->add<Label>();
-    l->setText(s);
-    l->setFontSize(px);
-    l->color = c;
-    l->align = align;
-    if (bold) l->setStyle(eng::FontStyle::Bold);
-    return l;
 }
 
 // A label whose text is a key of the screen texts; it grows for Hindi and Gujarati unless it
@@ -103,14 +69,11 @@ Label* text(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const st
 Label* keyed(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const std::string& key,
              int px, Color c = Color::white(), bool bold = false,
              eng::Align align = eng::Align::Center, TextRoom room = TextRoom::Grows) {
-    return keyLabel(text(parent, name, pos, size, "", px, c, bold, align), key, room);
+    return ui::keyedText(parent, name, pos, size, key, px, c, bold, room, align);
 }
 
-eng::Button* makeButton(Node* n, Keep* keep, std::function<void()> onClick,
-                        eng::SpritePtr disabled = nullptr) {
-    auto* b = n->add<eng::Button>();
-    auto* look = n->add<ui::ButtonLook>();
-    look->disabled = std::move(disabled);
+// A control of the menu: clicks with the menu's click sound, then `onClick`.
+eng::Button* clicks(eng::Button* b, Keep* keep, std::function<void()> onClick) {
     keep->subs.push_back(b->onClick.subscribe([f = std::move(onClick)] {
         clickSound();
         if (f) f();
@@ -118,45 +81,30 @@ eng::Button* makeButton(Node* n, Keep* keep, std::function<void()> onClick,
     return b;
 }
 
+eng::Button* makeButton(Node* n, Keep* keep, std::function<void()> onClick) {
+    return clicks(ui::makeButton(n), keep, std::move(onClick));
+}
+
 // A wide button with a caption (a key of the screen texts, or plain text when `plain`).
 eng::Button* button(Node* parent, Keep* keep, const std::string& name, Vec3 pos, P look, Vec2 size,
                     const std::string& caption, int px, std::function<void()> onClick,
                     bool plain = false) {
-    Node* n = piece(parent, name, pos, look, size, true);
-    eng::Button* b = makeButton(n, keep, std::move(onClick), uiSprite(P::ButtonGrey));
-    if (plain)
-        text(n, "Text", {0, 3, 0}, size, caption, px, Color::white(), true);
-    else  // a low button has no room above and below its caption for the Indian vowel signs
-        keyed(n, "Text", {0, 3, 0}, size, caption, px, Color::white(), true, eng::Align::Center,
-              size.y >= 54 ? TextRoom::Grows : TextRoom::Fixed);
-    return b;
+    eng::Button* b = plain ? ui::plainButton(parent, name, pos, look, caption, px, size)
+                           : ui::button(parent, name, pos, look, caption, px, size);
+    return clicks(b, keep, std::move(onClick));
 }
 
 eng::Button* iconButton(Node* parent, Keep* keep, const std::string& name, Vec3 pos, P look,
                         float px, std::function<void()> onClick) {
-    Node* n = piece(parent, name, pos, look, {px, px}, true);
-    return makeButton(n, keep, std::move(onClick));
-}
-
-eng::SpritePtr fileSprite(const std::string& path, int w, int h) {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::exists(path, ec)) return nullptr;
-    return eng::Sprite::fromFile(path, path, w, h);
+    return clicks(ui::iconButton(parent, name, pos, look, {px, px}), keep, std::move(onClick));
 }
 
 // A popup over a dimmed menu: a headed panel with a title, a sign and a message.
 Node* popup(Node* parent, const std::string& name, const std::string& titleKey,
             const std::string& messageKey, P sign) {
-    Node* root = node(parent, name, {0, 0, 0});
-    picture(node(root, "Dim", {640, 360, 0}, {1280, 720}), nullptr, Color::bytes(0, 0, 0, 160),
-            true);
-    Node* panel = piece(root, "Panel", {640, 370, 0}, P::PopupPanel);
-    keyed(panel, "Title", {0, 132, 0}, {480, 40}, titleKey, 26, kCream, true);
-    piece(panel, "Sign", {0, 52, 0}, sign, uiLogicalSize(sign) * 0.8f);
-    Label* msg = keyed(panel, "Message", {0, -22, 0}, {460, 70}, messageKey, 20, kCream, false,
-                       eng::Align::Center, TextRoom::Fixed);
-    msg->wrap = true;
-    return root;
+    const ui::Popup p = ui::popup(parent, name, titleKey, sign, {640, 370, 0}, 160);
+    ui::keyed(ui::popupMessage(p.panel, "", 20), messageKey, TextRoom::Fixed);
+    return p.root;
 }
 
 // The purse along the top, kept up to date (the coin burst and rewards change it).

@@ -7,7 +7,6 @@ namespace rummy::ui {
 void ButtonLook::awake() {
     button_ = node().get<eng::Button>();
     picture_ = node().get<eng::Picture>();
-    scale_ = node().localScale();
     if (picture_ && !normal) normal = picture_->sprite;
     if (picture_) base_ = picture_->color;
 }
@@ -38,12 +37,17 @@ void ButtonLook::show() {
     shownDisabled_ = off;
     shownPressed_ = pressed_;
     if (picture_) {
-        picture_->sprite = off && disabled ? disabled : normal;
+        // Only a button with a picture of its own for disabled swaps pictures: others (the
+        // sound switch) may change theirs.
+        if (disabled) picture_->sprite = off ? disabled : normal;
         const float shade = off && !disabled ? 0.55f : pressed_ ? 0.78f : 1.f;
         picture_->color = {base_.r * shade, base_.g * shade, base_.b * shade,
                            base_.a * (off && !disabled ? 0.9f : 1.f)};
     }
-    node().setLocalScale(pressed_ ? scale_ * pressedScale : scale_);
+    // The scale it had when pressed, so a button scaled after it was made keeps its size.
+    if (pressed_ && !scaledDown_) scale_ = node().localScale();
+    if (pressed_ != scaledDown_) node().setLocalScale(pressed_ ? scale_ * pressedScale : scale_);
+    scaledDown_ = pressed_;
 }
 
 }  // namespace rummy::ui

@@ -35,6 +35,7 @@ class ButtonLook : public eng::Behaviour {
     bool pressed_ = false;
     bool shownDisabled_ = false;
     bool shownPressed_ = false;
+    bool scaledDown_ = false;
     bool first_ = true;
 };
 
