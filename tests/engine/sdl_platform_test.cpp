@@ -1,6 +1,5 @@
 // SDL start-up in both modes, and SDL events turned into pointer, back-key and app-lifecycle
-// input: mouse
-// and touch on one path, positions through the letterbox into world space (y up).
+// input: mouse and touch on one path, positions through the letterbox into world space (y up).
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
