@@ -30,6 +30,8 @@ constexpr float kFixedDt = 1.f / 60;
 }
 
 int runApp(const Options& o) {
+    // The rules' diagnostic lines are for developers; captures in tests see them all the same.
+    eng::Log::setEnabled(o.verbose);
     if (o.seed)
         eng::Random::seed(*o.seed);
     else
@@ -106,7 +108,7 @@ int runApp(const Options& o) {
         return 1;
     }
     if (!platform.ok()) {
-        std::fprintf(stderr, "rummy: could not start the display (see the log above)\n");
+        std::fprintf(stderr, "rummy: could not start the display: %s\n", SDL_GetError());
         return 1;
     }
 

@@ -4,6 +4,8 @@
 
 #include "app/app.h"
 #include "app/options.h"
+#include "app/scenes.h"
+#include "engine/engine.h"
 #include "engine/one_line.h"
 
 int main(int argc, char** argv) {
@@ -15,7 +17,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (options->help) {
-        std::fputs(rummy::usageText(), stdout);
+        eng::Engine engine;  // only to ask which scenes there are
+        rummy::registerScenes(engine);
+        std::fputs(rummy::helpText(engine.sceneNames(), rummy::firstScene()).c_str(), stdout);
         return 0;
     }
     return rummy::runApp(*options);

@@ -1,5 +1,7 @@
 #include "app/options.h"
 
+#include "rules/notation.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -21,8 +23,17 @@ const char* usageText() {
            "  --players P       seats at the game table, 2 to 4 (with the opponents)\n"
            "  --stake S         coins per point at the game table, 1 or more\n"
            "  --autopilot       the player's seat plays itself\n"
+           "  --verbose         print the game's diagnostic log lines (standard error)\n"
            "  --hand \"CARDS\"    deal the player these 13 cards (then its first draw, the joker)\n"
            "  --help            this text\n";
+}
+
+std::string helpText(const std::vector<std::string>& scenes, const std::string& first) {
+    std::string s = usageText();
+    s += rummy::notationHelp();
+    s += "scenes for --scene (a plain start opens " + first + "):\n ";
+    for (const std::string& name : scenes) s += " " + name;
+    return s + "\n";
 }
 
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error) {
@@ -38,6 +49,8 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
         const std::string& a = args[i];
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
         } else if (a == "--autopilot") {
             o.autopilot = true;
         } else if (a == "--max-fps") {

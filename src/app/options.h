@@ -23,6 +23,8 @@ struct Options {
     // The device's local date and time at start; the clock then runs with the frames.
     std::optional<eng::LocalDateTime> now;
     bool help = false;
+    // The diagnostic log lines go to standard error; without it they are kept quiet.
+    bool verbose = false;
     // The game table: seats (2 to 4) and stake, until the table chooser sets them.
     std::optional<int> players;
     std::optional<int> stake;
@@ -36,5 +38,7 @@ struct Options {
 // Parses argv; on a bad option returns nothing and sets `error` to one line naming it.
 std::optional<Options> parseOptions(const std::vector<std::string>& args, std::string& error);
 const char* usageText();
+// The whole --help text: the options, how cards are written, and the scenes to start in.
+std::string helpText(const std::vector<std::string>& scenes, const std::string& first);
 
 }  // namespace rummy

@@ -64,6 +64,12 @@ public:
     using SceneBuilder = std::function<void(Node& root)>;
     void registerScene(const std::string& name, SceneBuilder build);
     bool hasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+    // The registered scenes' names, in order.
+    std::vector<std::string> sceneNames() const {
+        std::vector<std::string> names;
+        for (const auto& [name, builder] : scenes_) names.push_back(name);
+        return names;
+    }
     // Replaces the current scene after this frame. Unknown names are logged and ignored.
     void loadScene(const std::string& name);
     // Builds a scene right now (start-up and tests); asked for from an onDestroy() or

@@ -69,6 +69,12 @@ std::optional<CardValue> parseCard(std::string_view word) {
     return cv;
 }
 
+const char* notationHelp() {
+    return "cards: rank then suit, as in 10H or QS: ranks 2 to 10 (10 also T), J, Q, K, A;\n"
+           "  suits C D H S (clubs, diamonds, hearts, spades); JK is a printed joker;\n"
+           "  a trailing * marks a card made wild by the turned joker (5S*)\n";
+}
+
 std::string cardName(const CardValue& cv) {
     return cardText(CardValue(cv.suit, cv.rank));
 }

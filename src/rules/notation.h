@@ -14,6 +14,9 @@
 
 namespace rummy {
 
+// The notation in a few lines, for the programs' --help.
+const char* notationHelp();
+
 // "4S", "10H", "JK", "5S*". Ranks outside 2..14 print as their number ("1S").
 std::string cardText(const CardValue& cv);
 // The name a card object goes by in scripts: its notation without the wild mark ("7H", "JK").

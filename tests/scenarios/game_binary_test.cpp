@@ -61,11 +61,31 @@ TEST(GameBinary, BadOptionsAreRefused) {
 }
 
 TEST(GameBinary, WithoutADisplayAWindowRunStopsAndNamesHeadless) {
-    const auto r = run("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "
-                       "SDL_AUDIODRIVER=dummy " +
-                       std::string(RUMMY_BINARY_DIR) + "/rummy --frames 600");
+    const auto r =
+        run("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER "
+            "SDL_AUDIODRIVER=dummy " +
+            std::string(RUMMY_BINARY_DIR) + "/rummy --frames 600");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_NE(r.out.find("--headless"), std::string::npos) << r.out;
+}
+
+TEST(GameBinary, HelpSaysHowCardsAreWrittenAndWhichScenesThereAre) {
+    const auto r = run("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* words : {"--verbose", "10 also T", "C D H S", "JK is a printed joker", "(5S*)",
+                              " Game", " MainMenu"})
+        EXPECT_NE(r.out.find(words), std::string::npos) << words << "\n" << r.out;
+}
+
+// The rules' diagnostic lines stay quiet unless asked for.
+TEST(GameBinary, DiagnosticLinesOnlyWithVerbose) {
+    const std::string game = "--headless --players 2 --seed 7 --scene Game --frames 320";
+    const auto quiet = run(game);
+    ASSERT_EQ(quiet.status, 0) << quiet.out;
+    EXPECT_EQ(quiet.out.find("Creating Group of Discard cards"), std::string::npos) << quiet.out;
+    const auto verbose = run(game + " --verbose");
+    ASSERT_EQ(verbose.status, 0) << verbose.out;
+    EXPECT_NE(verbose.out.find("Creating Group of Discard cards"), std::string::npos);
 }
 
 TEST(GameBinary, PreferencesSetByAScriptSurviveTheRunInTheDataFolder) {

@@ -1,17 +1,19 @@
 // rummy-tool run as a subprocess: its JSON is what other scripts read.
 #include <gtest/gtest.h>
-
-#include "../support/run_command.h"
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "../support/run_command.h"
+
 namespace {
 
 using ToolRun = testsupport::CommandResult;
-ToolRun tool(const std::string& args) { return testsupport::runTool(args); }
+ToolRun tool(const std::string& args) {
+    return testsupport::runTool(args);
+}
 
 TEST(RummyTool, MeldAndHandPrintOneJsonLine) {
     struct Case {
@@ -89,6 +91,25 @@ TEST(RummyTool, BadInputNamesTheWordAndExitsWithTwo) {
         EXPECT_EQ(r.status, 2) << c.args;
         EXPECT_NE(r.out.find(c.word), std::string::npos) << c.args << " -> " << r.out;
         EXPECT_EQ(r.out.find("{"), std::string::npos) << c.args;
+    }
+}
+
+// Help goes to standard output with status 0, for the tool and for each command, and says how
+// cards are written.
+TEST(RummyTool, HelpForTheToolAndEveryCommand) {
+    const std::string bin = std::string(RUMMY_BINARY_DIR) + "/tools/rummy-tool";
+    const auto all = testsupport::runCommand("{ " + bin + " --help 2>/dev/null; }");
+    ASSERT_EQ(all.status, 0) << all.out;
+    EXPECT_NE(all.out.find("JK is a printed joker"), std::string::npos) << all.out;
+    for (const char* command : {"meld", "hand", "deal", "bot-deal", "bot-turn", "simulate", "stake",
+                                "state", "settle", "coins", "records"}) {
+        SCOPED_TRACE(command);
+        EXPECT_NE(all.out.find(std::string("rummy-tool ") + command + " "), std::string::npos);
+        const auto r =
+            testsupport::runCommand("{ " + bin + " " + command + " --help 2>/dev/null; }");
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(r.out.rfind(std::string("usage: rummy-tool ") + command + " ", 0), 0u) << r.out;
+        EXPECT_EQ(r.out.find("{"), std::string::npos) << r.out;  // help, not a run
     }
 }
 

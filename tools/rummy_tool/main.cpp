@@ -26,12 +26,20 @@ const tool::Command kCommands[] = {
     {"records", tool::runRecords, "records add|get ID|update [--data-dir DIR]"},
 };
 
-int usage() {
-    std::fprintf(stderr, "usage:\n");
+// The commands and the card notation; to standard output when asked for, else with an error.
+int usage(std::FILE* out = stderr) {
+    std::fprintf(out, "usage:\n");
     for (const auto& c : kCommands)
-        std::fprintf(stderr, "  rummy-tool %.*s\n", static_cast<int>(c.usage.size()),
+        std::fprintf(out, "  rummy-tool %.*s\n", static_cast<int>(c.usage.size()),
                      c.usage.data());
-    return 2;
+    std::fprintf(out, "  rummy-tool COMMAND --help\n%s", rummy::notationHelp());
+    return out == stdout ? 0 : 2;
+}
+
+bool asksForHelp(int argc, char** argv) {
+    for (int i = 2; i < argc; ++i)
+        if (std::string_view(argv[i]) == "--help" || std::string_view(argv[i]) == "-h") return true;
+    return false;
 }
 
 }  // namespace
@@ -44,12 +52,14 @@ int main(int argc, char** argv) {
         return usage();
     }
     const std::string_view name = argv[1];
-    if (name == "--help" || name == "-h") {
-        usage();
-        return 0;
-    }
+    if (name == "--help" || name == "-h") return usage(stdout);
     for (const auto& c : kCommands) {
         if (c.name != name) continue;
+        if (asksForHelp(argc, argv)) {
+            std::printf("usage: rummy-tool %.*s\n%s", static_cast<int>(c.usage.size()),
+                        c.usage.data(), rummy::notationHelp());
+            return 0;
+        }
         try {
             tool::Args args(std::vector<std::string_view>(argv + 2, argv + argc));
             std::cout << c.run(args).dump() << '\n';
