@@ -25,6 +25,7 @@
 #include "services/sound_manager.h"
 #include "store/user_prefs.h"
 #include "ui/button_look.h"
+#include "ui/hold_repeat.h"
 #include "ui/kit.h"
 #include "ui/localized_text.h"
 #include "ui/on_off_switch.h"
@@ -197,11 +198,23 @@ void buildChooser(Node* menu, Keep* keep, CustomeTable* chooser, MenuBehavior* b
             if (i == 1) chooser->IncrThreePlayerPoints(count);
             if (i == 2) chooser->IncrFourPlayerPoints(count);
         };
-        iconButton(row, keep, "Minus", {-58, 0, 0}, P::IconMinus, 46, [step] { step(-1); });
+        // A tap moves the stake one step; held, the button repeats, a tick a step.
+        auto stepper = [&](const char* name, Vec3 pos, P look, int count) {
+            eng::Button* b = iconButton(row, keep, name, pos, look, 46, nullptr);
+            auto* hold = b->node().add<ui::HoldRepeat>();
+            keep->subs.push_back(b->onClick.subscribe([step, count, hold] {
+                if (!hold->repeated()) step(count);
+            }));
+            keep->subs.push_back(hold->onRepeat.subscribe([step, count] {
+                clickSound();
+                step(count);
+            }));
+        };
+        stepper("Minus", {-58, 0, 0}, P::IconMinus, -1);
         Node* stake = node(row, "Stake", {28, 0, 0}, {112, 40});
         picture(stake, ui::panel(112, 40, {kInk, kInk, 20, 1.5f, Color::bytes(250, 204, 92, 160)}));
         *texts[i] = text(stake, "Value", {0, 0, 0}, {108, 36}, "", 20, kGold, true);
-        iconButton(row, keep, "Plus", {114, 0, 0}, P::IconPlus, 46, [step] { step(1); });
+        stepper("Plus", {114, 0, 0}, P::IconPlus, 1);
         button(row, keep, "Play", {200, 2, 0}, P::ButtonGreen, {104, 46}, "menu.play", 20,
                [behavior, i] { behavior->OnClick(i); });
     }

@@ -167,6 +167,25 @@ TEST_F(MainMenuTest, StakeControlsStepShowAndSaveEachStakeOnItsOwn) {
     EXPECT_EQ(textOf("MainMenu/Chooser/Row3/Stake/Value"), "97* pt");
 }
 
+TEST_F(MainMenuTest, AHeldStakeButtonRepeatsAndItsReleaseAddsNoStep) {
+    UserPrefs::Coins = 1'000'000;
+    open();
+    const eng::Vec3 p = find("MainMenu/Chooser/Row2/Plus")->position();
+    e().input().pointerDown({p.x, p.y});
+    run(0.4f);  // not yet a hold
+    EXPECT_EQ(CustomeTable::twoPlayerPoints, 10);
+    run(0.6f);
+    const int held = CustomeTable::twoPlayerPoints;
+    EXPECT_GE(held, 15);  // a step every 0.08 s once held
+    e().input().pointerUp({p.x, p.y});
+    step(2);
+    EXPECT_EQ(CustomeTable::twoPlayerPoints, held);
+    EXPECT_EQ(UserPrefs::Points2Player.get(), held);
+    // A tap after it is one step again.
+    tap("MainMenu/Chooser/Row2/Plus");
+    EXPECT_EQ(CustomeTable::twoPlayerPoints, held + 1);
+}
+
 TEST_F(MainMenuTest, PlayButtonsCheckThePurseEightyTimesOver) {
     const struct {
         int row;
