@@ -18,9 +18,13 @@
 #include "engine/sdl/platform.h"
 #include "engine/wall_clock.h"
 #include "platform/store_page.h"
+#include "progress/game_settings.h"
+#include "progress/menu_ports.h"
 #include "rules/notation.h"
 #include "rules/seats.h"
+#include "services/localization_manager.h"
 #include "services/save_warning.h"
+#include "services/scene_controller.h"
 #include "store/user_prefs.h"
 #include "table/board_manager.h"
 
@@ -116,6 +120,18 @@ int runApp(const Options& o) {
     engine.setSpeed(o.speed);
     engine.setRenderBackend(platform.renderer());
     registerScenes(engine);
+    // Closing the window during a game asks first, through the game's own quit confirmation;
+    // anywhere else it quits.
+    engine.onCloseRequest = [&engine] {
+        if (!GameSettings::OnWindowClose()) engine.requestQuit();
+    };
+    // The menus change scene behind the controller's overlay, and a new language reaches its
+    // labels too.
+    MenuPorts::loadScene = [](const std::string& scene) { SceneController::Load(scene); };
+    MenuPorts::fontsChanged = [] {
+        LocalizationManager::OnFontsChanged();
+        if (SceneController::instance) SceneController::instance->fontsChanged();
+    };
     engine.loadSceneNow(first);
 
     script.setHooks(
@@ -144,7 +160,7 @@ int runApp(const Options& o) {
             // A frame late by more than one period starts the beat again instead of racing.
             nextFrame = std::max(nextFrame + period, SDL_GetPerformanceCounter() / freq);
         }
-        if (!platform.pumpEvents(engine.input())) break;
+        platform.pumpEvents(engine.input());  // a close request goes to onCloseRequest
         if (platform.takeRedraw()) engine.requestRedraw();
         if (!o.script.empty()) {
             const auto s = script.tick(engine);

@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "app/autopilot.h"
+#include "app/game_settings_panel.h"
 #include "app/game_table.h"
-#include "table/opponent.h"
+#include "app/shell.h"
 #include "art/card_art.h"
 #include "art/card_sprites.h"
 #include "art/table_sprites.h"
@@ -22,6 +23,7 @@
 #include "progress/menu_ports.h"
 #include "rules/match_rules.h"
 #include "services/localization_manager.h"
+#include "services/scene_controller.h"
 #include "services/sound_manager.h"
 #include "store/user_prefs.h"
 #include "table/board_manager.h"
@@ -29,6 +31,7 @@
 #include "table/card_drag.h"
 #include "table/card_group.h"
 #include "table/dealer.h"
+#include "table/opponent.h"
 #include "table/score_board.h"
 #include "table/setup_scene.h"
 #include "table/user.h"
@@ -213,7 +216,7 @@ class TurnHint : public eng::Behaviour {
             key_ = key;
             name_ = name;
             said_ = true;
-            label_->setText(!key                  ? std::string()
+            label_->setText(!key                ? std::string()
                             : key == kTheirTurn ? LocalizationManager::Format(key, {name})
                                                 : LocalizationManager::Text(key));
         }
@@ -286,8 +289,7 @@ Node* makeDeclareBanner(Node& parent) {
         std::string name = bot->playerName;
         for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         text(b, "Text", {0, 4, 0}, {330, 60},
-             LocalizationManager::Format(declared ? "table.declared_by" : "table.shows_by",
-                                         {name}),
+             LocalizationManager::Format(declared ? "table.declared_by" : "table.shows_by", {name}),
              30, Color::white(), true);
     } else {
         keyedText(b, "Text", {0, 4, 0}, {330, 60},
@@ -434,14 +436,13 @@ class NoCoinsText : public eng::Behaviour {
 }  // namespace
 
 void buildGameScene(Node& root) {
-    // The profile manager of the menu writes the first-launch purse and name; with no menu
-    // yet, a first start at the table does it.
-    UserPrefs::WriteFirstLaunchValues("Guest");
+    addSceneController(root);
     Node* game = root.addChild("Game");
     game->addChild("Localization")->add<LocalizationManager>();
 
     // --- background and the table with its piles (the dealer's own layout, moved into place)
     Node* bg = node(game, "Background", {640, 360, 0}, {1280, 720});
+    bg->setTag(SceneController::BackTag);
     picture(bg,
             fileSprite(cardBackgroundPath(UserPrefs::Background), kSceneArtWidth, kSceneArtHeight));
     if (!bg->get<Picture>()->sprite) bg->get<Picture>()->color = Color::bytes(16, 40, 36);
@@ -449,6 +450,7 @@ void buildGameScene(Node& root) {
     DealerTable t = buildDealerTable(*game);
     Node* managers = game->find("Managers");
     Node* table = t.root;
+    if (Node* felt = table->find("tablePicture")) felt->setTag(SceneController::TableTag);
     Node* stock = t.stock->stock;
     // Plates under the two piles, then the piles in place.
     Node* stockPlate = piece(table, "stockPlate", kStockPos + Vec3{0, -2, 0}, P::StockPlate);
@@ -618,8 +620,7 @@ void buildGameScene(Node& root) {
 
     board->warningPopup =
         makePopup(game, "WarningPopup", "popup.no_coins_title", "", P::WarningSign, "popup.ok");
-    board->warningPopup->add<NoCoinsText>(
-        board->warningPopup->find("Panel/Message")->get<Label>());
+    board->warningPopup->add<NoCoinsText>(board->warningPopup->find("Panel/Message")->get<Label>());
     // Too few coins to play here again: back to the menu to choose another table.
     {
         auto* keep = board->warningPopup->add<Keep>();
@@ -641,6 +642,9 @@ void buildGameScene(Node& root) {
     // The human sits last; SetupScene puts the opponents in front (it starts after the
     // RandomPlayerManager, which was made first).
     board->Players = {playerNode};
+
+    // The settings panel and its quit confirmation, over everything of the table.
+    buildGameSettingsPanel(*game);
 
     if (Autopilot::enabled) managers->addChild("Autopilot")->add<Autopilot>();
 }

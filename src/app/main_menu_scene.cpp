@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/shell.h"
 #include "art/card_art.h"
 #include "art/table_sprites.h"
 #include "art/ui_art.h"
@@ -18,10 +19,12 @@
 #include "progress/fixed_tables.h"
 #include "progress/menu_behavior.h"
 #include "progress/menu_ports.h"
+#include "progress/profile_first_launch.h"
 #include "progress/settings.h"
 #include "rules/match_rules.h"
 #include "services/internet_status.h"
 #include "services/localization_manager.h"
+#include "services/scene_controller.h"
 #include "services/sound_manager.h"
 #include "store/user_prefs.h"
 #include "ui/button_look.h"
@@ -339,8 +342,9 @@ void buildPopups(Node* menu, Keep* keep, MenuBehavior* behavior) {
 }  // namespace
 
 void buildMainMenuScene(Node& root) {
+    addSceneController(root);
     // The profile's first-launch values (purse, name, sound) before anything reads them.
-    UserPrefs::WriteFirstLaunchValues("Guest");
+    ProfileFirstLaunch::Apply();
     Node* menu = root.addChild("MainMenu");
     Node* managers = menu->addChild("Managers");
     auto* keep = managers->add<Keep>();
@@ -354,7 +358,7 @@ void buildMainMenuScene(Node& root) {
 
     // The saved background.
     Node* bg = node(menu, "Background", {640, 360, 0}, {1280, 720});
-    bg->setTag("Background");
+    bg->setTag(SceneController::BackTag);
     picture(bg,
             fileSprite(cardBackgroundPath(UserPrefs::Background), kSceneArtWidth, kSceneArtHeight));
     if (!bg->get<Picture>()->sprite) bg->get<Picture>()->color = Color::bytes(16, 40, 36);

@@ -121,6 +121,15 @@ public:
 
     // --- quitting (a request the app's loop honours)
     void requestQuit() { quitRequested_ = true; }
+    // A request to close the window (the input phase passes it on): the handler decides, and
+    // without one the app quits.
+    std::function<void()> onCloseRequest;
+    void requestClose() {
+        if (onCloseRequest)
+            onCloseRequest();
+        else
+            requestQuit();
+    }
     bool quitRequested() const { return quitRequested_; }
 
     Scheduler& scheduler() { return *scheduler_; }

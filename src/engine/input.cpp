@@ -106,6 +106,10 @@ void Input::process(Engine& e) {
             e.setInBackground(q.kind == Kind::Background);
             continue;
         }
+        if (q.kind == Kind::Close) {
+            e.requestClose();
+            continue;
+        }
         if (q.id < 0 || q.id >= kPointers) continue;
         Pointer& ptr = pointers_[q.id];
         switch (q.kind) {

@@ -30,6 +30,8 @@ public:
     // The app goes to the background (minimised, another app in front) or comes back.
     void background() { queue_.push_back({Kind::Background, {}, 0}); }
     void foreground() { queue_.push_back({Kind::Foreground, {}, 0}); }
+    // The user asked to close the window; handed to the engine's close handling in the frame.
+    void closeRequest() { queue_.push_back({Kind::Close, {}, 0}); }
 
     // True in the frame in which the back key went down.
     bool backPressed() const { return backThisFrame_; }
@@ -49,7 +51,7 @@ public:
     void clear();
 
 private:
-    enum class Kind { Down, Move, Up, Back, BackUp, Background, Foreground };
+    enum class Kind { Down, Move, Up, Back, BackUp, Background, Foreground, Close };
     struct Queued {
         Kind kind;
         Vec2 p;

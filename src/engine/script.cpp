@@ -108,6 +108,7 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name) {
         if (op == "tap") ok = n == 1;
         else if (op == "drag") ok = n == 2 || (n == 3 && toFloat(c.args[2], f) && toFloat(c.args[3], f));
         else if (op == "key") ok = n == 1 && c.args[1] == "back";
+        else if (op == "close-window") ok = n == 0;
         else if (op == "wait") ok = n == 1 && toFloat(c.args[1], f) && f >= 0;
         else if (op == "wait-until")
             ok = (n == 2 || (n == 3 && toFloat(c.args[3], f))) && (c.args[2] == "shown" || c.args[2] == "hidden");
@@ -205,10 +206,14 @@ ScriptRunner::Status ScriptRunner::step(Engine& e, const Command& c) {
         busy_ = false;
         return Status::Running;
     }
-    if (op == "key") {
+    if (op == "key" || op == "close-window") {
         if (phase_ == 0) {
-            in.backKey();  // pressed and released
-            in.backKeyUp();
+            if (op == "key") {
+                in.backKey();  // pressed and released
+                in.backKeyUp();
+            } else {
+                in.closeRequest();
+            }
             busy_ = true;
             phase_ = 1;
             return Status::Running;

@@ -4,6 +4,7 @@
 //   tap PATH                     press and release on the object's centre
 //   drag PATH PATH | drag PATH X Y
 //   key back
+//   close-window                 the window's close button
 //   wait SECONDS                 engine seconds (game time, or real time while paused)
 //   wait-until PATH shown|hidden [TIMEOUT]
 //   expect-text PATH "TEXT"

@@ -20,7 +20,7 @@ int runScript(const std::string& script, const std::string& args, std::vector<fs
     const fs::path dir = testsupport::scratchDir();
     const fs::path path = dir / script;
     std::ofstream(path) << testsupport::scriptWithShotsIn(script, dir, &shots);
-    const auto r = testsupport::runCommand(std::string(RUMMY_BINARY_DIR) + "/rummy --headless " +
+    const auto r = testsupport::runCommand(std::string(RUMMY_BINARY_DIR) + "/rummy --headless --scene Game " +
                                            args + " --data-dir " + (dir / "data").string() +
                                            " --script " + path.string());
     out = r.out;

@@ -22,6 +22,7 @@ class InputAdapter : public InputSink {
     void backKeyUp() override { in_.backKeyUp(); }
     void background() override { in_.background(); }
     void foreground() override { in_.foreground(); }
+    void closeRequested() override { in_.closeRequest(); }
 
   private:
     Input& in_;
@@ -109,6 +110,7 @@ int SdlPlatform::claimPointer(int64_t owner) {
 bool SdlPlatform::handleEvent(const SDL_Event& e, InputSink& sink) {
     switch (e.type) {
         case SDL_QUIT:
+            sink.closeRequested();
             return false;
         case SDL_MOUSEBUTTONDOWN: {
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;

@@ -34,6 +34,8 @@ class InputSink {
     virtual void background() {}
     virtual void foreground() {}
     virtual void backKeyUp() {}
+    // The window's close button (or the system) asked the app to quit.
+    virtual void closeRequested() {}
 };
 
 class SdlPlatform {
@@ -54,7 +56,8 @@ class SdlPlatform {
     // The sound backend, installed as Audio's backend; null when no device could be opened.
     SdlMixerBackend* audio() const { return audio_.get(); }
 
-    // Handles every pending SDL event; false once the user asked to quit (window closed).
+    // Handles every pending SDL event; false when the user asked to quit (window closed), which
+    // the sink is told too: whether to quit is the app's answer, not the platform's.
     bool pumpEvents(Input& input);
     bool pumpEvents(InputSink& sink);
     // One event; false for a quit request.

@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/asset_paths.h"
 #include "engine/log.h"
+#include "engine/rich_text.h"
 
 namespace eng {
 namespace {
@@ -280,6 +282,24 @@ void TextRenderer::segment(std::string_view line, const TextStyle& st, std::vect
     }
 }
 
+void TextRenderer::splitAtSpans(const RichText& rich, uint32_t lineAt, std::vector<Segment>& segs) {
+    std::vector<Segment> out;
+    out.reserve(segs.size() + 2 * rich.spans.size());
+    for (const Segment& s : segs) {
+        uint32_t from = s.begin;
+        for (uint32_t cut = s.begin + 1; cut < s.end; ++cut) {
+            bool edge = false;
+            for (const ColorSpan& span : rich.spans)
+                edge = edge || span.begin == lineAt + cut || span.end == lineAt + cut;
+            if (!edge) continue;
+            out.push_back({s.face, s.script, from, cut});
+            from = cut;
+        }
+        out.push_back({s.face, s.script, from, s.end});
+    }
+    segs.swap(out);
+}
+
 int TextRenderer::measureLine(std::string_view line, const TextStyle& st) {
     segment(line, st, segments_);
     int width = 0;
@@ -343,12 +363,21 @@ SDL_Surface* TextRenderer::render(std::string_view text, const TextStyle& st) {
     }
     ++renders_;
 
+    // Colour markup: laid out as its plain text, each piece composed in its span's colour.
+    RichText rich;
+    if (mayHoldMarkup(text)) {
+        rich = parseRichText(text);
+        text = rich.plain;
+    }
+
     std::vector<std::string_view> lines;
     wrapLines(text, st, lines);
 
     struct Piece {
         SDL_Surface* surface;
         int x, baseline;
+        uint32_t rgb;
+        uint32_t alpha;  // 0..255, of the span's colour
     };
     struct Line {
         size_t first, last;
@@ -361,6 +390,8 @@ SDL_Surface* TextRenderer::render(std::string_view text, const TextStyle& st) {
     for (std::string_view line : lines) {
         Line l{pieces.size(), pieces.size(), 0, 0, 0};
         segment(line, st, segments_);
+        const auto lineAt = static_cast<uint32_t>(line.data() - text.data());
+        if (!rich.spans.empty()) splitAtSpans(rich, lineAt, segments_);
         for (const Segment& s : segments_) {
             TTF_Font* f = font(s.face, st.style, st.size);
             if (!f) continue;
@@ -389,7 +420,12 @@ SDL_Surface* TextRenderer::render(std::string_view text, const TextStyle& st) {
                 }
                 baseline += std::clamp(top - ascent, 0, extra);
             }
-            pieces.push_back({surf, l.width, baseline});
+            const Color c = colorAt(rich, lineAt + s.begin, Color::white());
+            const auto byte = [](float v) {
+                return static_cast<uint32_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255));
+            };
+            pieces.push_back({surf, l.width, baseline,
+                              (byte(c.r) << 16) | (byte(c.g) << 8) | byte(c.b), byte(c.a)});
             l.width += surf->w;
             l.ascent = std::max(l.ascent, baseline);
             l.descent = std::max(l.descent, surf->h - baseline);
@@ -436,8 +472,8 @@ SDL_Surface* TextRenderer::render(std::string_view text, const TextStyle& st) {
                     for (int col = 0; col < pc.surface->w; ++col) {
                         int dx = ox + col;
                         if (dx < 0 || dx >= out->w) continue;
-                        uint32_t a = std::max(src[col] >> 24, dst[dx] >> 24);
-                        dst[dx] = (a << 24) | 0x00FFFFFFu;
+                        const uint32_t a = (src[col] >> 24) * pc.alpha / 255;
+                        if (a > (dst[dx] >> 24)) dst[dx] = (a << 24) | pc.rgb;
                     }
                 }
             }

@@ -14,6 +14,8 @@
 
 namespace eng {
 
+struct RichText;
+
 enum class Script : uint8_t { Latin, Devanagari, Gujarati };
 // The OpenType script tag HarfBuzz is given: "Latn", "Deva", "Gujr".
 const char* scriptTag(Script s);
@@ -86,6 +88,8 @@ class TextRenderer {
         TTF_Font* font;
     };
     void segment(std::string_view line, const TextStyle& st, std::vector<Segment>& out);
+    // Cuts segments where a colour span of the line (which starts at `lineAt`) begins or ends.
+    static void splitAtSpans(const RichText& rich, uint32_t lineAt, std::vector<Segment>& segs);
     SDL_Surface* renderLine(std::string_view line, const TextStyle& st, int& baseline);
     void wrapLines(std::string_view text, const TextStyle& st,
                    std::vector<std::string_view>& lines);

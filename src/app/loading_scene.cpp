@@ -1,0 +1,45 @@
+#include "app/loading_scene.h"
+
+#include "app/shell.h"
+#include "app/shell_widgets.h"
+#include "art/card_sprites.h"
+#include "services/loading.h"
+#include "art/ui_shapes.h"
+
+namespace rummy {
+
+void buildLoadingScene(eng::Node& root) {
+    using namespace shell;
+    using eng::Color;
+    addSceneController(root);
+    eng::Node* scene = root.addChild("Loading");
+    addBackground(*scene);
+
+    // A fan of five cards over the title.
+    eng::Node* fan = node(scene, "Fan", {640, 430, 0});
+    const int faces[] = {9, 23, 52, 37, 51};  // JC QD joker KH AS
+    for (int i = 0; i < 5; ++i) {
+        const float turn = (i - 2) * 12.f;
+        eng::Node* c = node(fan, "Card" + std::to_string(i),
+                            {(i - 2) * 62.f, -std::abs(i - 2) * 12.f, 0}, {112, 157});
+        c->setLocalEuler({0, 0, -turn});
+        picture(c, CardSpriteHolder::CardFaceSprite_1.at(faces[i]));
+    }
+    label(scene, "Title", {640, 262, 0}, {800, 90}, "RUMMY", 76, kGold, true);
+    label(scene, "Subtitle", {640, 206, 0}, {800, 36}, "13 CARDS", 24, kCream, true);
+
+    // The bar: a rounded track, the fill growing from its left edge.
+    constexpr float kWidth = 560, kHeight = 18;
+    eng::Node* bar = node(scene, "Bar", {640, 120, 0}, {kWidth + 12, kHeight + 12});
+    picture(bar, ui::panel(static_cast<int>(kWidth + 12), static_cast<int>(kHeight + 12),
+                           {Color::bytes(8, 16, 16, 220), Color::bytes(8, 16, 16, 220), 15, 1.5f,
+                            Color::bytes(250, 204, 92, 160)}));
+    eng::Node* fill = node(bar, "Fill", {0, 0, 0}, {kWidth, kHeight});
+    picture(fill, nullptr, kGold);
+    label(scene, "Text", {640, 84, 0}, {600, 30}, "Loading...", 20, kSoft, true, "shell.loading");
+    bar->add<Loading>(fill, kWidth);
+
+    addWindowManager(root);
+}
+
+}  // namespace rummy

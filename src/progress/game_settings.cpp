@@ -1,0 +1,132 @@
+#include "progress/game_settings.h"
+
+#include <algorithm>
+
+#include "table/board_manager.h"
+#include "table/user.h"
+#include "engine/engine.h"
+#include "store/user_prefs.h"
+#include "services/admanager.h"
+#include "services/scene_controller.h"
+
+namespace rummy {
+
+std::int64_t leavingCost(int points, bool declared, int betPoints) {
+    if (points <= 0 || declared) return 0;
+    return static_cast<std::int64_t>(points) * betPoints;
+}
+
+std::string quitConfirmationText(std::int64_t cost) {
+    if (cost <= 0) return GameSettings::kAreYouSure;
+    return "If You Leave Now You Will Lost Your <color=red>" + std::to_string(cost) +
+           "</color> Boot Chips !";
+}
+
+void GameSettings::awake() {
+    eng::SingleInstance<GameSettings>::claim(this);
+}
+
+void GameSettings::onDestroy() {
+    eng::SingleInstance<GameSettings>::release(this);
+}
+
+void GameSettings::start() {
+    if (settinButtonImage) settinButtonImage->sprite = slideIn ? slideInImg : slideOutImg;
+    place(slideIn, false);
+    if (Overlay) Overlay->setActive(false);
+    if (exit) exit->setActive(false);
+    Admanager& ads = *Admanager::Instance;
+    if (ads.Adsenabled) {
+        ads.bannerpos = Admanager::AdPosition::TopRight;
+        ads.bannersize = Admanager::AdSize::Banner;
+        ads.RequestBanner();
+    }
+}
+
+void GameSettings::update() {
+    if (eng::Engine::current().input().backPressed() && !exitShown()) ShowExit();
+}
+
+void GameSettings::Toggle() {
+    slideIn = !slideIn;
+    place(slideIn, true);
+    if (settinButtonImage) settinButtonImage->sprite = slideIn ? slideInImg : slideOutImg;
+    if (Overlay) Overlay->setActive(slideIn);
+    Admanager& ads = *Admanager::Instance;
+    if (slideIn)
+        ads.HideBanner();
+    else if (ads.Adsenabled)
+        ads.ShowBanner();
+}
+
+void GameSettings::ShowExit() {
+    if (exit) exit->setActive(true);
+    OnExitClick();
+}
+
+void GameSettings::OnExitClick() {
+    const User* user = User::instance;
+    cost_ = user ? leavingCost(user->points, user->declared, BoardManager::betPoints) : 0;
+    if (warningText) warningText->setText(quitConfirmationText(cost_));
+    eng::Time::setTimeScale(0);
+    Admanager::Instance->HideBanner();
+}
+
+void GameSettings::DoConfirmQuitYes() {
+    eng::Time::setTimeScale(1);
+    if (leaving_) return;  // a second tap while the overlay comes up pays nothing more
+    leaving_ = true;
+    if (cost_ > 0) UserPrefs::Coins = UserPrefs::Coins - cost_;  // the purse stops at 0
+    SceneController::Load(SceneController::MAINMENU);
+    Admanager& ads = *Admanager::Instance;
+    ads.DestroyBanner();
+    if (ads.Adsenabled) ads.ShowInterstitial(nullptr);
+    if (quitAfterLeaving_) eng::Engine::current().requestQuit();
+}
+
+void GameSettings::DoConfirmQuitNo() {
+    eng::Time::setTimeScale(1);
+    quitAfterLeaving_ = false;
+    if (exit) exit->setActive(false);
+    if (Admanager::Instance->Adsenabled) Admanager::Instance->ShowBanner();
+}
+
+bool GameSettings::OnWindowClose() {
+    GameSettings* gs = instance;
+    if (!gs || !gs->isActiveAndEnabled()) return false;
+    if (gs->leaving_) {
+        eng::Engine::current().requestQuit();  // already paid, on the way out
+        return true;
+    }
+    gs->quitAfterLeaving_ = true;
+    if (!gs->exitShown())
+        gs->ShowExit();
+    else
+        gs->DoConfirmQuitYes();
+    return true;
+}
+
+void GameSettings::place(bool in, bool animate) {
+    if (!animator) return;
+    stopRoutine(sliding_);
+    const eng::Vec3 to = in ? slidInAt : slidOutAt;
+    if (animate)
+        sliding_ = startRoutine(slide(to));
+    else
+        animator->setLocalPosition(to);
+}
+
+eng::Routine GameSettings::slide(eng::Vec3 to) {
+    const eng::Vec3 from = animator->localPosition();
+    const double begin = eng::Time::realtimeSinceStartup();
+    while (true) {
+        const float t = std::min(
+            1.f, static_cast<float>((eng::Time::realtimeSinceStartup() - begin) / kSlideSeconds));
+        const float eased = 1 - (1 - t) * (1 - t);
+        animator->setLocalPosition(from + (to - from) * eased);
+        if (t >= 1) break;
+        co_await eng::nextFrame();
+    }
+}
+
+}  // namespace rummy
