@@ -104,6 +104,21 @@ TEST(Input, BackKeyIsSeenForOneFrame) {
     EXPECT_FALSE(e.input().backPressed());
 }
 
+TEST(Input, AWindowCloseGoesToTheAppsAnswerOrQuits) {
+    Engine e;
+    e.input().closeRequest();
+    e.step(kDt);
+    EXPECT_TRUE(e.quitRequested());  // nobody answers: the app quits
+
+    Engine asked;
+    int requests = 0;
+    asked.onCloseRequest = [&] { ++requests; };
+    asked.input().closeRequest();
+    asked.step(kDt);
+    EXPECT_EQ(requests, 1);
+    EXPECT_FALSE(asked.quitRequested());
+}
+
 TEST(Layout, HorizontalRowCentresActiveChildrenWithSpacing) {
     Engine e;
     Node* row = e.sceneRoot().addChild("Row");

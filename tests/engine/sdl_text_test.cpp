@@ -172,6 +172,34 @@ TEST_F(Text, BoldUsesTheBoldFace) {
     EXPECT_GT(text.measureLine("Rummy खेल", bold), text.measureLine("Rummy खेल", style()));
 }
 
+TEST_F(Text, ColourMarkupPaintsItsSpanAndLaysOutAsThePlainText) {
+    // Spaces keep the two words apart, so each half of the picture holds one of them.
+    SDL_Surface* marked = text.render("Lost <color=red>370</color> Chips", style());
+    SDL_Surface* plain = text.render("Lost 370 Chips", style());
+    ASSERT_TRUE(marked && plain);
+    EXPECT_EQ(marked->w, plain->w);
+    EXPECT_EQ(inkPixels(marked), inkPixels(plain));
+    const int lost = text.measureLine("Lost ", style()), number = text.measureLine("370", style());
+    int red = 0, white = 0, redOutside = 0;
+    for (int y = 0; y < marked->h; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(marked->pixels) +
+                                                      y * marked->pitch);
+        for (int x = 0; x < marked->w; ++x) {
+            if ((row[x] >> 24) < 200) continue;
+            const bool isRed = (row[x] & 0xFFFFFFu) == 0xFF0000u;
+            const bool inside = x >= lost && x < lost + number;
+            red += isRed && inside;
+            redOutside += isRed && !inside;
+            white += (row[x] & 0xFFFFFFu) == 0xFFFFFFu;
+        }
+    }
+    EXPECT_GT(red, 50);
+    EXPECT_EQ(redOutside, 0);
+    EXPECT_GT(white, 100);
+    SDL_FreeSurface(marked);
+    SDL_FreeSurface(plain);
+}
+
 TEST(TextFonts, MissingFontFilesAreReportedAndDrawNothing) {
     Log::Capture cap;
     {
