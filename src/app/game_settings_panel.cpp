@@ -1,8 +1,8 @@
 #include "app/game_settings_panel.h"
 
 #include "app/shell_widgets.h"
-#include "progress/game_settings.h"
 #include "art/ui_shapes.h"
+#include "progress/game_settings.h"
 
 namespace rummy {
 

@@ -3,8 +3,8 @@
 #include "app/shell.h"
 #include "app/shell_widgets.h"
 #include "art/card_sprites.h"
-#include "services/loading.h"
 #include "art/ui_shapes.h"
+#include "services/loading.h"
 
 namespace rummy {
 

@@ -6,9 +6,9 @@
 #include "app/shell_widgets.h"
 #include "art/card_art.h"
 #include "art/card_sprites.h"
+#include "art/ui_shapes.h"
 #include "engine/engine.h"
 #include "services/scene_controller.h"
-#include "art/ui_shapes.h"
 #include "services/window_manager.h"
 
 namespace rummy {

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "table/board_manager.h"
-#include "table/user.h"
 #include "engine/engine.h"
-#include "store/user_prefs.h"
 #include "services/admanager.h"
 #include "services/scene_controller.h"
+#include "store/user_prefs.h"
+#include "table/board_manager.h"
+#include "table/user.h"
 
 namespace rummy {
 

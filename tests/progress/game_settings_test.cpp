@@ -21,7 +21,8 @@ TEST(QuitTerms, WhatLeavingCostsAndWhatTheQuestionSays) {
         const char* text;
     };
     const Case cases[] = {
-        {37, false, 10, 370, "If You Leave Now You Will Lost Your <color=red>370</color> Boot Chips !"},
+        {37, false, 10, 370,
+         "If You Leave Now You Will Lost Your <color=red>370</color> Boot Chips !"},
         {37, true, 10, 0, "Are You Sure You Want To Quit!"},
         {0, false, 10, 0, "Are You Sure You Want To Quit!"},
         {-3, false, 10, 0, "Are You Sure You Want To Quit!"},
@@ -45,7 +46,8 @@ class GameSettingsTest : public GameTest {
     // The table at `stake`, the player's turn reached, and a main menu to go back to.
     void openTable(int stake, long long coins = 10000) {
         open(2, stake, "", coins);
-        e().registerScene(SceneController::MAINMENU, [](eng::Node& root) { root.addChild("Menu"); });
+        e().registerScene(SceneController::MAINMENU,
+                          [](eng::Node& root) { root.addChild("Menu"); });
         e().onCloseRequest = [this] {
             if (!GameSettings::OnWindowClose()) e().requestQuit();
         };
@@ -96,7 +98,8 @@ TEST_F(GameSettingsTest, NoResumesExactlyWhereTheGameStood) {
     press(find("Game/Settings/Exit/Panel/No")->get<eng::Button>());
     EXPECT_FALSE(shown("Game/Settings/Exit"));
     EXPECT_EQ(eng::Time::timeScale(), 1.f);
-    EXPECT_TRUE(runUntil([&] { return user().cardsObj.size() == 14u && user().canDiscardCard; }, 2));
+    EXPECT_TRUE(
+        runUntil([&] { return user().cardsObj.size() == 14u && user().canDiscardCard; }, 2));
 }
 
 TEST_F(GameSettingsTest, YesTakesPointsTimesStakeAndGoesBackToTheMenu) {
@@ -109,7 +112,8 @@ TEST_F(GameSettingsTest, YesTakesPointsTimesStakeAndGoesBackToTheMenu) {
         ASSERT_TRUE(shown("Game/Settings/Exit"));
         EXPECT_EQ(gs().pendingCost(), cost);
         press(find("Game/Settings/Exit/Panel/Yes")->get<eng::Button>());
-        press(find("Game/Settings/Exit/Panel/Yes")->get<eng::Button>());  // a second tap pays nothing
+        press(
+            find("Game/Settings/Exit/Panel/Yes")->get<eng::Button>());  // a second tap pays nothing
         EXPECT_EQ(eng::Time::timeScale(), 1.f);
         EXPECT_EQ(UserPrefs::Coins.get(), std::max<std::int64_t>(coins - cost, 0));
         EXPECT_TRUE(backAtTheMenu());

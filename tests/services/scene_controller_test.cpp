@@ -109,7 +109,8 @@ TEST_F(SceneControllerTest, TheOverlayShowsForOneAndAHalfSecondsOfGameTimeThenTh
     EXPECT_FALSE(overlay()->activeSelf());
 }
 
-TEST_F(SceneControllerTest, TwoChangesCloseTogetherEachLoadTheirSceneAndTheOverlayGoesAfterTheLast) {
+TEST_F(SceneControllerTest,
+       TwoChangesCloseTogetherEachLoadTheirSceneAndTheOverlayGoesAfterTheLast) {
     e.loadSceneNow("A");
     sc().LoadScene("Game");
     steps(30);
