@@ -1,10 +1,12 @@
 #include "platform/connectivity.h"
 
+#include "platform/http.h"
+#include "platform/web_settings.h"
+
 namespace rummy::platform {
 
-// Without an HTTP client yet, a check is never answered.
 struct ConnectivityCheck::State {
-    Done done;
+    HttpCall call;  // its destruction cancels the request and drops a late answer
 };
 
 ConnectivityCheck::ConnectivityCheck() = default;
@@ -12,15 +14,17 @@ ConnectivityCheck::ConnectivityCheck(ConnectivityCheck&&) noexcept = default;
 ConnectivityCheck& ConnectivityCheck::operator=(ConnectivityCheck&&) noexcept = default;
 ConnectivityCheck::~ConnectivityCheck() = default;
 
-ConnectivityCheck ConnectivityCheck::start(const std::string&, Done done) {
+ConnectivityCheck ConnectivityCheck::start(const std::string& url, Done done) {
     ConnectivityCheck c;
     c.state_ = std::make_unique<State>();
-    c.state_->done = std::move(done);
+    c.state_->call = Http::get(url, [done = std::move(done)](const HttpResponse& r) {
+        if (done) done(r.ok());
+    });
     return c;
 }
 
 bool ConnectivityCheck::pending() const {
-    return state_ != nullptr;
+    return state_ && state_->call.active() && !state_->call.done();
 }
 
 void ConnectivityCheck::cancel() {
@@ -28,10 +32,10 @@ void ConnectivityCheck::cancel() {
 }
 
 std::string probeHttpsUrl() {
-    return "https://www.google.com/";
+    return WebSettings::get().probeHttps.url();
 }
 std::string probeHttpUrl() {
-    return "http://www.google.com/";
+    return WebSettings::get().probeHttp.url();
 }
 
 }  // namespace rummy::platform

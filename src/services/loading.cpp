@@ -18,7 +18,7 @@ bool LoadingBar::advance() {
 }
 
 float loadingStart() {
-    return eng::Random::range(LoadingBar::kLowestStart, LoadingBar::kHighestStart);
+    return eng::Random::menus().range(LoadingBar::kLowestStart, LoadingBar::kHighestStart);
 }
 
 void Loading::awake() {

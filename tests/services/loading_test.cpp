@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/scoped_env.h"
 #include "engine/engine.h"
 #include "engine/random.h"
+#include "platform/web_settings.h"
 #include "prefs_fixture.h"
 #include "services/admanager.h"
+#include "test_server.h"
 
 using namespace eng;
 using rummy::Admanager;
@@ -53,9 +56,14 @@ TEST(LoadingBar, StartsSomewhereBetweenATenthAndThreeTenths) {
     EXPECT_GT(high, 0.28f);
 }
 
+std::string refusedProbe() {
+    return "http://127.0.0.1:" + std::to_string(rummy::testing::TestServer::refusedPort()) + "/";
+}
+
 class LoadingScene : public ::testing::Test {
   protected:
     LoadingScene() {
+        rummy::platform::WebSettings::reload();  // the probe goes nowhere off this machine
         e.registerScene("Loading", [this](Node& root) {
             Node* fill = root.addChild("Fill");
             fill->setSize({500, 10});
@@ -74,6 +82,10 @@ class LoadingScene : public ::testing::Test {
         }
         return -1;
     }
+    struct Reload {
+        ~Reload() { rummy::platform::WebSettings::reload(); }  // after the variable is back
+    } reload;
+    testsupport::ScopedEnv probe{"RUMMY_PROBE_HTTPS_URL", refusedProbe().c_str()};
     rummy::testing::FreshPrefs prefs;
     Engine e;
     Loading* loading = nullptr;
