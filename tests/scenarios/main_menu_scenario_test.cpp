@@ -26,7 +26,7 @@ class MenuRuns : public ::testing::Test {
             text.replace(at, marker.size(), dir.path() + "/");
         const std::string path = dir.file(script);
         std::ofstream(path) << text;
-        return testsupport::runCommand(env + RUMMY_BINARY_DIR "/rummy --headless --verbose --seed 5 " +
+        return testsupport::runCommand(env + RUMMY_BINARY_DIR "/rummy --headless --verbose --scene MainMenu --seed 5 " +
                                        "--data-dir " + dir.file("data") + " --script " + path);
     }
     testsupport::TempDir dir;
