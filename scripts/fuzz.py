@@ -68,9 +68,10 @@ VALUES = ["1", "0", "-5", "abc", "3e38", "2147483648", "99999999999", "1.5", "",
 
 
 def script_line(rng, shots):
-    op = rng.choice(["tap", "drag", "key", "wait", "wait-until", "expect-text", "expect-pref",
-                     "set-pref", "screenshot", "quit", "#", "bogus", "advance-clock",
-                     "background", "foreground", "expect-clock", ""])
+    ops = ["tap", "drag", "key", "wait", "wait-until", "expect-text", "expect-pref", "set-pref",
+           "screenshot", "quit", "#", "advance-clock", "background", "foreground", "expect-clock"]
+    # Mostly commands it knows, so most scripts get past parsing and run.
+    op = rng.choice(ops) if rng.random() < 0.95 else rng.choice(["bogus", "", "TAP"])
     args = []
     if op in ("tap", "expect-text", "wait-until", "drag"):
         args.append(rng.choice(PATHS))
@@ -93,7 +94,7 @@ def script_line(rng, shots):
         args.append(rng.choice(["1h", "2d", "-1h", "x", "30m", ""]))
     if op == "expect-clock":
         args.append(rng.choice(["2026-01-01T00:00", "x", ""]))
-    if rng.random() < 0.1:
+    if rng.random() < 0.03:
         args.append(rng.choice(ODD))
     line = " ".join([op] + [a for a in args if a is not None])
     if rng.random() < 0.05:
