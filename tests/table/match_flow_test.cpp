@@ -254,16 +254,24 @@ std::string upper(std::string s) {
 }
 }  // namespace
 
+// A three-seat game at `stake` in which the player draws and throws, then seat 1 declares.
+class EndTest : public GameTest {
+  public:
+    void play(int stake) {
+        open(3, stake);
+        untilMyTurn();
+        press(user().newCardButton);
+        ASSERT_TRUE(runUntil([&] { return !user().busy() && user().drawnCard(); }, 3));
+        press(user().discardCardButton);
+        ASSERT_TRUE(runUntil([&] { return board().currentTurn == 1 && bot(1)->canDrawCard; }, 3));
+        bot(1)->OnDeclared();
+    }
+};
+
 // Only the first hand laid down is a declaration: the opponents after it show, and the player
 // who shows after an opponent's declaration is told the game is lost.
-TEST_F(GameTest, AnOpponentsDeclarationThenShowsAndThePlayersLoss) {
-    open(3, 10);
-    untilMyTurn();
-    press(user().newCardButton);
-    ASSERT_TRUE(runUntil([&] { return !user().busy() && user().drawnCard(); }, 3));
-    press(user().discardCardButton);
-    ASSERT_TRUE(runUntil([&] { return board().currentTurn == 1 && bot(1)->canDrawCard; }, 3));
-    bot(1)->OnDeclared();
+TEST_F(EndTest, AnOpponentsDeclarationThenShowsAndThePlayersLoss) {
+    ASSERT_NO_FATAL_FAILURE(play(10));
     EXPECT_EQ(bannerText(bot(1)->node()), upper(bot(1)->playerName) + " DECLARED");
     ASSERT_TRUE(runUntil([&] { return bot(2)->declared; }, 5));
     EXPECT_EQ(bannerText(bot(2)->node()), upper(bot(2)->playerName) + " SHOWS");
@@ -311,14 +319,8 @@ TEST_F(GameTest, TheNotEnoughCoinsPopupOpensOverTheScoreBoard) {
 
 // The purse never goes below 0: a loss it cannot cover takes what it holds, and the board says
 // so next to the purse.
-TEST_F(GameTest, ALossThePurseCannotCoverIsCappedAndSaidSo) {
-    open(3, 100);
-    untilMyTurn();
-    press(user().newCardButton);
-    ASSERT_TRUE(runUntil([&] { return !user().busy() && user().drawnCard(); }, 3));
-    press(user().discardCardButton);
-    ASSERT_TRUE(runUntil([&] { return board().currentTurn == 1 && bot(1)->canDrawCard; }, 3));
-    bot(1)->OnDeclared();
+TEST_F(EndTest, ALossThePurseCannotCoverIsCappedAndSaidSo) {
+    ASSERT_NO_FATAL_FAILURE(play(100));
     UserPrefs::Coins = 50;
     user().CalculatePoints();
     const int points = user().points;
