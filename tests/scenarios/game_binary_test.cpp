@@ -124,7 +124,9 @@ TEST(GameBinary, ATapOnAnAnimatedButtonWritesSoundSamples) {
 TEST(GameBinary, AStoreThatCannotBeWrittenShowsTheRealProfileAndSaysSo) {
     const auto dir = testsupport::scratchDir() / "data";
     const std::string dd = " --headless --data-dir " + dir.string() + " --script ";
-    auto r = run(dd + tempFile("set.txt", "wait 0.2\nset-pref coin 55555\nset-pref name Ravi\n"));
+    auto r = run(
+        dd + tempFile("set.txt",
+                      "set-pref isFirstGameLaunch 1\nset-pref coin 55555\nset-pref name Ravi\n"));
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string before = testsupport::readFile((dir / "prefs.sqlite").string());
     testsupport::ReadOnlyFolder readOnly(dir.string());
@@ -133,7 +135,9 @@ TEST(GameBinary, AStoreThatCannotBeWrittenShowsTheRealProfileAndSaysSo) {
                           "expect-pref coin 55555\nexpect-pref name Ravi\n"
                           "wait-until Message shown 1\n"
                           "expect-text Message \"Progress cannot be saved on this device.\"\n"
-                          "set-pref coin 1\nwait 2.5\nwait-until Message hidden 1\n"));
+                          "set-pref coin 1\nwait 2.5\nwait-until Message hidden 1\n"
+                          // Past the loading screen: the menu takes the profile as it is.
+                          "wait 6\nexpect-pref name Ravi\nexpect-pref coin 1\n"));
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(testsupport::readFile((dir / "prefs.sqlite").string()), before);
 }
