@@ -222,12 +222,13 @@ void BotCardGroup::resetForUse(BotHand* owner) {
 
 bool BotCardGroup::handMelded() const {
     if (!bot) return false;
-    if (bot->passDepth_ > 0 && bot->hasMeldingCache_ >= 0) return bot->hasMeldingCache_ != 0;
+    if (!plainPaths && bot->passDepth_ > 0 && bot->hasMeldingCache_ >= 0)
+        return bot->hasMeldingCache_ != 0;
     return bot->hasRequiredMelding();
 }
 
 std::uint32_t BotCardGroup::currentPass() const {
-    return bot && bot->passDepth_ > 0 ? bot->passId_ : 0;
+    return bot && bot->passDepth_ > 0 && !plainPaths ? bot->passId_ : 0;
 }
 
 CardList BotCardGroup::values() const {
@@ -522,7 +523,10 @@ void BotCardGroup::UpdateGroup() {
         if (sortedSuit_ >= 0) groupSuit = sortedSuit_;
         return;
     }
-    reclassify();
+    if (plainPaths)
+        reclassifyGeneral();
+    else
+        reclassify();
 }
 
 void BotCardGroup::reclassify() {
@@ -692,7 +696,7 @@ bool BotCardGroup::CanBeSet() const {
 
 bool BotCardGroup::isThisSet() {
     const GroupKeys keys(group);
-    return keys.ok ? isThisSet(GroupScan(keys)) : isThisSetGeneral();
+    return keys.ok && !plainPaths ? isThisSet(GroupScan(keys)) : isThisSetGeneral();
 }
 
 bool BotCardGroup::isThisSet(const GroupScan& s) {
@@ -767,7 +771,7 @@ void BotCardGroup::findMissing(bool melded) {
     } else {
         keys = GroupKeys(group);
     }
-    if (!keys.ok || keys.n == 0) {
+    if (plainPaths || !keys.ok || keys.n == 0) {
         if (isThisSetGeneral()) return;
         findMissingGeneral();
         return;

@@ -37,6 +37,11 @@ class RankNames {
 
 class BotCardGroup {
   public:
+    // Every step takes its plain form: classification and analysis over the card values, no
+    // store of earlier outcomes, nothing skipped inside a pass. The bots play the same either
+    // way; the seeded test that holds the fast paths to that sets it.
+    static inline bool plainPaths = false;
+
     // Fields in the order the bot's rules name them.
     BotCardList group;                    // kept sorted by every update
     BotCardList cardsRequiredWithinHand;  // picked to move in at the next AddCardsInGroup

@@ -575,7 +575,8 @@ bool BotHand::isMakingSetWithJoker(const CardValue& cv) const {
 }
 
 bool BotHand::hasRequiredMelding() const {
-    if (passDepth_ == 0) return BotHelper::hasRequiredMelding(groupedCards.span());
+    if (passDepth_ == 0 || BotCardGroup::plainPaths)
+        return BotHelper::hasRequiredMelding(groupedCards.span());
     if (hasMeldingCache_ < 0) hasMeldingCache_ = BotHelper::hasRequiredMelding(groupedCards.span());
     return hasMeldingCache_ != 0;
 }

@@ -231,8 +231,6 @@ bool canBeSetScan(const Scan& s) {
     return true;
 }
 
-MeldResult checkMeldGeneral(CardSpan group, GroupRules rules);
-
 }  // namespace
 
 MeldResult CheckMeld(CardSpan group, GroupRules rules) {
@@ -256,8 +254,6 @@ MeldResult CheckMeld(CardSpan group, GroupRules rules) {
     return r;
 }
 
-namespace {
-
 MeldResult checkMeldGeneral(CardSpan group, GroupRules rules) {
     MeldResult r;
     r.cards = static_cast<int>(group.size());
@@ -278,8 +274,6 @@ MeldResult checkMeldGeneral(CardSpan group, GroupRules rules) {
     r.stripe = stripeColour(r.meld);
     return r;
 }
-
-}  // namespace
 
 int CountPoints(CardSpan group) {
     int sum = 0;

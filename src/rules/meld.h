@@ -77,6 +77,10 @@ MeldResult updateGroup(std::span<CardValue*> group, GroupRules rules = GroupRule
 // Classifies a sorted group: pure run (ace high or low) > run with jokers > set > set with
 // jokers > dead wood, the first that holds decides.
 MeldResult CheckMeld(CardSpan group, GroupRules rules = GroupRules::Hand);
+// The same classification worked through the card values by the rules below, one at a time:
+// the plain form CheckMeld's one-read scan speeds up, taken for values no deck deals (and by
+// the test that holds the two to the same answers).
+MeldResult checkMeldGeneral(CardSpan group, GroupRules rules = GroupRules::Hand);
 // Sum of GetPoints of all cards, whatever the classification.
 int CountPoints(CardSpan group);
 

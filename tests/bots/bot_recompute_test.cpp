@@ -153,3 +153,23 @@ TEST(BotRecompute, ADrawnCardGivenToTheArrangedHandEndsAsArrangingWithIt) {
     }
     eng::Log::setEnabled(true);
 }
+
+// The classification and plan stores, the one-read scans and the steps skipped inside a pass
+// only save work: with every step in its plain form the hand arranges, says and throws the same,
+// game after game (the stores fill and are overwritten along the way).
+TEST(BotRecompute, TheFastPathsPlayAsThePlainRules) {
+    eng::Log::setEnabled(false);
+    const auto play = [](int seed, bool plain) {
+        BotCardGroup::plainPaths = plain;
+        eng::Log::Capture said;
+        std::string log = playGame(seed, false);
+        for (const std::string& line : said.lines()) log += line + "\n";
+        BotCardGroup::plainPaths = false;
+        return log;
+    };
+    for (int seed = 1; seed <= 120; ++seed) {
+        const std::string fast = play(seed, false);
+        ASSERT_EQ(fast, play(seed, true)) << "seed " << seed;
+    }
+    eng::Log::setEnabled(true);
+}
