@@ -1,6 +1,6 @@
 #pragma once
-// Coin amounts of the economy. The preference facade's `Constants` (src/store) derives from
-// EconomyConstants, so `Constants::INIT_CHIPS` and `Constants::AD_REWARD` name these values.
+// Coin amounts of the economy, for the rules. The preference facade (src/store, below the
+// rules) names the same amounts as `Constants::INIT_CHIPS` and `Constants::AD_REWARD`.
 #include <cstdint>
 
 namespace rummy {
