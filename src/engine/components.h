@@ -11,7 +11,7 @@ namespace eng {
 
 // A picture: a sprite tinted by a colour (no sprite draws a plain rectangle of the colour).
 class Picture final : public Behaviour {
-public:
+  public:
     Picture() : Behaviour(Kind::Picture) {}
     SpritePtr sprite;
     Color color = Color::white();
@@ -26,7 +26,7 @@ enum class FontStyle : uint8_t { Regular, Bold };
 // A text label. Text is UTF-8; Hindi and Gujarati are shaped by the renderer, and Latin letters
 // inside them are drawn with the Latin face.
 class Label final : public Behaviour {
-public:
+  public:
     Label() : Behaviour(Kind::Label) {}
     const std::string& text() const { return text_; }
     void setText(std::string t) {
@@ -62,9 +62,12 @@ public:
     Color color = Color::white();
     Align align = Align::Center;
     bool wrap = false;  // wrap at the node's width
+    // Drawn smaller, keeping its proportions, when its text is wider than the node (a longer
+    // translation in a box made for the English one).
+    bool shrinkToFit = false;
     bool raycastTarget = false;
 
-private:
+  private:
     std::string text_;
     std::string font_;
     int fontSize_ = 28;
@@ -75,7 +78,7 @@ private:
 // A fading group: opacity for everything below it, whether its buttons work, and whether its
 // pictures take pointer input.
 class CanvasGroup final : public Behaviour {
-public:
+  public:
     CanvasGroup() : Behaviour(Kind::CanvasGroup) {}
     float alpha = 1;
     bool interactable = true;
@@ -84,7 +87,7 @@ public:
 
 // A button: raises onClick when tapped while it and the fading groups above it are interactable.
 class Button final : public Behaviour {
-public:
+  public:
     Button() : Behaviour(Kind::Button) {}
     bool interactable = true;
     Event<> onClick;
@@ -96,7 +99,7 @@ public:
 
 // Lays active children out side by side, centred on this node, `spacing` apart.
 class HorizontalLayout final : public Behaviour {
-public:
+  public:
     HorizontalLayout() : Behaviour(Kind::Layout) {}
     float spacing() const { return spacing_; }
     void setSpacing(float s);
@@ -118,7 +121,7 @@ public:
 
 // An area that takes drops of dragged objects.
 class DropZone : public Behaviour {
-public:
+  public:
     Event<Node*> onDropped;
     bool wantsDrop() const override { return true; }
     void onDrop(const PointerEvent& e) override { onDropped.raise(e.pointerDrag); }
@@ -126,7 +129,7 @@ public:
 
 // A generic draggable: follows the pointer; the game's cards have their own drag behaviour.
 class Draggable : public Behaviour {
-public:
+  public:
     Event<> began, ended;
     bool wantsDrag() const override { return true; }
     void onBeginDrag(const PointerEvent& e) override;
@@ -134,7 +137,7 @@ public:
     void onEndDrag(const PointerEvent& e) override;
     bool isDragging() const { return dragging_; }
 
-private:
+  private:
     bool dragging_ = false;
     Vec3 grabOffset_;
 };

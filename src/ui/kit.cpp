@@ -1,5 +1,6 @@
 #include "ui/kit.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -80,7 +81,9 @@ eng::Button* button(Node* parent, const std::string& name, Vec3 pos, UiPiece loo
     Node* n = piece(parent, name, pos, look, size, true);
     eng::Button* b = makeButton(n, uiSprite(UiPiece::ButtonGrey));
     const Room room = n->size().y >= 54 ? Room::Grows : Room::Fixed;
-    keyedText(n, "Text", {0, 3, 0}, n->size(), key, px, Color::white(), true, room);
+    // The caption's box leaves the button's rounded ends clear (a long translation shrinks).
+    const Vec2 box{std::max(n->size().x - 28, n->size().x * 0.6f), n->size().y};
+    keyedText(n, "Text", {0, 3, 0}, box, key, px, Color::white(), true, room);
     return b;
 }
 

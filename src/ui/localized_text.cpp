@@ -72,6 +72,7 @@ void LocalizedTextEdited::setText() {
 
 eng::Label* keyLabel(eng::Label* label, std::string_view key, TextRoom room) {
     label->setText(LocalizationManager::Text(key));
+    label->shrinkToFit = true;  // a longer translation never spills out of its box
     if (room == TextRoom::Grows)
         label->node().add<LocalizedText>()->key = std::string(key);
     else

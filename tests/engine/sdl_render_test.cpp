@@ -298,6 +298,35 @@ TEST_F(HeadlessRender, TextIsPlacedByAlignmentAndCentredVertically) {
     EXPECT_EQ(countWhere(r->surface(), 540, 400, 740, 420, isLit), 0);
 }
 
+TEST_F(HeadlessRender, AShrinkingLabelKeepsAWideTextInsideItsBox) {
+    Label l;
+    l.setText("A text far wider than its box");
+    l.setFontSize(40);
+    // A 200 x 60 box at the middle of the screen: 540..740.
+    auto outside = [&] {
+        return countWhere(r->surface(), 300, 300, 540, 420, isLit) +
+               countWhere(r->surface(), 740, 300, 980, 420, isLit);
+    };
+    for (Align a : {Align::Left, Align::Center, Align::Right}) {
+        SCOPED_TRACE(static_cast<int>(a));
+        l.align = a;
+        l.shrinkToFit = false;
+        draw({text(l, at(640, 360), {200, 60})});
+        EXPECT_GT(outside(), 100);
+        l.shrinkToFit = true;
+        draw({text(l, at(640, 360), {200, 60})});
+        EXPECT_EQ(outside(), 0);
+        EXPECT_GT(countWhere(r->surface(), 540, 330, 740, 390, isLit), 100);
+    }
+    // A text that fits is drawn at its own size, shrinking or not.
+    l.setText("Hi");
+    draw({text(l, at(640, 360), {200, 60})});
+    const int fits = countWhere(r->surface(), 540, 300, 740, 420, isLit);
+    l.shrinkToFit = false;
+    draw({text(l, at(640, 360), {200, 60})});
+    EXPECT_EQ(countWhere(r->surface(), 540, 300, 740, 420, isLit), fits);
+}
+
 TEST_F(HeadlessRender, TextCacheRendersEachTextOnce) {
     Label a, b, c;
     a.setText("नमस्ते दुनिया");

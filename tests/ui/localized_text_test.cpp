@@ -143,3 +143,20 @@ TEST(LocalizedTextEdited, KeepsItsSizeAndUsesItsOwnFonts) {
     }
     EXPECT_EQ(labelOf(t)->text(), "No string Found");  // "Marathi" is none of the three
 }
+
+TEST(KeyLabel, KeysALabelThatGrowsOrKeepsItsSizeAndNeverSpills) {
+    rummy::testing::FreshPrefs prefs;
+    UserPrefs::Language = "Hindi";
+    eng::Engine e;
+    for (TextRoom room : {TextRoom::Grows, TextRoom::Fixed}) {
+        Label* l = e.sceneRoot().addChild("Label")->add<Label>();
+        l->setFontSize(20);
+        keyLabel(l, "score.title", room);
+        EXPECT_EQ(l->text(), "स्कोर बोर्ड");  // at once, before the label starts
+        EXPECT_TRUE(l->shrinkToFit);
+        EXPECT_EQ(l->node().get<LocalizedText>() != nullptr, room == TextRoom::Grows);
+        EXPECT_EQ(l->node().get<LocalizedTextEdited>() != nullptr, room == TextRoom::Fixed);
+        e.step(1.f / 60);
+        EXPECT_EQ(l->fontSize(), room == TextRoom::Grows ? 32 : 20);
+    }
+}

@@ -192,7 +192,11 @@ void SdlRenderer::drawCommand(const DrawCommand& c) {
             int wrap = c.label->wrap ? static_cast<int>(std::lround(c.size.x)) : 0;
             const TextEntry* e = textEntry(*c.label, wrap);
             if (!e || !e->texture) break;
-            const float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+            float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
+            if (c.label->shrinkToFit && c.size.x > 0 && w > c.size.x) {
+                h *= c.size.x / w;
+                w = c.size.x;
+            }
             float x0 = c.label->align == Align::Left    ? -hw
                        : c.label->align == Align::Right ? hw - w
                                                         : -w / 2;
@@ -332,10 +336,9 @@ SdlRenderer::Image* SdlRenderer::imageFor(const Sprite& s, int w, int h) {
     if (asked->frame == frame_) return nullptr;
     e.asked.erase(asked);
     if (e.variants.size() >= kVariantsPerSprite) {
-        auto oldest = std::min_element(e.variants.begin(), e.variants.end(),
-                                       [](const Variant& a, const Variant& b) {
-                                           return a.lastFrame < b.lastFrame;
-                                       });
+        auto oldest = std::min_element(
+            e.variants.begin(), e.variants.end(),
+            [](const Variant& a, const Variant& b) { return a.lastFrame < b.lastFrame; });
         if (oldest->lastFrame == frame_) return nullptr;  // all in use now
         oldest->image.release();
         e.variants.erase(oldest);
@@ -346,8 +349,8 @@ SdlRenderer::Image* SdlRenderer::imageFor(const Sprite& s, int w, int h) {
     SDL_Surface* small = nullptr;
     if (SDL_LockSurface(src) == 0) {
         std::vector<uint32_t>& px = scratch_;
-        pixels::downscale(static_cast<const uint32_t*>(src->pixels), src->w, src->h, src->pitch,
-                          w, h, px);
+        pixels::downscale(static_cast<const uint32_t*>(src->pixels), src->w, src->h, src->pitch, w,
+                          h, px);
         SDL_UnlockSurface(src);
         small = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4,
                                                    SDL_PIXELFORMAT_ARGB8888);
@@ -362,8 +365,7 @@ SdlRenderer::Image* SdlRenderer::imageFor(const Sprite& s, int w, int h) {
     return &e.variants.back().image;
 }
 
-bool SdlRenderer::copySprite(const Sprite& s, const Affine& xf, float hw, float hh,
-                             SDL_Color col) {
+bool SdlRenderer::copySprite(const Sprite& s, const Affine& xf, float hw, float hh, SDL_Color col) {
     constexpr float e = 1e-4f;
     if (std::fabs(xf.m[0][1]) > e || std::fabs(xf.m[1][0]) > e || xf.m[0][0] <= 0 ||
         xf.m[1][1] <= 0)
