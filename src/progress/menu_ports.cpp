@@ -3,12 +3,13 @@
 #include "engine/engine.h"
 #include "platform/store_page.h"
 #include "services/internet_status.h"
+#include "services/scene_controller.h"
 
 namespace rummy {
 
 void MenuPorts::LoadScene(const std::string& scene) {
     if (loadScene) return loadScene(scene);
-    if (eng::Engine::hasCurrent()) eng::Engine::current().loadScene(scene);
+    SceneController::Load(scene);  // behind the loading overlay when there is a controller
 }
 
 bool MenuPorts::InternetAvailable() {
@@ -16,7 +17,8 @@ bool MenuPorts::InternetAvailable() {
 }
 
 void MenuPorts::FontsChanged() {
-    if (fontsChanged) fontsChanged();
+    if (fontsChanged) return fontsChanged();
+    if (SceneController::instance) SceneController::instance->fontsChanged();
 }
 
 void MenuPorts::Quit() {

@@ -8,12 +8,13 @@
 namespace rummy {
 
 struct MenuPorts {
-    // Changes scene from a menu control (the scene controller's overlay when there is one).
+    // Changes scene from a menu control: by default through the scene controller's overlay when
+    // there is one, else directly.
     static inline std::function<void(const std::string& scene)> loadScene;
     // The last connectivity answer (true before any check has completed); by default
     // InternetStatus, which starts a new check at each read.
     static inline std::function<bool()> internetAvailable;
-    // The language changed: texts and fonts follow it.
+    // The language changed: by default the scene controller's overlay takes the new fonts.
     static inline std::function<void()> fontsChanged;
     // Leaves the app.
     static inline std::function<void()> quit;

@@ -1,7 +1,5 @@
 #include "services/internet_status.h"
 
-#include "platform/web_settings.h"
-
 namespace rummy {
 
 void InternetStatus::awake() {
@@ -20,9 +18,8 @@ bool InternetStatus::isInternetAvailabel() {
 
 void InternetStatus::startCheck() {
     if (checking()) return;
-    // Any failure, of the transport or an HTTP error status, counts as no connection.
-    call_ = platform::Http::get(platform::WebSettings::get().probeHttp.url(),
-                                [](const platform::HttpResponse& r) { answer_ = r.ok(); });
+    check_ = platform::ConnectivityCheck::start(platform::probeHttpUrl(),
+                                                [](bool reached) { answer_ = reached; });
 }
 
 }  // namespace rummy

@@ -4,7 +4,7 @@
 // finished, true before any has. The check in flight belongs to the scene's InternetStatus
 // object and is dropped with it; the last answer is kept for the run.
 #include "engine/node.h"
-#include "platform/http.h"
+#include "platform/connectivity.h"
 
 namespace rummy {
 
@@ -20,7 +20,7 @@ class InternetStatus : public eng::Behaviour {
     static void reset() { answer_ = true; }
 
     void startCheck();
-    bool checking() const { return call_.active() && !call_.done(); }
+    bool checking() const { return check_.pending(); }
 
   protected:
     void awake() override;
@@ -28,7 +28,7 @@ class InternetStatus : public eng::Behaviour {
 
   private:
     static inline bool answer_ = true;
-    platform::HttpCall call_;
+    platform::ConnectivityCheck check_;
 };
 
 }  // namespace rummy

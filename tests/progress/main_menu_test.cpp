@@ -103,9 +103,11 @@ class MainMenuTest : public ::testing::Test {
         e().input().backKeyUp();
         step();
     }
-    // The scene that is there after the frame in which a load was asked for.
+    // The scene that is there once a load asked for has had time to happen (the loading
+    // overlay shows for 1.5 s first).
     std::string sceneAfterLoad() {
-        step(2);
+        const std::string before = e().sceneName();
+        for (float t = 0; t < 2.5f && e().sceneName() == before; t += kDt) step();
         return e().sceneName();
     }
     bool popupShown() {
