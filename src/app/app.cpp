@@ -22,6 +22,7 @@
 #include "progress/menu_ports.h"
 #include "rules/notation.h"
 #include "rules/seats.h"
+#include "services/admanager.h"
 #include "services/localization_manager.h"
 #include "services/save_warning.h"
 #include "services/scene_controller.h"
@@ -132,6 +133,9 @@ int runApp(const Options& o) {
         LocalizationManager::OnFontsChanged();
         if (SceneController::instance) SceneController::instance->fontsChanged();
     };
+    // The advertising manager lives for the whole run, whichever scene the run opens on.
+    Admanager::keepLog = o.verbose;
+    addAdmanager(engine.persistentRoot());
     engine.loadSceneNow(first);
 
     script.setHooks(

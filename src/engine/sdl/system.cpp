@@ -28,3 +28,19 @@ bool openUrl(const std::string& url, std::string& error) {
 }
 
 }  // namespace eng::sdl
+
+namespace eng::sdl {
+
+void keepScreenAwake(bool on) {
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
+
+bool screenKeptAwake() {
+    // Without a video subsystem SDL answers "enabled"; nothing can sleep there anyway.
+    return SDL_IsScreenSaverEnabled() == SDL_FALSE;
+}
+
+}  // namespace eng::sdl

@@ -17,3 +17,12 @@ bool setClipboardText(const std::string& text, std::string& error);
 bool openUrl(const std::string& url, std::string& error);
 
 }  // namespace eng::sdl
+
+namespace eng::sdl {
+
+// Keeps the display from sleeping or starting the screen saver while the app runs (`on`), or
+// lets it sleep again.
+void keepScreenAwake(bool on);
+bool screenKeptAwake();
+
+}  // namespace eng::sdl
