@@ -221,6 +221,8 @@ void buildChooser(Node* menu, Keep* keep, CustomeTable* chooser, MenuBehavior* b
         button(row, keep, "Play", {200, 2, 0}, P::ButtonGreen, {104, 46}, "menu.play", 20,
                [behavior, i] { behavior->OnClick(i); });
     }
+    keyed(panel, "Hint", {0, -166, 0}, {500, 26}, "menu.hold_hint", 16, kCream, false,
+          eng::Align::Center, TextRoom::Fixed);
     keyed(panel, "Note", {0, -196, 0}, {500, 26}, "menu.stake_note", 15, kSoft, false,
           eng::Align::Center, TextRoom::Fixed);
 }
