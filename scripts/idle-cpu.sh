@@ -12,7 +12,8 @@ span=${4:-10}
 shift $(($# < 4 ? $# : 4))
 [[ ${1:-} == -- ]] && shift
 data=$(mktemp -d)
-trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
+# SIGKILL: a window close (SDL turns SIGTERM into one) may only open the table's quit panel.
+trap 'kill -9 "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$data"' EXIT
 DISPLAY=$display SDL_AUDIODRIVER=dummy "$bin" --data-dir "$data" --players 2 --seed 7 "$@" \
     >/dev/null 2>&1 &
 pid=$!
