@@ -1,16 +1,18 @@
 #pragma once
-// Small builders for the shell's screens (loading, the menu stand-in, the quit panels).
+// The shell's screens (loading, the quit panels) in the words they are written in, over the
+// UI kit (ui/kit.h).
 #include <string>
 
 #include "art/table_sprites.h"
 #include "engine/components.h"
 #include "engine/node.h"
+#include "ui/kit.h"
 
 namespace rummy::shell {
 
-inline constexpr eng::Color kGold = eng::Color::bytes(250, 204, 92);
-inline constexpr eng::Color kCream = eng::Color::bytes(255, 246, 226);
-inline constexpr eng::Color kSoft = eng::Color::bytes(200, 214, 208);
+using ui::kCream;
+using ui::kGold;
+using ui::kSoft;
 
 eng::Node* node(eng::Node* parent, const std::string& name, eng::Vec3 pos, eng::Vec2 size = {});
 eng::Picture* picture(eng::Node* n, eng::SpritePtr sprite, eng::Color c = eng::Color::white(),
@@ -30,9 +32,7 @@ eng::Button* iconButton(eng::Node* parent, const std::string& name, eng::Vec3 po
 eng::Node* cover(eng::Node* parent, const std::string& name, eng::Color c);
 
 // Keeps subscriptions for as long as its object lives.
-struct Keep : eng::Behaviour {
-    std::vector<eng::Subscription> subs;
-};
+using ui::Keep;
 void onClick(eng::Button* b, std::function<void()> f);
 
 }  // namespace rummy::shell
