@@ -123,13 +123,15 @@ TEST(Localization, FillsNumberedPlacesAndLeavesOtherBracesAlone) {
 }
 
 // Nothing shows as a box: every letter of every text is in the face the renderer gives its
-// script (Devanagari and Gujarati faces for the Indian texts, the Latin face for the rest).
+// script (Devanagari and Gujarati faces for the Indian letters), or else in the faces it falls
+// back to (the Latin face, then the symbols face: "−", the suits).
 TEST(Localization, EveryTextIsCoveredByTheFacesOfItsLanguage) {
     eng::TextRenderer text;
-    TTF_Font* faces[3] = {text.font(eng::Face::Latin, eng::FontStyle::Bold, 20),
+    TTF_Font* faces[4] = {text.font(eng::Face::Latin, eng::FontStyle::Bold, 20),
                           text.font(eng::Face::Devanagari, eng::FontStyle::Bold, 20),
-                          text.font(eng::Face::Gujarati, eng::FontStyle::Bold, 20)};
-    for (TTF_Font* f : faces) ASSERT_NE(f, nullptr) << "fonts-noto-core is needed";
+                          text.font(eng::Face::Gujarati, eng::FontStyle::Bold, 20),
+                          text.font(eng::Face::Symbols, eng::FontStyle::Bold, 20)};
+    for (TTF_Font* f : faces) ASSERT_NE(f, nullptr) << "fonts-noto-core and fonts-dejavu-core";
     for (const LocalizationData& row : BuiltInLocalizationTable()) {
         const std::string_view texts[3] = {row.ValueE, row.ValueH, row.ValueG};
         for (int lang = 0; lang < 3; ++lang) {
@@ -146,8 +148,10 @@ TEST(Localization, EveryTextIsCoveredByTheFacesOfItsLanguage) {
             for (char32_t cp : cps) {
                 if (cp == '\n' || cp == 0x200C || cp == 0x200D) continue;
                 const bool indic = (cp >= 0x0900 && cp <= 0x097F) || (cp >= 0x0A80 && cp <= 0x0AFF);
-                TTF_Font* f = indic ? faces[lang == 0 ? 1 : lang] : faces[0];
-                EXPECT_TRUE(TTF_GlyphIsProvided32(f, cp))
+                const bool covered = indic ? TTF_GlyphIsProvided32(faces[lang == 0 ? 1 : lang], cp)
+                                           : TTF_GlyphIsProvided32(faces[0], cp) ||
+                                                 TTF_GlyphIsProvided32(faces[3], cp);
+                EXPECT_TRUE(covered)
                     << row.Key << " [" << lang << "] U+" << std::hex << static_cast<int>(cp);
                 if (lang > 0 && indic) {
                     const bool right = lang == 1 ? cp <= 0x097F : cp >= 0x0A80;
