@@ -20,6 +20,7 @@
 #include "bots/bot.h"
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "progress/media_selector.h"
 #include "progress/menu_ports.h"
 #include "rules/match_rules.h"
 #include "services/localization_manager.h"
@@ -525,6 +526,8 @@ void buildGameScene(Node& root) {
 
     // --- the player's corner
     Node* playerNode = node(game, "Player", kPlayerPos);
+    // The player's gallery picture comes from the profile, with its failure toast.
+    User::galleryPicture = [] { return MediaSelector::LoadStoredPicture(); };
     auto* user = playerNode->add<User>();
     user->handCard = handCard;
     user->dragLayer = handCards;

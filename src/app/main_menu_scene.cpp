@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/shell.h"
+#include "app/profile_panels.h"
 #include "art/card_art.h"
 #include "art/table_sprites.h"
 #include "art/ui_art.h"
@@ -19,8 +20,8 @@
 #include "progress/fixed_tables.h"
 #include "progress/menu_behavior.h"
 #include "progress/menu_ports.h"
-#include "progress/profile_first_launch.h"
 #include "progress/settings.h"
+#include "progress/user_profile_manager.h"
 #include "rules/match_rules.h"
 #include "services/internet_status.h"
 #include "services/localization_manager.h"
@@ -111,24 +112,6 @@ Node* popup(Node* parent, const std::string& name, const std::string& titleKey,
     return p.root;
 }
 
-// The purse along the top, kept up to date (the coin burst and rewards change it).
-class PurseText : public eng::Behaviour {
-  public:
-    explicit PurseText(Label* l) : label_(l) {}
-
-  protected:
-    void update() override {
-        const std::int64_t coins = UserPrefs::Coins;
-        if (coins == shown_) return;
-        shown_ = coins;
-        label_->setText(GetStringFromCoin(coins));
-    }
-
-  private:
-    Label* label_;
-    std::int64_t shown_ = -1;
-};
-
 // A press on a fixed table the purse does not cover still reaches the table (which only logs).
 class RefusedPress : public eng::Behaviour {
   public:
@@ -153,12 +136,10 @@ void buildTop(Node* menu, Keep* keep, MenuBehavior* behavior, Settings* settings
                        Color::clear()}));
     node(top, "Line", {640, kTopY - 52, 0}, {1280, 3})->add<Picture>()->color = kGold;
 
-    // The player: picture in a gold ring, name beside it.
-    const int dp = eng::Prefs::global().getInt(PrefKeys::DP);
+    // The player: picture in a gold ring, name beside it (the profile fills them in).
     picture(node(top, "AvatarRing", {62, kTopY, 0}, {90, 90}), ui::ring(90, 4, kGold));
-    picture(node(top, "Avatar", {62, kTopY, 0}, {80, 80}), avatarSprite(dp > 3 ? 0 : dp));
-    text(top, "Name", {250, kTopY + 12, 0}, {260, 34}, UserPrefs::UserName.get(), 26, kCream, true,
-         eng::Align::Left);
+    picture(node(top, "Avatar", {62, kTopY, 0}, {80, 80}), nullptr, Color::white(), true);
+    text(top, "Name", {250, kTopY + 12, 0}, {260, 34}, "", 26, kCream, true, eng::Align::Left);
     keyed(top, "Greeting", {250, kTopY - 20, 0}, {260, 24}, "menu.greeting", 16, kSoft, false,
           eng::Align::Left);
 
@@ -168,8 +149,8 @@ void buildTop(Node* menu, Keep* keep, MenuBehavior* behavior, Settings* settings
             ui::panel(250, 60,
                       {Color::bytes(10, 30, 28, 240), Color::bytes(4, 14, 13, 240), 30, 2, kGold}));
     piece(purse, "Coin", {-92, 0, 0}, P::Coin, {44, 44});
-    Label* coins = text(purse, "Coins", {22, 0, 0}, {180, 40}, "", 28, kGold, true);
-    purse->add<PurseText>(coins);
+    // The profile writes the purse here (updateCoins).
+    text(purse, "Coins", {22, 0, 0}, {180, 40}, "", 28, kGold, true);
 
     // Rate, settings and exit on the right.
     iconButton(top, keep, "Rate", {1086, kTopY, 0}, P::IconStar, 60,
@@ -346,7 +327,7 @@ void buildPopups(Node* menu, Keep* keep, MenuBehavior* behavior) {
 void buildMainMenuScene(Node& root) {
     addSceneController(root);
     // The profile's first-launch values (purse, name, sound) before anything reads them.
-    ProfileFirstLaunch::Apply();
+    UserProfileManager::WriteFirstLaunchValues();
     Node* menu = root.addChild("MainMenu");
     Node* managers = menu->addChild("Managers");
     auto* keep = managers->add<Keep>();
@@ -378,6 +359,7 @@ void buildMainMenuScene(Node& root) {
     behavior->CoinExplosion = coins;
     burst->setActive(false);
 
+    buildProfilePanels(menu, managers, settings);
     buildSettings(menu, keep, settings);
     buildPopups(menu, keep, behavior);
 }

@@ -70,6 +70,8 @@ void Input::clear() {
     for (auto& p : pointers_) p = Pointer{};
     backThisFrame_ = false;
     backUpThisFrame_ = false;
+    typed_.clear();
+    dropped_.clear();
 }
 
 bool Input::holdsNodes() const {
@@ -92,8 +94,17 @@ void Input::forget(const Node* n) {
 void Input::process(Engine& e) {
     backThisFrame_ = false;
     backUpThisFrame_ = false;
+    typed_.clear();
+    dropped_.clear();
     work_.swap(queue_);
-    for (const Queued& q : work_) {
+    for (Queued& q : work_) {
+        switch (q.kind) {
+            case Kind::Text: typed_ += q.text; continue;
+            case Kind::Backspace: typed_ += '\b'; continue;
+            case Kind::Enter: typed_ += '\n'; continue;
+            case Kind::Drop: dropped_.push_back(std::move(q.text)); continue;
+            default: break;
+        }
         if (q.kind == Kind::Back) {
             backThisFrame_ = true;
             continue;

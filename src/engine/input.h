@@ -1,6 +1,7 @@
 #pragma once
 // Pointer input (mouse and touch share one path) and the back key. Events are queued by the
 // platform or a script and dispatched at the start of the next frame.
+#include <string>
 #include <vector>
 
 #include "engine/math.h"
@@ -32,11 +33,23 @@ public:
     void foreground() { queue_.push_back({Kind::Foreground, {}, 0}); }
     // The user asked to close the window; handed to the engine's close handling in the frame.
     void closeRequest() { queue_.push_back({Kind::Close, {}, 0}); }
+    // Text typed by the keyboard (UTF-8, as composed by the platform), and the two editing keys.
+    void typeText(std::string utf8) { queue_.push_back({Kind::Text, {}, 0, std::move(utf8)}); }
+    void backspace() { queue_.push_back({Kind::Backspace, {}, 0}); }
+    void enter() { queue_.push_back({Kind::Enter, {}, 0}); }
+    // A file dropped on the window.
+    void dropFile(std::string path) { queue_.push_back({Kind::Drop, {}, 0, std::move(path)}); }
 
     // True in the frame in which the back key went down.
     bool backPressed() const { return backThisFrame_; }
     // True in the frame in which the back key came up.
     bool backReleased() const { return backUpThisFrame_; }
+    // What was typed this frame, in order: text, '\b' for each backspace, '\n' for enter.
+    const std::string& typed() const { return typed_; }
+    // Files dropped on the window this frame.
+    const std::vector<std::string>& droppedFiles() const { return dropped_; }
+    // A text field has the focus: the platform shows its on-screen keyboard or text composition.
+    bool textInputWanted = false;
     bool dragging() const;
     // Pointer travel before a press on a draggable object becomes a drag.
     float dragThreshold = 8;
@@ -51,11 +64,12 @@ public:
     void clear();
 
 private:
-    enum class Kind { Down, Move, Up, Back, BackUp, Background, Foreground, Close };
+    enum class Kind { Down, Move, Up, Back, BackUp, Background, Foreground, Close, Text, Backspace, Enter, Drop };
     struct Queued {
         Kind kind;
         Vec2 p;
         int id;
+        std::string text = {};
     };
     struct Pointer {
         bool down = false;
@@ -73,6 +87,8 @@ private:
     Pointer pointers_[kPointers];
     bool backThisFrame_ = false;
     bool backUpThisFrame_ = false;
+    std::string typed_;
+    std::vector<std::string> dropped_;
 
 public:
     // Objects are destroyed only at the end of a frame; the engine tells input when one goes.

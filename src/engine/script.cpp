@@ -107,8 +107,10 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name) {
         bool ok = true;
         if (op == "tap") ok = n == 1;
         else if (op == "drag") ok = n == 2 || (n == 3 && toFloat(c.args[2], f) && toFloat(c.args[3], f));
-        else if (op == "key") ok = n == 1 && c.args[1] == "back";
+        else if (op == "key")
+            ok = n == 1 && (c.args[1] == "back" || c.args[1] == "enter" || c.args[1] == "backspace");
         else if (op == "close-window") ok = n == 0;
+        else if (op == "type" || op == "drop-file") ok = n == 1;
         else if (op == "wait") ok = n == 1 && toFloat(c.args[1], f) && f >= 0;
         else if (op == "wait-until")
             ok = (n == 2 || (n == 3 && toFloat(c.args[3], f))) && (c.args[2] == "shown" || c.args[2] == "hidden");
@@ -206,13 +208,21 @@ ScriptRunner::Status ScriptRunner::step(Engine& e, const Command& c) {
         busy_ = false;
         return Status::Running;
     }
-    if (op == "key" || op == "close-window") {
+    if (op == "key" || op == "close-window" || op == "type" || op == "drop-file") {
         if (phase_ == 0) {
-            if (op == "key") {
+            if (op == "close-window") {
+                in.closeRequest();
+            } else if (op == "type") {
+                in.typeText(c.args[1]);
+            } else if (op == "drop-file") {
+                in.dropFile(c.args[1]);
+            } else if (c.args[1] == "enter") {
+                in.enter();
+            } else if (c.args[1] == "backspace") {
+                in.backspace();
+            } else {
                 in.backKey();  // pressed and released
                 in.backKeyUp();
-            } else {
-                in.closeRequest();
             }
             busy_ = true;
             phase_ = 1;

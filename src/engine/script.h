@@ -3,8 +3,10 @@
 //
 //   tap PATH                     press and release on the object's centre
 //   drag PATH PATH | drag PATH X Y
-//   key back
+//   key back | enter | backspace
 //   close-window                 the window's close button
+//   type "TEXT"                  typed on the keyboard into the focused text field
+//   drop-file PATH               a file dropped on the window
 //   wait SECONDS                 engine seconds (game time, or real time while paused)
 //   wait-until PATH shown|hidden [TIMEOUT]
 //   expect-text PATH "TEXT"

@@ -80,9 +80,10 @@ void User::start() {
     bindButton(declareButton, &User::OnDeclared);
     bindButton(meldInfoButton, &User::ShowMeldInfo);
     if (userName) userName->setText(UserPrefs::UserName.get());
-    // DP above 3 is a gallery picture; until the media selector exists it shows avatar 0.
+    // DP above 3 is the player's gallery picture.
     const int dp = eng::Prefs::global().getInt(PrefKeys::DP);
-    const eng::SpritePtr pic = avatarSprite(dp > 3 ? 0 : dp);
+    eng::SpritePtr pic = dp > 3 && galleryPicture ? galleryPicture() : nullptr;
+    if (!pic) pic = avatarSprite(dp > 3 || dp < 0 ? 0 : dp);
     if (playerImage) playerImage->sprite = pic;
     if (winnerPlayerImage) winnerPlayerImage->sprite = pic;
     if (turnStatus) turnStatus->setActive(false);

@@ -6,6 +6,7 @@
 // The scene gives the parts (buttons, labels, pictures, the card holder) before awake(); the
 // button handlers are bound in awake(). Dealt cards come from the dealer through addCard
 // (TablePlayer); the match starts TurnHandler on the human's turn (BoardManager).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,9 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     static constexpr float kMeldInfoSeconds = 3.0f;
     // The widest the row of groups is drawn, between the player's corner and the indicators.
     static constexpr float kHandRowWidth = 880;
+    // The player's own gallery picture ("DP" above 3), answered by the profile from above; on
+    // failure it turns the choice back to avatar 0. Unset: the built-in avatar 0.
+    static inline std::function<eng::SpritePtr()> galleryPicture;
 
     // --- scene parts
     int playerID = 1;

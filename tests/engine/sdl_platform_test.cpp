@@ -28,6 +28,10 @@ struct Recorder : InputSink {
     void pointerMove(Vec2 p, int id) override { add("move", p, id); }
     void pointerUp(Vec2 p, int id) override { add("up", p, id); }
     void backKey() override { events.push_back("back"); }
+    void typeText(const char* t) override { events.push_back(std::string("text ") + t); }
+    void backspace() override { events.push_back("backspace"); }
+    void enter() override { events.push_back("enter"); }
+    void dropFile(const char* f) override { events.push_back(std::string("drop ") + f); }
 };
 
 class WindowPlatform : public ::testing::Test {
@@ -160,6 +164,33 @@ TEST_F(WindowPlatform, BackKeysAndQuit) {
     Recorder r;
     EXPECT_FALSE(p->pumpEvents(r));
     EXPECT_EQ(r.events, Events{"back"});
+}
+
+TEST_F(WindowPlatform, TypedTextEditingKeysAndDroppedFiles) {
+    SDL_Event t{};
+    t.type = SDL_TEXTINPUT;
+    t.text.windowID = windowId;
+    SDL_strlcpy(t.text.text, "ગુ", sizeof t.text.text);
+    SDL_PushEvent(&t);
+    key(SDL_SCANCODE_BACKSPACE);
+    key(SDL_SCANCODE_BACKSPACE, true);  // editing keys repeat while held
+    key(SDL_SCANCODE_RETURN);
+    key(SDL_SCANCODE_KP_ENTER);
+    SDL_Event d{};
+    d.type = SDL_DROPFILE;
+    d.drop.file = SDL_strdup("/home/me/Pictures/a b.png");  // the platform frees it
+    SDL_PushEvent(&d);
+    EXPECT_EQ(pump(), (Events{"text ગુ", "backspace", "backspace", "enter", "enter",
+                              "drop /home/me/Pictures/a b.png"}));
+
+    // Text composition follows the focus of a text field.
+    Input in;
+    in.textInputWanted = true;
+    p->pumpEvents(in);
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    in.textInputWanted = false;
+    p->pumpEvents(in);
+    EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 TEST_F(WindowPlatform, WindowFramesCanBeSavedAtTheLogicalSize) {

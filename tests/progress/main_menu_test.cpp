@@ -43,6 +43,7 @@ class MainMenuTest : public ::testing::Test {
         eng::Prefs::useInMemory();
         eng::Paths::setDataDir(dir.path());
         UserPrefs::WriteFirstLaunchValues("Tester");
+        UserPrefs::Language = "English";  // chosen: no first-launch language panel
         MenuPorts::reset();
         MenuPorts::internetAvailable = [this] { return online; };
         MenuPorts::quit = [this] { ++quits; };
@@ -144,7 +145,7 @@ TEST_F(MainMenuTest, StakesLoadFromTheirPreferencesWithTenForNeverChosen) {
     }
     // The profile along the top.
     EXPECT_EQ(textOf("MainMenu/Top/Name"), "Tester");
-    EXPECT_EQ(textOf("MainMenu/Top/Purse/Coins"), BoardManager::GetStringFromCoin(10000));
+    EXPECT_EQ(textOf("MainMenu/Top/Purse/Coins"), "10000");
 }
 
 TEST_F(MainMenuTest, StakeControlsStepShowAndSaveEachStakeOnItsOwn) {

@@ -23,6 +23,10 @@ class InputAdapter : public InputSink {
     void background() override { in_.background(); }
     void foreground() override { in_.foreground(); }
     void closeRequested() override { in_.closeRequest(); }
+    void typeText(const char* utf8) override { in_.typeText(utf8); }
+    void backspace() override { in_.backspace(); }
+    void enter() override { in_.enter(); }
+    void dropFile(const char* path) override { in_.dropFile(path); }
 
   private:
     Input& in_;
@@ -64,6 +68,8 @@ SdlPlatform::SdlPlatform(const PlatformOptions& o) : headless_(o.headless) {
     renderer_ = headless_
                     ? SdlRenderer::createHeadless()
                     : SdlRenderer::createWindow(o.title, o.windowWidth, o.windowHeight, o.vsync);
+    // Text input starts off; a text field asks for it while it has the focus.
+    if (renderer_) SDL_StopTextInput();
     if (o.audio) {
         audio_ = std::make_unique<SdlMixerBackend>();
         if (audio_->open()) {
@@ -81,6 +87,11 @@ SdlPlatform::~SdlPlatform() {
 }
 
 bool SdlPlatform::pumpEvents(Input& input) {
+    // Text composition (and a phone's keyboard) only while a text field has the focus.
+    if (input.textInputWanted != textInput_) {
+        textInput_ = input.textInputWanted;
+        textInput_ ? SDL_StartTextInput() : SDL_StopTextInput();
+    }
     InputAdapter a(input);
     return pumpEvents(a);
 }
@@ -168,7 +179,21 @@ bool SdlPlatform::handleEvent(const SDL_Event& e, InputSink& sink) {
         case SDL_APP_DIDENTERFOREGROUND:
             sink.foreground();
             break;
+        case SDL_TEXTINPUT:
+            sink.typeText(e.text.text);
+            break;
+        case SDL_DROPFILE:
+            if (e.drop.file) {
+                sink.dropFile(e.drop.file);
+                SDL_free(e.drop.file);
+            }
+            break;
         case SDL_KEYDOWN:
+            // Editing keys repeat while held, as in any text field.
+            if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE) sink.backspace();
+            if (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)
+                sink.enter();
             if (e.key.repeat) break;
             if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                 e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)

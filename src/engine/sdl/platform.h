@@ -36,6 +36,10 @@ class InputSink {
     virtual void backKeyUp() {}
     // The window's close button (or the system) asked the app to quit.
     virtual void closeRequested() {}
+    virtual void typeText(const char* /*utf8*/) {}
+    virtual void backspace() {}
+    virtual void enter() {}
+    virtual void dropFile(const char* /*path*/) {}
 };
 
 class SdlPlatform {
@@ -73,6 +77,7 @@ class SdlPlatform {
     bool startedVideo_ = false;
     bool noDisplay_ = false;
     bool redraw_ = false;
+    bool textInput_ = false;
     std::unique_ptr<SdlRenderer> renderer_;
     std::unique_ptr<SdlMixerBackend> audio_;
     // Pointer ids handed to input: the mouse and each finger take the lowest free one.

@@ -1,0 +1,52 @@
+#pragma once
+// Pictures read from and written to files outside the game's own assets (a player's photo):
+// PNG and JPEG, checked against size limits before any pixel is decoded, so a huge or damaged
+// file costs a read of its header and a refusal, never a long decode or a crash.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+// RGBA, 4 bytes a pixel, rows top to bottom.
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    bool empty() const { return width <= 0 || height <= 0; }
+};
+
+struct ImageLimits {
+    std::uintmax_t maxFileBytes = 40u << 20;  // a phone's photo is a few MB
+    std::int64_t maxPixels = 48'000'000;      // 48 megapixels; 192 MB decoded
+};
+
+enum class ImageFormat { Unknown, Png, Jpeg };
+
+struct ImageHeader {
+    ImageFormat format = ImageFormat::Unknown;
+    int width = 0, height = 0;
+};
+
+// The format and size from the first bytes of a file (PNG's IHDR, JPEG's first frame marker);
+// nothing when the bytes are neither or the header is cut short.
+std::optional<ImageHeader> readImageHeader(const std::vector<uint8_t>& bytes);
+
+// Decodes a PNG or JPEG file into RGBA. Refuses (with `error` set, nothing decoded) a missing
+// or unreadable file, one over the limits of bytes or pixels, and anything that is not a whole
+// PNG or JPEG.
+std::optional<Image> loadImageFile(const std::string& path, std::string* error,
+                                   const ImageLimits& limits = {});
+
+// The picture scaled down, proportions kept, to fit inside maxW × maxH (area-averaged); a
+// picture that fits already comes back as it is.
+Image scaleToFit(const Image& src, int maxW, int maxH);
+
+// The largest centred square of the picture with everything outside its inscribed circle made
+// transparent (a soft edge one pixel wide): a photo shown where the avatars are round.
+Image circleCrop(const Image& src);
+
+// Writes a PNG; false with `error` set on failure (the file is written whole or not at all).
+bool savePng(const Image& image, const std::string& path, std::string* error);
+
+}  // namespace eng

@@ -1,0 +1,113 @@
+// Decoding and encoding of outside pictures through SDL2_image.
+#include "engine/image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <system_error>
+
+namespace eng {
+namespace {
+
+bool fail(std::string* error, std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+}
+
+}  // namespace
+
+std::optional<Image> loadImageFile(const std::string& path, std::string* error,
+                                   const ImageLimits& limits) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        fail(error, "no such file");
+        return std::nullopt;
+    }
+    const std::uintmax_t size = fs::file_size(path, ec);
+    if (ec || size == 0) {
+        fail(error, "cannot read the file");
+        return std::nullopt;
+    }
+    if (size > limits.maxFileBytes) {
+        fail(error, "the file is too large (" + std::to_string(size) + " bytes)");
+        return std::nullopt;
+    }
+    std::vector<uint8_t> bytes(size);
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(size))) {
+            fail(error, "cannot read the file");
+            return std::nullopt;
+        }
+    }
+    const auto header = readImageHeader(bytes);
+    if (!header) {
+        fail(error, "not a PNG or JPEG picture");
+        return std::nullopt;
+    }
+    if (int64_t(header->width) * header->height > limits.maxPixels) {
+        fail(error, "the picture is too large (" + std::to_string(header->width) + "x" +
+                        std::to_string(header->height) + ")");
+        return std::nullopt;
+    }
+    // Once, before any thread decodes: the decoders' own set-up is not guarded.
+    static std::once_flag once;
+    std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* surf =
+        rw ? (header->format == ImageFormat::Png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw))
+           : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surf) {
+        fail(error, std::string("cannot decode the picture: ") + IMG_GetError());
+        return std::nullopt;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(surf);
+    if (!rgba) {
+        fail(error, std::string("cannot convert the picture: ") + SDL_GetError());
+        return std::nullopt;
+    }
+    Image img;
+    img.width = rgba->w;
+    img.height = rgba->h;
+    img.rgba.resize(size_t(img.width) * img.height * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < img.height; ++y)
+        std::copy_n(static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
+                    size_t(img.width) * 4, img.rgba.data() + size_t(y) * img.width * 4);
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return img;
+}
+
+bool savePng(const Image& image, const std::string& path, std::string* error) {
+    if (image.empty() || image.rgba.size() < size_t(image.width) * image.height * 4)
+        return fail(error, "no picture to write");
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.rgba.data()),
+                                                        image.width, image.height, 32,
+                                                        image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!s) return fail(error, SDL_GetError());
+    const std::string tmp = path + ".part";
+    const bool ok = IMG_SavePNG(s, tmp.c_str()) == 0;
+    SDL_FreeSurface(s);
+    if (!ok) {
+        std::remove(tmp.c_str());
+        return fail(error, IMG_GetError());
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        std::remove(tmp.c_str());
+        return fail(error, ec.message());
+    }
+    return true;
+}
+
+}  // namespace eng
