@@ -1,7 +1,5 @@
 #include "app/app.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -16,6 +14,7 @@
 #include "engine/random.h"
 #include "engine/script.h"
 #include "engine/sdl/platform.h"
+#include "engine/sdl/system.h"
 #include "engine/wall_clock.h"
 #include "platform/store_page.h"
 #include "progress/game_settings.h"
@@ -40,7 +39,7 @@ int runApp(const Options& o) {
     if (o.seed)
         eng::Random::seed(*o.seed);
     else
-        eng::Random::seed(static_cast<uint64_t>(SDL_GetPerformanceCounter()));
+        eng::Random::seed(static_cast<uint64_t>(eng::sdl::counter()));
 
     // The device clock: as given, else the system's; headless runs step their own frames.
     if (o.now)
@@ -113,7 +112,8 @@ int runApp(const Options& o) {
         return 1;
     }
     if (!platform.ok()) {
-        std::fprintf(stderr, "rummy: could not start the display: %s\n", SDL_GetError());
+        std::fprintf(stderr, "rummy: could not start the display: %s\n",
+                     eng::sdl::lastError().c_str());
         return 1;
     }
 
@@ -153,16 +153,16 @@ int runApp(const Options& o) {
     // show something new (the software renderer ignores vsync: an idle table would otherwise
     // draw as fast as the machine goes).
     engine.setSkipUnchangedFrames(!o.headless);
-    uint64_t last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    uint64_t last = eng::sdl::counter();
+    const double freq = static_cast<double>(eng::sdl::counterFrequency());
     const double period = !o.headless && o.maxFps > 0 ? 1.0 / o.maxFps : 0;
     double nextFrame = 0;  // in counter seconds
     for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         if (period > 0) {
-            const double now = SDL_GetPerformanceCounter() / freq;
-            if (nextFrame > now) SDL_Delay(static_cast<Uint32>((nextFrame - now) * 1000));
+            const double now = eng::sdl::counter() / freq;
+            if (nextFrame > now) eng::sdl::delayMs(static_cast<std::uint32_t>((nextFrame - now) * 1000));
             // A frame late by more than one period starts the beat again instead of racing.
-            nextFrame = std::max(nextFrame + period, SDL_GetPerformanceCounter() / freq);
+            nextFrame = std::max(nextFrame + period, eng::sdl::counter() / freq);
         }
         platform.pumpEvents(engine.input());  // a close request goes to onCloseRequest
         if (platform.takeRedraw()) engine.requestRedraw();
@@ -180,7 +180,7 @@ int runApp(const Options& o) {
         }
         float dt = kFixedDt;
         if (!o.headless) {
-            const uint64_t now = SDL_GetPerformanceCounter();
+            const uint64_t now = eng::sdl::counter();
             dt = static_cast<float>((now - last) / freq);
             last = now;
             if (dt > 0.1f) dt = 0.1f;  // a stall (window dragged, debugger) is not a time jump

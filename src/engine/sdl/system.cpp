@@ -21,6 +21,22 @@ bool setClipboardText(const std::string& text, std::string& error) {
     return false;
 }
 
+std::uint64_t counter() {
+    return SDL_GetPerformanceCounter();
+}
+
+std::uint64_t counterFrequency() {
+    return SDL_GetPerformanceFrequency();
+}
+
+void delayMs(std::uint32_t ms) {
+    SDL_Delay(ms);
+}
+
+std::string lastError() {
+    return SDL_GetError();
+}
+
 bool openUrl(const std::string& url, std::string& error) {
     if (SDL_OpenURL(url.c_str()) == 0) return true;
     error = SDL_GetError();

@@ -1,6 +1,7 @@
 #pragma once
 // The few desktop services the layers above reach through SDL: the saved-files folder, the
-// clipboard and the browser. Kept here so SDL stays inside engine/sdl.
+// clipboard, the browser and the main loop's pacing. Kept here so SDL stays inside engine/sdl.
+#include <cstdint>
 #include <string>
 
 namespace eng::sdl {
@@ -15,6 +16,14 @@ bool setClipboardText(const std::string& text, std::string& error);
 
 // Opens `url` in the desktop's browser; false, with SDL's reason in `error`, when it cannot.
 bool openUrl(const std::string& url, std::string& error);
+
+// The high-resolution counter and its ticks per second (frame pacing, a seed from the clock).
+std::uint64_t counter();
+std::uint64_t counterFrequency();
+// Sleeps about `ms` milliseconds.
+void delayMs(std::uint32_t ms);
+// SDL's text for its last failure.
+std::string lastError();
 
 }  // namespace eng::sdl
 
