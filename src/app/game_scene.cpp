@@ -68,9 +68,9 @@ constexpr float kPlayerAvatar = 96;
 using ui::button;
 using ui::fileSprite;
 using ui::infoPlate;
+using ui::kCream;
 using ui::Keep;
 using ui::keyedText;
-using ui::kCream;
 using ui::kGold;
 using ui::kSoft;
 using ui::node;
@@ -318,7 +318,8 @@ ScoreItem* makeScoreRow(Node& content) {
     item->points = text(row, "points", {268, 2, 0}, {80, 40}, "", 28, Color::white(), true);
     // The chips end short of the row's edge, whatever their length.
     piece(row, "Coin", {318, 2, 0}, P::Coin, 0.6f);
-    item->chips = text(row, "chips", {386, 2, 0}, {100, 40}, "", 24, kGold, true, eng::Align::Right);
+    item->chips =
+        text(row, "chips", {386, 2, 0}, {100, 40}, "", 24, kGold, true, eng::Align::Right);
     return item;
 }
 
@@ -340,8 +341,9 @@ class PurseLine : public eng::Behaviour {
         // The purse never goes below 0: a loss it could not cover took all it held.
         const User* u = User::instance;
         const int seat = u ? u->playerID : 0;
-        const long long lost =
-            sb && seat >= 1 && seat <= static_cast<int>(sb->chips.size()) ? -sb->chips[seat - 1] : 0;
+        const long long lost = sb && seat >= 1 && seat <= static_cast<int>(sb->chips.size())
+                                   ? -sb->chips[seat - 1]
+                                   : 0;
         if (lost > -change && change <= 0)
             note_->setText(LocalizationManager::Format(
                 "score.loss_capped", {std::to_string(lost), std::to_string(-change)}));
@@ -378,8 +380,8 @@ void makeScoreBoard(Node* game, ScoreBoard* board, Picture** winnerImage) {
     piece(panel, "Coin", {-420, -262, 0}, P::Coin, 0.7f);
     Label* purse =
         text(panel, "Purse", {-240, -262, 0}, {320, 36}, "", 24, kGold, true, eng::Align::Left);
-    Label* capped = text(panel, "PurseNote", {70, -262, 0}, {280, 44}, "", 14, kSoft, false,
-                         eng::Align::Left);
+    Label* capped =
+        text(panel, "PurseNote", {70, -262, 0}, {280, 44}, "", 14, kSoft, false, eng::Align::Left);
     capped->wrap = true;
     panel->add<PurseLine>(purse, capped, root);
 
@@ -432,7 +434,6 @@ class NoCoinsText : public eng::Behaviour {
   private:
     Label* label_;
 };
-
 
 }  // namespace
 
@@ -588,10 +589,16 @@ void buildGameScene(Node& root) {
         button(buttons, "Group", {kButtonsX, 256, 0}, P::ButtonBlue, "table.group");
     user->discardCardButton =
         button(buttons, "Discard", {kButtonsX, 194, 0}, P::ButtonRed, "table.discard");
+    // Sorting and taking back, small, left of the hint line: the right column is the seat's.
+    user->sortButton =
+        button(buttons, "Sort", {196, 335, 0}, P::ButtonGreen, "table.sort", 18, {112, 44});
+    user->undoButton =
+        button(buttons, "Undo", {318, 335, 0}, P::ButtonBlue, "table.undo", 18, {112, 44});
     user->meldInfoButton = infoButton;
     // Hidden from the first frame; the hand shows each one when it can be pressed.
-    for (eng::Button* b : {user->newCardButton, user->faceupCardButton, user->declareButton,
-                           user->GroupCardButton, user->discardCardButton})
+    for (eng::Button* b :
+         {user->newCardButton, user->faceupCardButton, user->declareButton, user->GroupCardButton,
+          user->discardCardButton, user->sortButton, user->undoButton})
         b->node().setActive(false);
     turn->setActive(false);
 

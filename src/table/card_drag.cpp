@@ -89,6 +89,7 @@ void Draggable::OnEndDrag(const eng::PointerEvent& e) {
 
     CardGroup* group = target && !onDiscard ? target->get<CardGroup>() : nullptr;
     if (group && card && group->cardHolder) {
+        if (user && card->group() != group) user->rememberArrangement();
         node().setParent(group->cardHolder);
         group->addCard(card);
     } else {

@@ -79,6 +79,8 @@ void User::start() {
         subs_.push_back(discardCardButton->onClick.subscribe([this] { OnDiscardCard(); }));
     bindButton(declareButton, &User::OnDeclared);
     bindButton(meldInfoButton, &User::ShowMeldInfo);
+    bindButton(sortButton, &User::OnSortCards);
+    bindButton(undoButton, &User::OnUndo);
     if (userName) userName->setText(UserPrefs::UserName.get());
     // DP above 3 is the player's gallery picture.
     const int dp = eng::Prefs::global().getInt(PrefKeys::DP);
@@ -87,8 +89,8 @@ void User::start() {
     if (playerImage) playerImage->sprite = pic;
     if (winnerPlayerImage) winnerPlayerImage->sprite = pic;
     if (turnStatus) turnStatus->setActive(false);
-    for (eng::Button* b :
-         {newCardButton, faceupCardButton, GroupCardButton, discardCardButton, declareButton})
+    for (eng::Button* b : {newCardButton, faceupCardButton, GroupCardButton, discardCardButton,
+                           declareButton, sortButton, undoButton})
         showButton(b, false);
 }
 
@@ -153,6 +155,7 @@ Routine User::viewCards() {
     }
     View();
     revealing_ = false;
+    refreshArrangeButtons();
 }
 
 void User::View() {
@@ -182,7 +185,10 @@ void User::OnJokerSelected(const CardValue& cardValue) {
             c->cardValue->setIsJoker(true);
             marked = true;
         }
-    if (marked) View();
+    if (marked) {
+        forgetArrangements();
+        View();
+    }
 }
 
 // --- the turn ------------------------------------------------------------------------------
@@ -195,9 +201,11 @@ Routine User::TurnHandler() {
     canDrawCard = true;
     canDiscardCard = false;
     drawn_ = {};
+    forgetArrangements();
     setCardDrawButtons(true);
     const auto played = [this] { return isPlayed; };
     co_await eng::until(played);
+    forgetArrangements();
     if (turnStatus) turnStatus->setActive(false);
     CalculatePoints();
 }
@@ -214,6 +222,7 @@ void User::OnDrawFromStockPile() {
     if (!cv) return;  // an empty stock: the player may still draw from the waste pile
     canDrawCard = false;
     canDiscardCard = true;
+    forgetArrangements();
     showButton(newCardButton, false);
     showButton(faceupCardButton, false);
     startRoutine(DrawCard(cv, Stock::instance->stock));
@@ -225,6 +234,7 @@ void User::OnDrawFromWastePile() {
     if (!cv) return;
     canDrawCard = false;
     canDiscardCard = true;
+    forgetArrangements();
     showButton(newCardButton, false);
     showButton(faceupCardButton, false);
     startRoutine(DrawCard(cv, Waste::instance->wastePileTransform));
@@ -271,6 +281,7 @@ Routine User::DrawCard(CardValue* cv, Node* from) {
     card->selectCard();
     drawn_ = ref;
     --flights_;
+    refreshArrangeButtons();
 }
 
 // --- selection -----------------------------------------------------------------------------
@@ -309,12 +320,14 @@ void User::updateButtons() {
         showButton(discardCardButton, false);
         showButton(GroupCardButton, true);
     }
+    refreshArrangeButtons();
 }
 
 // --- grouping ------------------------------------------------------------------------------
 
 void User::OnGroupCards() {
     if (selectedCards.empty()) return;
+    rememberArrangement();
     createGroup();
     TableSound::Play(Sound::CardGroup);
 }
@@ -417,6 +430,7 @@ CardGroup* User::createGroup() {
 
 void User::OnAddHereClick(CardGroup* group) {
     if (!group) return;
+    if (!selectedCards.empty()) rememberArrangement();
     const std::vector<Card*> cards = selectedCards;
     group->addCards(cards);
     removeAllSelectedCards();
@@ -475,6 +489,7 @@ bool User::OnDiscardCard() {
     // One discard at a time: a second press while the card flies would throw it twice.
     if (!canDiscardCard || selectedCards.size() != 1 || discarding_) return false;
     discarding_ = true;
+    forgetArrangements();
     showButton(discardCardButton, false);
     startRoutine(AnimateDiscardCard(selectedCards[0]));
     return true;
@@ -521,6 +536,72 @@ void User::chnageTurn() {
     isPlayed = true;
 }
 
+// --- sorting and taking back ---------------------------------------------------------------
+
+// The player arranges the hand while it is theirs to play and nothing is flying.
+bool User::arranging() const {
+    return !declared && !isPlayed && (canDrawCard || canDiscardCard) && !revealing_ &&
+           flights_ == 0 && !discarding_ && !cardsObj.empty();
+}
+
+void User::refreshArrangeButtons() {
+    const bool on = arranging();
+    showButton(sortButton, on);
+    showButton(undoButton, on && !history_.empty());
+}
+
+void User::forgetArrangements() {
+    history_.clear();
+    refreshArrangeButtons();
+}
+
+void User::rememberArrangement() {
+    if (!arranging()) return;
+    std::vector<std::vector<CardValue*>> groups;
+    const Node* holder = handCard ? handCard : &node();
+    for (const auto& child : holder->children()) {
+        if (!child->activeSelf() || child->pendingDestroy()) continue;
+        const CardGroup* g = child->get<CardGroup>();
+        if (!g || g->GetCardsCount() == 0) continue;
+        std::vector<CardValue*>& values = groups.emplace_back();
+        for (const Card* c : g->group) values.push_back(c->cardValue);
+    }
+    history_.push_back(std::move(groups));
+    refreshArrangeButtons();
+}
+
+void User::OnSortCards() {
+    if (!arranging()) return;
+    rememberArrangement();
+    View();
+    CalculatePoints();
+    clearBotGroups();
+    adjustSpacing();
+    TableSound::Play(Sound::CardGroup);
+    refreshArrangeButtons();
+}
+
+void User::OnUndo() {
+    if (!arranging() || history_.empty()) return;
+    const auto groups = std::move(history_.back());
+    history_.pop_back();
+    // Each group made again, left to right: a new group is placed last, and the groups the
+    // cards leave empty go, so the row ends as it was.
+    for (const auto& values : groups) {
+        removeAllSelectedCards();
+        for (CardValue* v : values)
+            if (Card* c = cardOf(v)) addSelectedCards(c);
+        if (!selectedCards.empty()) createGroup();
+    }
+    removeAllSelectedCards();
+    ShowCards();
+    CalculatePoints();
+    clearBotGroups();
+    adjustSpacing();
+    TableSound::Play(Sound::CardGroup);
+    refreshArrangeButtons();
+}
+
 // --- declaring -----------------------------------------------------------------------------
 
 void User::OnDeclared() {
@@ -545,6 +626,7 @@ void User::OnDeclared() {
         if (auto* zone = g->node().get<DropZone>()) zone->setAccepting(false);
     for (eng::Button* b : {newCardButton, faceupCardButton, GroupCardButton, discardCardButton})
         showButton(b, false);
+    forgetArrangements();
     isPlayed = true;
     showDeclareBanner();
 }

@@ -51,6 +51,9 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     eng::Button* discardCardButton = nullptr;
     eng::Button* declareButton = nullptr;
     eng::Button* meldInfoButton = nullptr;
+    // Regroups the hand by suit; takes back the last change of the arrangement.
+    eng::Button* sortButton = nullptr;
+    eng::Button* undoButton = nullptr;
     // "HandCards": a dragged card is drawn here, above the hand (handCard is inside it).
     eng::Node* dragLayer = nullptr;
 
@@ -77,6 +80,14 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     // Starts the discard of the one selected card; false when it may not be done now.
     bool OnDiscardCard();
     void OnDeclared();
+    // Regroups the hand by suit, at any time in the player's turn.
+    void OnSortCards();
+    // Takes back the last grouping, add-here, drag between groups or sort of this turn.
+    void OnUndo();
+    // Keeps the arrangement as it is now, for OnUndo (before each change of it).
+    void rememberArrangement();
+    // Arrangements that can be taken back, the last one last.
+    size_t undoSteps() const { return history_.size(); }
     void ShowMeldInfo();
     void OnAddHereClick(CardGroup* group) override;
     // An emptied group is kept, hidden, for the next createGroup.
@@ -135,6 +146,10 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     void showButton(eng::Button* b, bool on);
     void setIndicator(eng::Picture* p, const Rgba& c);
     void refreshGroupLabels();
+    // The sort and undo buttons, shown while they can be pressed.
+    void refreshArrangeButtons();
+    bool arranging() const;
+    void forgetArrangements();
     void setCardDrag(Card* card, bool on);
     void showDeclareBanner();
     // A kept group under `holder`, shaped as a new one, or nullptr when none is kept.
@@ -154,6 +169,8 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     std::string verdictScratch_;
     std::vector<HandGroup> countGroups_;
     std::vector<CardValue*> countLoose_;
+    // Each arrangement: the groups left to right, each as its cards' values.
+    std::vector<std::vector<std::vector<CardValue*>>> history_;
     int flights_ = 0;
     bool discarding_ = false;
     bool revealing_ = false;

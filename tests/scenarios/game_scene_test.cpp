@@ -20,9 +20,9 @@ int runScript(const std::string& script, const std::string& args, std::vector<fs
     const fs::path dir = testsupport::scratchDir();
     const fs::path path = dir / script;
     std::ofstream(path) << testsupport::scriptWithShotsIn(script, dir, &shots);
-    const auto r = testsupport::runCommand(std::string(RUMMY_BINARY_DIR) + "/rummy --headless --scene Game " +
-                                           args + " --data-dir " + (dir / "data").string() +
-                                           " --script " + path.string());
+    const auto r = testsupport::runCommand(
+        std::string(RUMMY_BINARY_DIR) + "/rummy --headless --scene Game " + args + " --data-dir " +
+        (dir / "data").string() + " --script " + path.string());
     out = r.out;
     return r.status;
 }
@@ -60,6 +60,20 @@ TEST(GameScene, ThePlayersOwnMovesFollowTheButtonAndGroupRules) {
     std::vector<fs::path> shots;
     std::string out;
     EXPECT_EQ(runScript("game_moves.txt",
+                        "--players 2 --seed 11 --hand \"2C 3C 4C 7C 7D 7H 5H 8S 9S 10S JS QS KS "
+                        "AS 6D\"",
+                        shots, out),
+              0)
+        << out;
+    for (const auto& s : shots) EXPECT_TRUE(fs::exists(s)) << s;
+}
+
+// Undo takes back groupings, drags and sorts one at a time, back to the exact groups, texts
+// and points; a draw ends what can be taken back.
+TEST(GameScene, UndoRestoresTheHandAndSortGroupsBySuit) {
+    std::vector<fs::path> shots;
+    std::string out;
+    EXPECT_EQ(runScript("undo_sort.txt",
                         "--players 2 --seed 11 --hand \"2C 3C 4C 7C 7D 7H 5H 8S 9S 10S JS QS KS "
                         "AS 6D\"",
                         shots, out),
