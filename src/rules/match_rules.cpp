@@ -40,21 +40,27 @@ std::vector<std::int64_t> calculateChips(std::span<const int> points, int winner
         chips[k] = -(static_cast<std::int64_t>(points[k]) * stake);
         total -= chips[k];
     }
-    eng::Log::write("Player " + std::to_string(winnerSeat) + " Gets " + std::to_string(total) + " Coins");
+    eng::Log::write("Player " + std::to_string(winnerSeat) + " Gets " + std::to_string(total) +
+                    " Coins");
     if (winnerSeat >= 1 && winnerSeat <= static_cast<int>(chips.size()))
         chips[winnerSeat - 1] = total;
     return chips;
 }
 
-const char* stakeAchievementId(int stake) {
+std::span<const std::pair<int, const char*>> stakeAchievementIds() {
     static const std::pair<int, const char*> kIds[] = {
-        {10, "Apprentice"},   {50, "Bagman"},       {100, "Best_Bet"},      {250, "Burn_Card"},
-        {500, "Card_Shark"},  {1000, "Joker"},      {2500, "Kitty"},        {5000, "Live_Card"},
-        {7500, "Lucky_Charm"}, {10000, "Outdraw"},  {12500, "Deadwood"},    {15000, "Real_Money"},
-        {25000, "Drink_Pot"}, {30000, "The_Hustler "}, {35000, "Pro_Player"}, {40000, "Grand_Salami"},
-        {50000, "High_Limit"}, {100000, "Max_Force"},
+        {10, "Apprentice"},      {50, "Bagman"},          {100, "Best_Bet"},
+        {250, "Burn_Card"},      {500, "Card_Shark"},     {1000, "Joker"},
+        {2500, "Kitty"},         {5000, "Live_Card"},     {7500, "Lucky_Charm"},
+        {10000, "Outdraw"},      {12500, "Deadwood"},     {15000, "Real_Money"},
+        {25000, "Drink_Pot"},    {30000, "The_Hustler "}, {35000, "Pro_Player"},
+        {40000, "Grand_Salami"}, {50000, "High_Limit"},   {100000, "Max_Force"},
     };
-    for (const auto& [s, id] : kIds)
+    return kIds;
+}
+
+const char* stakeAchievementId(int stake) {
+    for (const auto& [s, id] : stakeAchievementIds())
         if (s == stake) return id;
     return "";
 }
@@ -109,17 +115,26 @@ HandRow handRow(float groupsWidth, int groups, float maxWidth) {
 
 int nextStake(int current, int value, std::int64_t coins) {
     int step;
-    if (current < 100) step = 1;
-    else if (current <= 500) step = 2;
-    else if (current <= 900) step = 4;
-    else if (current <= 4000) step = 20;
-    else if (current <= 9000) step = 40;
-    else if (current <= 90000) step = 200;
-    else step = 1;
+    if (current < 100)
+        step = 1;
+    else if (current <= 500)
+        step = 2;
+    else if (current <= 900)
+        step = 4;
+    else if (current <= 4000)
+        step = 20;
+    else if (current <= 9000)
+        step = 40;
+    else if (current <= 90000)
+        step = 200;
+    else
+        step = 1;
     const long long next = static_cast<long long>(current) + static_cast<long long>(value) * step;
     long long stake;
-    if (coins < next * 80) stake = coins / 80;
-    else stake = next == 60 ? 50 : next;
+    if (coins < next * 80)
+        stake = coins / 80;
+    else
+        stake = next == 60 ? 50 : next;
     if (stake <= 10) stake = 10;
     return static_cast<int>(std::min<long long>(stake, INT32_MAX));
 }
@@ -127,7 +142,8 @@ int nextStake(int current, int value, std::int64_t coins) {
 const std::vector<std::string>& opponentNames() {
     static const std::vector<std::string> names = [] {
         const std::string all =
-            "Emma,Olivia,Ava,Isabella,Sophia,Charlotte,Amelia,Evelyn,Abigail,Harper,Emily,Elizabeth,"
+            "Emma,Olivia,Ava,Isabella,Sophia,Charlotte,Amelia,Evelyn,Abigail,Harper,Emily,"
+            "Elizabeth,"
             "Avery,Sofia,Scarlett,Victoria,Aria,Grace,Camila,Riley,Layla,Lillian,Nora,Zoey,Natalie,"
             "Luna,Ellie,Audrey,Skylar,Lucy,Anna,Samantha,Caroline,Genesis,Mariah,Julianna,Rachel,"
             "Daniela,Gracie,Catherine,Angelina";
@@ -147,7 +163,8 @@ std::vector<int> shuffledAvatars(int avatarCount, eng::RandomStream& rng) {
     // Each number gets a random key; sorting by the keys shuffles them.
     std::vector<std::pair<uint64_t, int>> keyed;
     for (int i = 4; i < avatarCount; ++i) keyed.push_back({rng.next64(), i});
-    std::stable_sort(keyed.begin(), keyed.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](auto& a, auto& b) { return a.first < b.first; });
     std::vector<int> out;
     for (auto& k : keyed) out.push_back(k.second);
     return out;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/random.h"
@@ -20,6 +21,8 @@ std::vector<std::int64_t> calculateChips(std::span<const int> points, int winner
 
 // The achievement a won table of this stake advances, or "" for a stake without one.
 const char* stakeAchievementId(int stake);
+// Every stake with an achievement, in rising order.
+std::span<const std::pair<int, const char*>> stakeAchievementIds();
 
 // One game settled from every seat's final points (seat k at k − 1), the human in `humanSeat`:
 // the chips of each seat, the human's purse change and new purse (never below 0), and the goals

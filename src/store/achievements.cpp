@@ -13,15 +13,16 @@ std::string memberText(const nlohmann::json& v) {
     return v.is_string() ? v.get<std::string>() : v.dump();
 }
 
-void change(const std::string& id, bool up) {
+// Changes one record; true when it changed.
+bool changeRecord(const std::string& id, bool up) {
     eng::Prefs& prefs = eng::Prefs::global();
     const std::string text = prefs.getString(id);
     eng::Log::write(id + " : " + text);
-    if (text.empty()) return;  // a goal without a record does not count
+    if (text.empty()) return false;  // a goal without a record does not count
     auto rec = parseGoalRecord(text);
     if (!rec) {
         eng::Log::write("Could not read the progress of " + id + ": " + text);
-        return;
+        return false;
     }
     if (up) {
         if (rec->count < INT_MAX) rec->count += 1;
@@ -32,6 +33,14 @@ void change(const std::string& id, bool up) {
     const std::string out = formatGoalRecord(*rec);
     prefs.setString(id, out);
     eng::Log::write(id + " : " + out);
+    return true;
+}
+
+void change(const std::string& id, bool up) {
+    bool changed = changeRecord(id, up);
+    if (up && !id.starts_with(kDailyQuestPrefix))
+        changed = changeRecord(std::string(kDailyQuestPrefix) + id, up) || changed;
+    if (!changed) return;
     if (AchievementInterface::onAchievementsChanged) AchievementInterface::onAchievementsChanged();
     if (AchievementInterface::onQuestsChanged) AchievementInterface::onQuestsChanged();
 }
@@ -53,7 +62,11 @@ std::string formatGoalRecord(const GoalRecord& r) {
            (r.claimed ? "True" : "False") + "\"}";
 }
 
-void AchievementInterface::Increment(const std::string& id) { change(id, true); }
-void AchievementInterface::Decrement(const std::string& id) { change(id, false); }
+void AchievementInterface::Increment(const std::string& id) {
+    change(id, true);
+}
+void AchievementInterface::Decrement(const std::string& id) {
+    change(id, false);
+}
 
 }  // namespace rummy

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rummy {
 
@@ -20,15 +21,20 @@ struct GoalRecord {
 std::optional<GoalRecord> parseGoalRecord(const std::string& text);
 std::string formatGoalRecord(const GoalRecord& r);
 
+// A daily quest follows an id play raises under this prefix ("Daily.won250"): each Increment
+// advances both, so the new day's reset of a quest never takes progress off the achievement.
+inline constexpr std::string_view kDailyQuestPrefix = "Daily.";
+
 class AchievementInterface {
-public:
-  // Adds one to the goal's count (held at 2^31 - 1), keeping its claimed flag.
-  static void Increment(const std::string& id);
-  // Takes ten off the count (not below 0) and makes the goal claimable again.
-  static void Decrement(const std::string& id);
-  // The boards of the main menu rebuild themselves through these when they exist.
-  static inline std::function<void()> onAchievementsChanged;
-  static inline std::function<void()> onQuestsChanged;
+  public:
+    // Adds one to the goal's count (held at 2^31 - 1), keeping its claimed flag; the daily quest
+    // of the same id too.
+    static void Increment(const std::string& id);
+    // Takes ten off the count (not below 0) and makes the goal claimable again.
+    static void Decrement(const std::string& id);
+    // The boards of the main menu rebuild themselves through these when they exist.
+    static inline std::function<void()> onAchievementsChanged;
+    static inline std::function<void()> onQuestsChanged;
 };
 
 }  // namespace rummy

@@ -24,14 +24,15 @@ const tool::Command kCommands[] = {
     {"settle", tool::runSettle, "settle --stake S --purse C --winner K POINTS... (the human last)"},
     {"coins", tool::runCoins, "coins N..."},
     {"records", tool::runRecords, "records add|get ID|update [--data-dir DIR]"},
+    {"calendar", tool::runCalendar,
+     "calendar --prizes N --last-claim TIME|none [--last-day D] --now TIME [--debug-hours H]"},
 };
 
 // The commands and the card notation; to standard output when asked for, else with an error.
 int usage(std::FILE* out = stderr) {
     std::fprintf(out, "usage:\n");
     for (const auto& c : kCommands)
-        std::fprintf(out, "  rummy-tool %.*s\n", static_cast<int>(c.usage.size()),
-                     c.usage.data());
+        std::fprintf(out, "  rummy-tool %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
     std::fprintf(out, "  rummy-tool COMMAND --help\n%s", rummy::notationHelp());
     return out == stdout ? 0 : 2;
 }

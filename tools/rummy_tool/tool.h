@@ -74,5 +74,6 @@ Json runState(Args& args);
 Json runSettle(Args& args);
 Json runCoins(Args& args);
 Json runRecords(Args& args);
+Json runCalendar(Args& args);
 
 }  // namespace tool
