@@ -6,6 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "progress/user_profile_manager.h"
 #include "store/user_prefs.h"
 
 namespace rummy {
@@ -37,8 +38,9 @@ void GoalPorts::PayCoins(long long amount) {
         payCoins(amount);
         return;
     }
-    // The one place goals and prizes change the purse.
+    // The one place goals and prizes change the purse; the profile shows it on the coin labels.
     UserPrefs::Coins = UserPrefs::Coins + amount;
+    if (UserProfileManager::instance) UserProfileManager::instance->updateCoins();
 }
 
 void GoalPorts::CoinBurst() {
