@@ -6,6 +6,7 @@
 
 #include "app/shell.h"
 #include "app/profile_panels.h"
+#include "app/shop_panel.h"
 #include "art/card_art.h"
 #include "art/table_sprites.h"
 #include "art/ui_art.h"
@@ -362,6 +363,10 @@ void buildMainMenuScene(Node& root) {
     buildProfilePanels(menu, managers, settings);
     buildSettings(menu, keep, settings);
     buildPopups(menu, keep, behavior);
+
+    Node* shop = buildShopPanel(menu, keep);
+    button(menu->find("Top"), keep, "Shop", {940, kTopY, 0}, P::ButtonGold, {150, 54}, "menu.shop",
+           22, [shop] { shop->setActive(true); });
 }
 
 }  // namespace rummy

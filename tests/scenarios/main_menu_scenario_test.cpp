@@ -26,8 +26,9 @@ class MenuRuns : public ::testing::Test {
             text.replace(at, marker.size(), dir.path() + "/");
         const std::string path = dir.file(script);
         std::ofstream(path) << text;
-        return testsupport::runCommand(env + RUMMY_BINARY_DIR "/rummy --headless --verbose --scene MainMenu --seed 5 " +
-                                       "--data-dir " + dir.file("data") + " --script " + path);
+        return testsupport::runCommand(
+            env + RUMMY_BINARY_DIR "/rummy --headless --verbose --scene MainMenu --seed 5 " +
+            "--data-dir " + dir.file("data") + " --script " + path);
     }
     testsupport::TempDir dir;
 };
@@ -77,6 +78,17 @@ TEST_F(MenuRuns, TheBackKeyTwiceShowsTheExitPopupWhenOffline) {
                            std::to_string(rummy::testing::TestServer::refusedPort()) + "/ ");
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(fs::exists(dir.file("menu_exit_popup.png"))) << r.out;
+}
+
+// The themes shop: a face bought with exactly its price leaves 0 coins and joins its list, one
+// coin short changes nothing, a free back applies at once, and the next game deals them.
+TEST_F(MenuRuns, TheShopSellsAFaceForExactlyItsPriceAndTheTableShowsIt) {
+    for (const char* s : {"shop_prepare.txt", "shop_buy.txt"}) {
+        const auto r = run(s);
+        ASSERT_EQ(r.status, 0) << s << "\n" << r.out;
+    }
+    for (const char* shot : {"shop.png", "shop_popup.png", "shop_table.png"})
+        EXPECT_TRUE(fs::exists(dir.file(shot))) << shot;
 }
 
 }  // namespace

@@ -1,0 +1,157 @@
+#include "app/shop_panel.h"
+
+#include <string>
+
+#include "art/card_art.h"
+#include "art/card_sprites.h"
+#include "art/table_sprites.h"
+#include "art/ui_shapes.h"
+#include "engine/components.h"
+#include "progress/themes_shop.h"
+#include "services/sound_manager.h"
+
+namespace rummy {
+namespace {
+using eng::Color;
+using eng::Node;
+using eng::Vec2;
+using eng::Vec3;
+using P = UiPiece;
+using shop::ThemeItem;
+using shop::ThemeManager;
+
+constexpr Vec2 kItemSize{124, 92};  // the plate of one item
+constexpr float kItemGap = 132;
+constexpr Vec2 kCard{46, 64};    // a card as the preview shows it
+constexpr Vec2 kScene{112, 63};  // a background or table, 16:9
+
+void click() {
+    if (SoundManager::instance) SoundManager::instance->Play(Sound::CardFlick);
+}
+
+// Three cards fanned as a hand holds them: the face set at its own colours, a court card, a red
+// and a black one, so a four-colour or large-index set shows what sets it apart.
+void facePreview(Node* n, int set) {
+    const int faces[] = {cardArtIndex(4, 14), cardArtIndex(3, 13), cardArtIndex(2, 10),
+                         cardArtIndex(1, 7)};
+    const auto& sprites = CardSpriteHolder::faceSet(set + 1);
+    for (int k = 0; k < 4; ++k) {
+        Node* c = ui::node(n, "Card" + std::to_string(k), {-33 + 22.f * k, 6, 0}, kCard);
+        ui::picture(c, sprites.at(faces[k]));
+    }
+}
+
+void dressItem(Node* n, ThemeItem& item, int count) {
+    n->setLocalPosition({(item.id - (count - 1) / 2.f) * kItemGap, 0, 0});
+    n->setSize(kItemSize);
+    // A clear plate takes the taps (the button tints its own picture while pressed); the frame
+    // over it is the item's picture holder: white, or the highlight colour when chosen.
+    const int w = static_cast<int>(kItemSize.x), h = static_cast<int>(kItemSize.y);
+    ui::picture(
+        n, ui::panel(w, h, {Color{1, 1, 1, 0.14f}, Color{1, 1, 1, 0.06f}, 10, 0, Color::clear()}),
+        Color::white(), true);
+    Node* frame = ui::node(n, "Frame", {0, 0, 0}, kItemSize);
+    item.ItemImage = ui::picture(
+        frame, ui::panel(w, h, {Color::clear(), Color::clear(), 10, 3, Color::white()}));
+    switch (item.themeItem) {
+        case rummy::ThemeItem::CardFace:
+            facePreview(n, item.sprite);
+            break;
+        case rummy::ThemeItem::CardBack:
+            for (int k = 0; k < 2; ++k)
+                ui::picture(ui::node(n, "Back" + std::to_string(k), {-12 + 24.f * k, 6, 0}, kCard),
+                            CardSpriteHolder::CardBackSprite.at(item.sprite));
+            break;
+        case rummy::ThemeItem::Background:
+            ui::picture(
+                ui::node(n, "Scene", {0, 6, 0}, kScene),
+                ui::fileSprite(cardBackgroundPath(item.sprite), kSceneArtWidth, kSceneArtHeight));
+            break;
+        case rummy::ThemeItem::Table: {
+            // The table as it sits on the room: over the current background's dark.
+            Node* s = ui::node(n, "Scene", {0, 6, 0}, kScene);
+            s->add<eng::Picture>()->color = Color::bytes(14, 30, 28);
+            ui::picture(ui::node(s, "Table", {0, 0, 0}, kScene),
+                        CardSpriteHolder::tableSprite.at(item.sprite));
+            break;
+        }
+    }
+    Node* tag = ui::node(n, "PriceTag", {0, -36, 0}, {96, 26});
+    ui::picture(tag, ui::panel(96, 26,
+                               {Color::bytes(20, 20, 20, 230), Color::bytes(8, 8, 8, 230), 13, 1.5f,
+                                ui::kGold}));
+    ui::piece(tag, "Coin", {-34, 0, 0}, P::Coin, {20, 20});
+    item.priceText = ui::text(tag, "Price", {10, 0, 0}, {70, 24}, "", 17, ui::kGold, true);
+    item.PriceTag = tag;
+    auto* b = ui::makeButton(n);
+    ThemeItem* it = &item;
+    item.click = b->onClick.subscribe([it] {
+        click();
+        it->OnClick();
+    });
+}
+
+eng::Button* clicks(eng::Button* b, ui::Keep* keep, std::function<void()> f) {
+    keep->subs.push_back(b->onClick.subscribe([f = std::move(f)] {
+        click();
+        f();
+    }));
+    return b;
+}
+
+}  // namespace
+
+Node* buildShopPanel(Node* menu, ui::Keep* keep) {
+    Node* root = ui::node(menu, "Shop", {0, 0, 0});
+    ui::picture(ui::node(root, "Dim", {640, 360, 0}, {1280, 720}), nullptr, Color{0, 0, 0, 0.6f},
+                true);
+    Node* panel = ui::piece(root, "Panel", {640, 344, 0}, P::MenuPanel, Vec2{1220, 640});
+    ui::keyedText(panel, "Title", {0, 284, 0}, {600, 40}, "shop.title", 28, ui::kCream, true);
+    clicks(ui::iconButton(panel, "Close", {570, 284, 0}, P::IconClose, {44, 44}), keep,
+           [root] { root->setActive(false); });
+
+    auto* manager = root->addChild("ThemeManager")->add<ThemeManager>();
+    const char* titles[] = {"shop.card_faces", "shop.card_backs", "shop.backgrounds",
+                            "shop.tables"};
+    Node* rows[4];
+    for (int r = 0; r < 4; ++r) {
+        const float y = 196 - r * 124.f;
+        ui::keyedText(panel, std::string("RowTitle") + std::to_string(r), {-470, y, 0}, {230, 30},
+                      titles[r], 20, ui::kGold, true, TextRoom::Fixed, eng::Align::Left);
+        rows[r] = ui::node(panel, std::string("Row") + std::to_string(r), {96, y, 0});
+    }
+    manager->CardFaceContent = rows[0];
+    manager->CardBackContent = rows[1];
+    manager->BackContent = rows[2];
+    manager->TableContent = rows[3];
+    manager->itemTemplate = dressItem;
+    ui::keyedText(panel, "Hint", {0, -292, 0}, {1000, 26}, "shop.hint", 16, ui::kSoft, false,
+                  TextRoom::Fixed);
+
+    // The purchase popup over the shop.
+    const ui::Popup p =
+        ui::popup(root, "BuyItemPopup", "shop.buy_title", P::Coin, {640, 360, 0}, 120);
+    ui::keyed(ui::popupMessage(p.panel, "", 20), "shop.buy_message", TextRoom::Fixed);
+    auto* popup = p.root->add<shop::BuyItemManager>();
+    // The price where the sign would be: a coin and the amount.
+    if (Node* sign = p.panel->find("Sign")) sign->setActive(false);
+    Node* cost = ui::node(p.panel, "Cost", {0, 52, 0}, {200, 44});
+    ui::piece(cost, "Coin", {-62, 0, 0}, P::Coin, {40, 40});
+    popup->costText = ui::text(cost, "Price", {20, 0, 0}, {130, 40}, "", 32, ui::kGold, true);
+    eng::Button* buy = ui::button(p.panel, "PurchaseItem", {-110, -104, 0}, P::ButtonGreen,
+                                  "shop.buy", 24, {180, 55});
+    clicks(buy, keep, [popup] { popup->BuyItem(); });
+    eng::Button* watch = ui::button(p.panel, "WatchVideo", {110, -104, 0}, P::ButtonGold,
+                                    "shop.watch", 22, {200, 55});
+    clicks(watch, keep, [popup] { popup->WatchVideoAd(); });
+    clicks(ui::iconButton(p.panel, "Close", {230, 130, 0}, P::IconClose, {40, 40}), keep,
+           [popup] { popup->hide(); });
+    popup->PurchaseItem = &buy->node();
+    popup->WatchVideo = &watch->node();
+    manager->BuyItemPopup = popup;
+    p.root->setActive(false);
+    root->setActive(false);
+    return root;
+}
+
+}  // namespace rummy
