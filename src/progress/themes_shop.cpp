@@ -6,6 +6,7 @@
 #include "art/card_sprites.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "progress/user_profile_manager.h"
 #include "services/admanager.h"
 #include "services/scene_controller.h"
 #include "services/toast.h"
@@ -15,6 +16,10 @@
 namespace rummy::shop {
 
 namespace {
+// The menu's coin labels follow the purse.
+void updateCoins() {
+    if (UserProfileManager::instance) UserProfileManager::instance->updateCoins();
+}
 int rowIndex(rummy::ThemeItem ti) {
     return static_cast<int>(ti) - 1;
 }
@@ -262,7 +267,7 @@ void BuyItemManager::BuyItem() {
     setCurrentChoice(themeItem, id);
     hide();
     if (shop) shop->UpdateUI();
-    // The menu's purse label follows the purse on its own.
+    updateCoins();
 }
 
 void BuyItemManager::WatchVideoAd() {
@@ -274,6 +279,7 @@ void BuyItemManager::WatchVideoAd() {
                 hide();
                 UserPrefs::Coins = UserPrefs::Coins.get() + Constants::AD_REWARD;
                 ads->isrewarded = false;
+                updateCoins();
             } else {
                 eng::Log::write("Reward Cancel");
             }
@@ -292,6 +298,7 @@ eng::Routine BuyItemManager::countVideoPress() {
     co_await eng::seconds(1.0f);  // game time; the menu runs at time scale 1
     AchievementInterface::Increment("DailyVideo");
     AchievementInterface::Increment("video");
+    updateCoins();
 }
 
 }  // namespace rummy::shop
