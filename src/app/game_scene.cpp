@@ -438,6 +438,8 @@ class NoCoinsText : public eng::Behaviour {
 }  // namespace
 
 void buildGameScene(Node& root) {
+    Bot::level = eng::Prefs::global().getInt(PrefKeys::OpponentLevel) == 1 ? Bot::Level::Strong
+                                                                           : Bot::Level::Standard;
     addSceneController(root);
     Node* game = root.addChild("Game");
     game->addChild("Localization")->add<LocalizationManager>();

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/shell.h"
 #include "app/profile_panels.h"
 #include "app/shop_panel.h"
+#include "app/shell.h"
 #include "art/card_art.h"
 #include "art/table_sprites.h"
 #include "art/ui_art.h"
@@ -294,6 +294,25 @@ void buildSettings(Node* menu, Keep* keep, Settings* settings) {
     keep->subs.push_back(toggle->onValueChanged.subscribe([settings](bool) {
         clickSound();
         settings->toggleAudio();
+    }));
+
+    // Stronger opponents keep their jokers; off, they play as they always have.
+    keyed(panel, "OpponentsCaption", {-60, -196, 0}, {180, 30}, "menu.strong_opponents", 20, kCream,
+          true, eng::Align::Left);
+    Node* strong = node(panel, "StrongOpponents", {96, -196, 0}, {96, 44});
+    picture(strong,
+            ui::panel(96, 44, {Color::white(), Color::bytes(220, 220, 220), 22, 0, Color::clear()}),
+            Color::white(), true);
+    auto* level = strong->add<ui::OnOffSwitch>();
+    level->track = strong->get<Picture>();
+    level->knob = node(strong, "Knob", {0, 0, 0}, {36, 36});
+    picture(level->knob, ui::disc(36, Color::white()));
+    level->caption = text(strong, "State", {0, 0, 0}, {40, 20}, "", 13, Color::white(), true);
+    level->knobTravel = 24;
+    level->setIsOnWithoutNotify(eng::Prefs::global().getInt(PrefKeys::OpponentLevel) == 1);
+    keep->subs.push_back(level->onValueChanged.subscribe([](bool on) {
+        clickSound();
+        eng::Prefs::global().setInt(PrefKeys::OpponentLevel, on ? 1 : 0);
     }));
 
     keyed(panel, "LanguageCaption", {0, 80, 0}, {300, 30}, "menu.language", 22, kCream, true);

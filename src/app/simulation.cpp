@@ -73,6 +73,7 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
 
     // The purse of this game; the first-launch values are taken as written already.
     eng::Prefs::global().setInt(PrefKeys::isFirstGameLaunch, 1);
+    eng::Prefs::global().setInt(PrefKeys::OpponentLevel, o.level);
     UserPrefs::Coins = o.purse;
 
     GameResult r;
@@ -89,8 +90,9 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
         if (r.faults.size() < 20) r.faults.push_back(std::move(line));
     };
     bool stopped = false;
-    if (o.check || o.stopAtTurn > 0) {
+    if (o.check || o.stopAtTurn > 0 || o.afterTurn) {
         board->onTurnEnded = [&, board] {
+            if (o.afterTurn) o.afterTurn(*board);
             if (o.stopAtTurn > 0 && !stopped && board->turnsPlayed() == o.stopAtTurn) {
                 r.state = tableStateText(snapshotTable());
                 stopped = true;

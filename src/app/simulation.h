@@ -9,6 +9,8 @@
 
 namespace rummy {
 
+class BoardManager;
+
 // What the table holds after a turn.
 struct TableCount {
     int stock = 0;
@@ -23,7 +25,7 @@ struct GameResult {
     int winner = 0;         // seat of the declarer, 0 when nobody declared
     int turns = 0;
     int humanSeat = 0;
-    std::vector<int> points;  // final points per seat
+    std::vector<int> points;          // final points per seat
     std::vector<std::int64_t> chips;  // per seat, from the score board
     long long purseBefore = 0, purseAfter = 0;
     // Problems the checks found (empty for a sound game), one line each.
@@ -36,6 +38,8 @@ struct SimulationOptions {
     int games = 1;
     int players = 4;
     int stake = 10;
+    // The opponents' level (the "OpponentLevel" setting): 0 as their rules say, 1 stronger.
+    int level = 0;
     std::uint64_t seed = 1;
     float dt = 0.5f;      // seconds per step: every flight lands in one
     int maxTurns = 1000;  // a game past this is stopped and counted unfinished
@@ -46,6 +50,9 @@ struct SimulationOptions {
     // Stops the game once this many turns have ended (0: once the deal lies arranged on the
     // table) and keeps the table's state dump in GameResult::state; -1 plays it out.
     int stopAtTurn = -1;
+    // Called as each turn ends, before the next one starts (tests that look at or change the
+    // table between turns).
+    std::function<void(BoardManager&)> afterTurn;
 };
 
 struct SimulationSummary {

@@ -112,7 +112,10 @@ eng::Routine Bot::DrawACard() {
     const CardValue* top = table_.wasteTop();
     // If the chosen pile gives nothing, the other one is tried, so the turn never waits for a
     // card that will not come.
-    switch (chooseDraw(top, table_.betPoints())) {
+    DrawChoice choice = chooseDraw(top, table_.betPoints());
+    if (level == Level::Strong && choice == DrawChoice::WastePileAndThrow)
+        choice = DrawChoice::WastePile;  // the open joker is kept
+    switch (choice) {
         case DrawChoice::WastePile:
             drewCard_ = OnDrawFromWastePile() || OnDrawFromStockPile();
             break;
@@ -153,7 +156,7 @@ bool Bot::OnDrawFromStockPile() {
     canDrawCard = false;
     canDiscardCard = true;
     // A joker thrown straight back is shown flying from the waste pile.
-    if (throwsBackFromStock(*cv, table_.betPoints()))
+    if (level == Level::Standard && throwsBackFromStock(*cv, table_.betPoints()))
         startRoutine(DrawAndThrowCard(cv, table_.wastePileTransform()));
     else
         startRoutine(DrawCard(cv, table_.stockTransform()));
@@ -228,7 +231,19 @@ eng::Routine Bot::DiscardACard() {
     co_await eng::seconds(kThinkSeconds);
     discardStarted_ = false;
     if (discardCards.empty()) eng::Log::write("<color=red>No More Discardable Cards</color>");
-    if (BotCard* c = GetDiscadableCard()) addSelectedCards(c);
+    BotCard* pick = GetDiscadableCard();
+    if (level == Level::Strong && pick && pick->cardValue->isJoker()) {
+        // The first rule throws the card just drawn even when it is a joker; the remaining
+        // rules are asked instead, and any other card goes before a joker.
+        pick = GetDiscadableCard();
+        if (pick && pick->cardValue->isJoker())
+            for (BotCard* c : cardsObj)
+                if (!c->cardValue->isJoker()) {
+                    pick = c;
+                    break;
+                }
+    }
+    if (pick) addSelectedCards(pick);
     discardStarted_ = OnDiscardCard();
 }
 

@@ -26,6 +26,12 @@ class Bot final : public eng::Behaviour, public BotHand {
   public:
     Bot(BotTable& table, int seat);
 
+    // How the opponents play: Standard follows the rules above to the letter; Strong keeps
+    // every joker it gets (taken from the open pile or drawn, never thrown while another card
+    // can go), as the autopilot does for the player's seat. Set before the game scene is built.
+    enum class Level { Standard = 0, Strong = 1 };
+    static inline Level level = Level::Standard;
+
     // Scene parts; awake() makes the ones the scene left empty.
     eng::Label* pointsText = nullptr;  // disabled: the score board shows the points
     eng::Label* playerNameText = nullptr;

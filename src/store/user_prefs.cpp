@@ -45,6 +45,7 @@ constexpr PrefKey kKeys[] = {
     {PrefKeys::LastRewardTime, Type::String},
     {PrefKeys::LastReward, Type::Int},
     {PrefKeys::DebugTime, Type::Int},
+    {PrefKeys::OpponentLevel, Type::Int},
 };
 
 eng::Prefs& store() {
@@ -93,9 +94,9 @@ std::int64_t CoinsProperty::get() const {
         return std::clamp<std::int64_t>(prefs.getInt64(Constants::coin), 0, kMax);
     // The purse lives in a float: exact up to 16777216, the nearest float above.
     const float stored = prefs.getFloat(Constants::coin);
-    if (!(stored > 0.0f)) return 0;  // negative or NaN
+    if (!(stored > 0.0f)) return 0;                       // negative or NaN
     if (stored >= static_cast<float>(kMax)) return kMax;  // infinity too
-    return static_cast<std::int64_t>(stored);  // truncates toward zero
+    return static_cast<std::int64_t>(stored);             // truncates toward zero
 }
 
 void CoinsProperty::set(std::int64_t value) const {

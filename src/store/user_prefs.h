@@ -58,6 +58,8 @@ struct PrefKeys {
     static constexpr const char* LastRewardTime = "LastRewardTime";  // string
     static constexpr const char* LastReward = "LastReward";          // int
     static constexpr const char* DebugTime = "DebugTime";            // int
+    // How the opponents play: 0 as their rules say, 1 stronger (they keep their jokers).
+    static constexpr const char* OpponentLevel = "OpponentLevel";  // int
 };
 
 // Every fixed key of the game with its type (goal ids, which are keys too, are strings).

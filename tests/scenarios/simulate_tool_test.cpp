@@ -41,8 +41,22 @@ TEST(SimulateTool, RefusesBadOptions) {
          {"simulate --players 5", "simulate --games 0", "simulate --stake 0", "simulate --seed",
           "simulate --turbo", "simulate --games 4294967297 --players 4294967298",
           "simulate --stake 4294967306", "simulate --games -1",
-          "simulate --seed 18446744073709551616", "simulate --games 1.5"}) {
+          "simulate --seed 18446744073709551616", "simulate --games 1.5", "simulate --level 2"}) {
         const auto r = testsupport::runTool(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
     }
+}
+
+// The stronger opponents keep their jokers: sound games, and the player's seat, on the same
+// rules as before, wins fewer of them.
+TEST(SimulateTool, StrongOpponentsPlaySoundGamesAndWinMore) {
+    auto wins = [](const char* level) {
+        const auto r = testsupport::runTool(
+            std::string("simulate --games 60 --players 2 --seed 3 --level ") + level);
+        EXPECT_EQ(r.status, 0) << r.out;
+        const auto j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j["faults"], 0);
+        return j["declarationsBySeat"]["1"].get<int>();
+    };
+    EXPECT_GT(wins("1"), wins("0"));
 }

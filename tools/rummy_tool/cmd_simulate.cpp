@@ -20,6 +20,8 @@ Json runSimulate(Args& args) {
             o.stake = static_cast<int>(parseNumber(w, args.value(w), 1, 1000000));
         else if (w == "--seed")
             o.seed = parseNumber(args.value(w));
+        else if (w == "--level")
+            o.level = static_cast<int>(parseNumber(w, args.value(w), 0, 1));
         else
             throw UsageError("unknown option '" + std::string(w) + "'");
     }
@@ -40,6 +42,7 @@ Json runSimulate(Args& args) {
     j["purseChange"] = s.purseChange;
     j["gamesPerSecond"] = s.gamesPerSecond;
     j["faults"] = s.faults;
+    if (o.level != 0) j["level"] = o.level;
     if (!s.faultLines.empty()) j["faultLines"] = s.faultLines;
     return j;
 }

@@ -18,7 +18,7 @@ const tool::Command kCommands[] = {
     {"bot-deal", tool::runBotDeal, "bot-deal [--wild RANK] CARD x13"},
     {"bot-turn", tool::runBotTurn,
      "bot-turn [--wild RANK] [--stake N] [--seed N] --hand CARD x13 --turns W:S[,W:S...]"},
-    {"simulate", tool::runSimulate, "simulate [--games N] [--players 2..4] [--stake S] [--seed X]"},
+    {"simulate", tool::runSimulate, "simulate [--games N] [--players 2..4] [--stake S] [--seed X] [--level 0|1]"},
     {"stake", tool::runStake, "stake --players 2..4 --current S --purse C --steps N..."},
     {"state", tool::runState, "state [--seed N] [--players 2..4] [--stake S] [--turns T]"},
     {"settle", tool::runSettle, "settle --stake S --purse C --winner K POINTS... (the human last)"},
