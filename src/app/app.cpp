@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "app/ad_screen.h"
 #include "app/autopilot.h"
 #include "app/prepared_deal.h"
 #include "app/scenes.h"
@@ -135,7 +136,7 @@ int runApp(const Options& o) {
     };
     // The advertising manager lives for the whole run, whichever scene the run opens on.
     Admanager::keepLog = o.verbose;
-    addAdmanager(engine.persistentRoot());
+    addAdvertising(engine);
     engine.loadSceneNow(first);
 
     script.setHooks(

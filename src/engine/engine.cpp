@@ -109,11 +109,17 @@ void Engine::setInBackground(bool background) {
     applicationPause.raise(background);
 }
 
+void Engine::setCover(Node* cover) {
+    cover_ = NodeRef(cover);
+}
+
 void Engine::step(float realDt) {
     const float dt = realDt * speed_;
+    const bool covered = cover_.get() != nullptr;
     ++frame_;
     unscaledDt_ = dt;
-    dt_ = dt * timeScale_;
+    // Covered, the game is away: its time stands still (real time and the device's go on).
+    dt_ = covered ? 0 : dt * timeScale_;
     gameTime_ += dt_;
     realTime_ += dt;
     WallClock::advance(dt);
@@ -122,7 +128,7 @@ void Engine::step(float realDt) {
     input_.process(*this);
     runStarts();
     runUpdates();
-    scheduler_->runWaits(frame_, gameTime_, realTime_);
+    if (!covered) scheduler_->runWaits(frame_, gameTime_, realTime_);
     runLayout();
     if (backend_) {
         buildDrawList(drawList_);
@@ -138,7 +144,7 @@ void Engine::step(float realDt) {
             ++framesDrawn_;
         }
     }
-    scheduler_->runEndOfFrame();
+    if (!covered) scheduler_->runEndOfFrame();
     flushDestroy();
 }
 
@@ -164,9 +170,11 @@ void Engine::runStarts() {
 void Engine::runUpdates() {
     std::vector<Behaviour*>& items = lists_[kUpdates].items;
     const size_t n = items.size();  // behaviours added during updates wait for their start()
+    const Node* cover = cover_.get();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = items[i];
         if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
+        if (cover && &b->node() != cover && !b->node().isChildOf(cover)) continue;
         b->update();
         // Still in its place means still alive.
         if (items[i] == b && !b->wantsUpdate_) listRemove(kUpdates, b);

@@ -118,6 +118,12 @@ public:
     Event<bool> applicationPause;
     void setInBackground(bool background);
     bool inBackground() const { return inBackground_; }
+    // Another screen has taken the device (a full-screen advertisement): while `cover` lives,
+    // only its own behaviours update, game time stands still and no routine of the game resumes;
+    // it is drawn on top and takes every tap. Frame services still run. nullptr gives the frames
+    // back to the game.
+    void setCover(Node* cover);
+    Node* cover() const { return cover_.get(); }
 
     // --- quitting (a request the app's loop honours)
     void requestQuit() { quitRequested_ = true; }
@@ -203,6 +209,7 @@ private:
     float dt_ = 0, unscaledDt_ = 0, timeScale_ = 1, speed_ = 1;
     bool quitRequested_ = false;
     bool inBackground_ = false;
+    NodeRef cover_;
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "platform/store_page.h"
+#include "services/admanager.h"
 #include "services/internet_status.h"
 #include "services/scene_controller.h"
 
@@ -13,7 +14,10 @@ void MenuPorts::LoadScene(const std::string& scene) {
 }
 
 bool MenuPorts::InternetAvailable() {
-    return internetAvailable ? internetAvailable() : InternetStatus::isInternetAvailabel();
+    if (internetAvailable) return internetAvailable();
+    // The run's advertising manager owns the answer; scenes built without it ask their own probe.
+    if (!Admanager::Instance->dormant()) return Admanager::Instance->isInternetAvailabel();
+    return InternetStatus::isInternetAvailabel();
 }
 
 void MenuPorts::FontsChanged() {

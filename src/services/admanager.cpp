@@ -6,7 +6,6 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/sdl/system.h"
-#include "platform/web_settings.h"
 #include "services/toast.h"
 
 namespace rummy {
@@ -99,11 +98,8 @@ bool Admanager::isInternetAvailabel() {
 
 void Admanager::checkInternetConnection(std::function<void(bool)> action) {
     if (dormant() || !eng::Engine::hasCurrent()) return;
-    if (probe_.active() && !probe_.done()) return;  // one check in flight is enough
-    // Any failure, of the transport or an HTTP error status, counts as no connection.
-    probe_ = platform::Http::get(
-        platform::WebSettings::get().probeHttp.url(),
-        [action = std::move(action)](const platform::HttpResponse& r) { action(r.ok()); });
+    if (probe_.pending()) return;  // one check in flight is enough
+    probe_ = platform::ConnectivityCheck::start(platform::probeHttpUrl(), std::move(action));
 }
 
 int Admanager::nextIndex(int index, const std::vector<std::string>& list) {
@@ -439,6 +435,9 @@ void AdmanagerObject::awake() {
     if (node().parent() == &engine.sceneRoot()) engine.dontDestroyOnLoad(&node());
     manager_ = std::make_unique<Admanager>(&platform::AdNetwork::get());
     manager_->useBuiltInUnits();
+    // Runs that are about something else (most tests) start with advertising off.
+    if (const char* v = std::getenv("RUMMY_ADS_ENABLED"); v && std::string(v) == "0")
+        manager_->Adsenabled = false;
     Admanager::Instance = manager_.get();
     eng::Engine::addFrameService(&pumpRunNetwork);
     manager_->create();

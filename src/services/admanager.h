@@ -6,9 +6,8 @@
 // it. It pays no reward: it raises `isrewarded`, and the caller that pays clears it.
 //
 // Callers check `Adsenabled` themselves before they ask for an ad. `Instance` is never null:
-// until the manager of the run is created (the loading scene's AdmanagerObject, or the app for
-// runs that start elsewhere) it is a dormant manager that contacts no network and only notes
-// what it was asked.
+// until the manager of the run is created (the app makes it before the first scene, whichever
+// that is) it is a dormant manager that contacts no network and only notes what it was asked.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,7 +15,7 @@
 
 #include "engine/node.h"
 #include "platform/ad_network.h"
-#include "platform/http.h"
+#include "platform/connectivity.h"
 
 namespace rummy {
 
@@ -134,7 +133,7 @@ class Admanager {
 
   private:
     platform::AdNetwork* network_ = nullptr;
-    platform::HttpCall probe_;
+    platform::ConnectivityCheck probe_;
     // Handlers reach the manager through this cell, emptied when it goes, so a late
     // notification of a manager that is gone reaches nobody.
     std::shared_ptr<Admanager*> self_;

@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "rules/match_rules.h"
 #include "rules/seats.h"
+#include "services/admanager.h"
 #include "store/achievements.h"
 #include "store/user_prefs.h"
 #include "table/dealer.h"
@@ -27,6 +28,13 @@ void BoardManager::start() {
     if (userCoinsText) userCoinsText->setText(GetStringFromCoin(UserPrefs::Coins));
     if (rateUsPopup) rateUsPopup->setActive(false);
     if (warningPopup) warningPopup->setActive(false);
+    // The game's banner, at the top right.
+    Admanager& ads = *Admanager::Instance;
+    if (ads.Adsenabled) {
+        ads.bannerpos = Admanager::AdPosition::TopRight;
+        ads.bannersize = Admanager::AdSize::Banner;
+        ads.RequestBanner();
+    }
 }
 
 void BoardManager::onEnable() {
@@ -39,6 +47,7 @@ void BoardManager::onDisable() {
 
 void BoardManager::onDestroy() {
     dealtSub_.reset();
+    Admanager::Instance->DestroyBanner();
     eng::SingleInstance<BoardManager>::release(this);
 }
 
@@ -95,10 +104,12 @@ Routine BoardManager::StartGame() {
     co_await eng::until(humanShown);
     co_await eng::realtimeSeconds(kScoreBoardSeconds);
     if (ScoreBoard::instance) ScoreBoard::instance->ShowScoreBoard();
-    // No advertising manager yet: no banner to hide, no interstitial to show.
+    Admanager& ads = *Admanager::Instance;
+    ads.HideBanner();
+    if (ads.Adsenabled) ads.ShowInterstitial(nullptr);
     AchievementInterface::Increment("welcome");
     UserPrefs::GamesPlayed.increment();
-    const bool internet = isInternetAvailabel && isInternetAvailabel();
+    const bool internet = isInternetAvailabel ? isInternetAvailabel() : ads.isInternetAvailabel();
     const RateUsDecision rate =
         rateUsAfterGame(UserPrefs::GamesPlayed, UserPrefs::RateUs, internet);
     if (rate.show && rateUsPopup) rateUsPopup->setActive(true);

@@ -28,7 +28,7 @@ class BoardManager : public eng::Behaviour {
     static BoardManager* instance;
     // The stake: coins per point of a hand.
     static inline int betPoints = 10;
-    // Whether the internet can be reached; no probe exists yet, so the rate-us prompt stays off.
+    // Whether the internet can be reached, for tests; unset, the advertising manager answers.
     static inline std::function<bool()> isInternetAvailabel;
     // A deck in a chosen order for the next deal instead of a shuffled one (scripted checks and
     // tests); used once.
