@@ -79,6 +79,7 @@ void AdScreen::buildBanner(const platform::AdNetwork::VisibleBanner& b) {
     bannerId_ = b.id;
     banner_ = ui::node(&node(), "Banner", bannerPlace(b.position), {kBannerW, kBannerH});
     banner_->setAsFirstSibling();  // under a full-screen ad
+    node().setAsLastSibling();     // over the scenes and their overlays
     ui::picture(banner_,
                 ui::panel(kBannerW, kBannerH,
                           {eng::Color::bytes(255, 255, 255), eng::Color::bytes(214, 228, 246), 6, 2,
@@ -142,7 +143,9 @@ void AdScreen::openFullScreen(const platform::AdNetwork::Shown& s) {
     subs_.push_back(close->onClick.subscribe([this] { net_.close(); }));
     close_ = &close->node();
 
-    // The app goes to the background while the ad has the screen.
+    // Over everything the app shows (the scene controller's overlay included), as another
+    // activity would be; the app goes to the background while the ad has the screen.
+    node().setAsLastSibling();
     engine.setCover(&node());
     engine.input().background();
     refresh(s);

@@ -40,6 +40,9 @@ void pointEnvironmentAt(const fs::path& dir) {
     ::setenv("TMPDIR", dir.c_str(), 1);
     ::setenv("TEST_TMPDIR", dir.c_str(), 1);
     ::setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    // The games a test starts show no advertising unless the test asks for it
+    // (RUMMY_ADS_ENABLED=1 on its command line).
+    ::setenv("RUMMY_ADS_ENABLED", "0", 1);
 }
 
 std::string safeName(std::string s) {

@@ -1,0 +1,63 @@
+// Advertising in whole runs of the game binary: the splash after the loading screen, the
+// table's banner, interstitials on leaving a game and on the score board, and identifiers
+// failing in turn.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "../support/run_command.h"
+#include "../support/scratch.h"
+#include "test_server.h"
+
+namespace {
+namespace fs = std::filesystem;
+using rummy::testing::Reply;
+using rummy::testing::TestServer;
+
+struct AdsRun {
+    TestServer probe;
+    fs::path dir = testsupport::scratchDir();
+    std::vector<fs::path> shots;
+
+    AdsRun() {
+        probe.reply("/generate_204", Reply::text("", 204));
+        probe.start();
+    }
+    testsupport::CommandResult run(const std::string& script, const std::string& env,
+                                   const std::string& args) {
+        const fs::path file = dir / script;
+        std::ofstream(file) << testsupport::scriptWithShotsIn(script, dir, &shots);
+        return testsupport::runCommand(
+            "env RUMMY_ADS_ENABLED=1 RUMMY_AD_CLOSE_AFTER=2 RUMMY_PROBE_HTTP_URL=" +
+            probe.url("/generate_204") + " RUMMY_PROBE_HTTPS_URL=" + probe.url("/generate_204") +
+            " " + env + " " + RUMMY_BINARY_DIR + "/rummy --headless --data-dir " +
+            (dir / "data").string() + " " + args + " --script " + file.string());
+    }
+};
+
+TEST(AdsRun, TheSplashAfterLoadingTheTablesBannerAndAnInterstitialOnLeaving) {
+    AdsRun a;
+    const auto r = a.run("ads_start.txt", "", "--seed 3");
+    EXPECT_EQ(r.status, 0) << r.out;
+    ASSERT_EQ(a.shots.size(), 3u);
+    for (const auto& s : a.shots) EXPECT_TRUE(fs::exists(s)) << s;
+}
+
+TEST(AdsRun, FailingIdentifiersAreTriedInTurnOnTheTable) {
+    AdsRun a;
+    const auto r = a.run("ads_fallthrough.txt",
+                         "RUMMY_ADS='rummy-banner-main:fail;rummy-interstitial-main:fail'",
+                         "--verbose --scene Game --autopilot --seed 4 --players 4");
+    EXPECT_EQ(r.status, 0) << r.out;
+    // The developer's log keeps the manager's lines: each failure, then the load that follows.
+    EXPECT_NE(r.out.find("HandleFailedToReceiveAd event received with message: Network error"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("HandleAdLoaded event received"), std::string::npos);
+    EXPECT_NE(r.out.find("HandleInterstitialAdFailedToLoad event received"), std::string::npos);
+}
+
+}  // namespace
