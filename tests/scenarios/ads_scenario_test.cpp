@@ -26,6 +26,14 @@ struct AdsRun {
         probe.reply("/generate_204", Reply::text("", 204));
         probe.start();
     }
+    // The language chosen, as on a first start, so the menu opens without its language panel.
+    void chooseEnglish() {
+        const fs::path prepare = dir / "prepare.txt";
+        std::ofstream(prepare) << "set-pref language English\nquit\n";
+        testsupport::runCommand(std::string(RUMMY_BINARY_DIR) +
+                                "/rummy --headless --scene Dev --data-dir " +
+                                (dir / "data").string() + " --script " + prepare.string());
+    }
     testsupport::CommandResult run(const std::string& script, const std::string& env,
                                    const std::string& args) {
         const fs::path file = dir / script;
@@ -58,6 +66,30 @@ TEST(AdsRun, FailingIdentifiersAreTriedInTurnOnTheTable) {
         << r.out;
     EXPECT_NE(r.out.find("HandleAdLoaded event received"), std::string::npos);
     EXPECT_NE(r.out.find("HandleInterstitialAdFailedToLoad event received"), std::string::npos);
+}
+
+TEST(AdsRun, AVideoWatchedToItsEndInTheProfilePaysAndOneLeftEarlyPaysNothing) {
+    AdsRun a;
+    a.chooseEnglish();
+    const auto r =
+        a.run("ads_reward.txt", "RUMMY_AD_VIDEO_SECONDS=3", "--verbose --scene MainMenu");
+    EXPECT_EQ(r.status, 0) << r.out;
+    // The log sink keeps what the profile said of each video.
+    const auto paid = r.out.find("Reward paid: 500 coins");
+    const auto cancel = r.out.find("Reward Cancel");
+    EXPECT_NE(paid, std::string::npos) << r.out;
+    EXPECT_NE(cancel, std::string::npos) << r.out;
+    EXPECT_LT(paid, cancel);
+    for (const auto& s : a.shots) EXPECT_TRUE(fs::exists(s)) << s;
+}
+
+TEST(AdsRun, NoVideoLoadedTellsThePlayerInTheProfile) {
+    AdsRun a;
+    a.chooseEnglish();
+    const auto r =
+        a.run("ads_no_video.txt", "RUMMY_ADS='rummy-reward-main:fail;rummy-reward-backup:fail'",
+              "--scene MainMenu");
+    EXPECT_EQ(r.status, 0) << r.out;
 }
 
 }  // namespace
