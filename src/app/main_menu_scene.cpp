@@ -4,9 +4,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/goal_panels.h"
 #include "app/profile_panels.h"
-#include "app/shop_panel.h"
 #include "app/shell.h"
+#include "app/shop_panel.h"
 #include "art/card_art.h"
 #include "art/table_sprites.h"
 #include "art/ui_art.h"
@@ -372,6 +373,7 @@ void buildMainMenuScene(Node& root) {
     buildTop(menu, keep, behavior, settings);
     buildChooser(menu, keep, chooser, behavior);
     buildTables(menu, keep, chooser);
+    buildGoalPanels(menu, managers);
 
     Node* burst = node(menu, "CoinBurst", {640, 300, 0});
     auto* coins = burst->add<CoinBurst>();

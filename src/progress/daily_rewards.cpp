@@ -344,7 +344,7 @@ void DailyRewardsInterface::OnInitialize(bool error, const std::string&) {
     if (error) return;
     const bool waiting = dailyRewards.availableReward > 0;
     UpdateUI();
-    openWanted_ = dailyRewards.keepOpen || waiting;
+    openWanted_ = opensByItself && (dailyRewards.keepOpen || waiting);
     openIn_ = 1;
     checkCountdown();
 }

@@ -128,6 +128,9 @@ class DailyRewardsInterface {
     bool readyToClaim = false;
     float scrollPosition = 0;
     double closeIn = -1;  // game seconds until the panel hides after a claim
+    // Whether the panel shows itself at start when a prize waits; the menu keeps it shut and
+    // marks its button instead, so nothing covers the menu unasked.
+    bool opensByItself = true;
     // The screen texts, by key (the panel's language); English keys by default.
     std::function<std::string(const std::string&)> localize;
 

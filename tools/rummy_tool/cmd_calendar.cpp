@@ -87,7 +87,6 @@ Json runCalendar(Args& args) {
     out["last_day"] = calendar.lastReward;
     out["text"] = panel.textTimeDue;
     out["countdown"] = panel.countdown.empty() ? Json(nullptr) : Json(panel.countdown);
-    out["opens_by_itself"] = panel.rewardPanel;
     Json cells = Json::array();
     for (const auto& c : panel.dailyRewardsUI) {
         Json cell;
