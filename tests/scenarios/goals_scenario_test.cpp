@@ -98,7 +98,8 @@ TEST_F(GoalRuns, ANewDayDrawsThreeQuestsThatTheDayKeeps) {
     setPrefs({{pool[other].nameId, R"({"progress":"25","isClaimed":"True"})"}});
     r = run("goals_quests.txt", "--scene MainMenu --now '2026-12-25 09:00:00+05:30'");
     ASSERT_EQ(r.status, 0) << r.out;
-    EXPECT_EQ(pref(today.nameId), R"({"progress":"0","isClaimed":"False"})");
+    EXPECT_EQ(pref(today.nameId), R"({"progress":"0","isClaimed":"False"})")
+        << today.nameId << " " << first << " -> " << pref("QuestList");
     const std::string drawn = "," + pref("QuestList") + ",";
     const bool again = drawn.find("," + std::to_string(other) + ",") != std::string::npos;
     const int left = again ? pool[other].condition : 15;
