@@ -59,7 +59,32 @@ void MediaSelector::SetUserProfilePic(eng::Picture* userImage) {
     }
 }
 
+namespace {
+// The last picture shown, by path, size and time of change: the menu's two pictures, the
+// chooser's item and the table ask for the same file, which is decoded once.
+struct Shown {
+    std::string path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    eng::SpritePtr sprite;
+};
+Shown& lastShown() {
+    static Shown s;
+    return s;
+}
+}  // namespace
+
 eng::SpritePtr MediaSelector::LoadPicture(const std::string& imagePath) {
+    std::error_code ec;
+    Shown& last = lastShown();
+    if (!imagePath.empty() && imagePath == last.path && last.sprite) {
+        const auto size = std::filesystem::file_size(imagePath, ec);
+        const auto time = std::filesystem::last_write_time(imagePath, ec);
+        if (!ec && size == last.size && time == last.time) {
+            eng::Prefs::global().setInt(PrefKeys::DP, 4);
+            return last.sprite;
+        }
+    }
     std::optional<eng::Image> img = LoadPNG(imagePath);
     if (!img) {
         Toast::ShowToast(kFailToast, Toast::POSITION::BOTTOM, Toast::LENGTH::MEDIUM);
@@ -72,6 +97,8 @@ eng::SpritePtr MediaSelector::LoadPicture(const std::string& imagePath) {
     eng::Image small = eng::circleCrop(eng::scaleToFit(*img, kMaxSize, kMaxSize));
     const int w = small.width, h = small.height;
     auto sprite = eng::Sprite::fromPixels("userCustomAvatar", w, h, std::move(small.rgba));
+    last = {imagePath, std::filesystem::file_size(imagePath, ec),
+            std::filesystem::last_write_time(imagePath, ec), sprite};
     eng::Prefs::global().setInt(PrefKeys::DP, 4);
     return sprite;
 }

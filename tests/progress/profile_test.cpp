@@ -398,3 +398,19 @@ TEST_F(ProfileTest, APictureFromTheFolderIsCopiedScaledAndShownACancelChangesNot
     openChosen();
     EXPECT_EQ(highlighted(), std::vector<std::string>{"Gallery"});
 }
+
+TEST_F(ProfileTest, ThePictureIsDecodedAgainOnlyWhenItsFileChanged) {
+    openChosen();
+    const std::string path = dir.file("me.png");
+    ASSERT_TRUE(testsupport::writePng(path, 64, 64));
+    const eng::SpritePtr first = MediaSelector::LoadPicture(path);
+    EXPECT_EQ(MediaSelector::LoadPicture(path), first);  // the same file: the same picture
+    ASSERT_TRUE(testsupport::writePng(path, 90, 90));
+    const eng::SpritePtr second = MediaSelector::LoadPicture(path);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->width, 90);
+    fs::remove(path);
+    EXPECT_EQ(MediaSelector::LoadPicture(path), avatarSprite(0));
+    EXPECT_EQ(dp(), 0);
+    EXPECT_EQ(toasts, std::vector<std::string>{MediaSelector::kFailToast});
+}
