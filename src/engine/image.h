@@ -46,6 +46,10 @@ Image scaleToFit(const Image& src, int maxW, int maxH);
 // transparent (a soft edge one pixel wide): a photo shown where the avatars are round.
 Image circleCrop(const Image& src);
 
+// A thread of our own that decoded pictures calls this before it ends: the decoder's error
+// texts live in that thread's storage, which is not freed with it otherwise.
+void endImageThread();
+
 // Writes a PNG; false with `error` set on failure (the file is written whole or not at all).
 bool savePng(const Image& image, const std::string& path, std::string* error);
 

@@ -205,7 +205,10 @@ void PictureWorker::run() {
         {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-            if (stop_) return;
+            if (stop_) {
+                eng::endImageThread();
+                return;
+            }
             job = std::move(jobs_.front());
             jobs_.pop_front();
             ++inFlight_;

@@ -87,6 +87,10 @@ std::optional<Image> loadImageFile(const std::string& path, std::string* error,
     return img;
 }
 
+void endImageThread() {
+    SDL_TLSCleanup();
+}
+
 bool savePng(const Image& image, const std::string& path, std::string* error) {
     if (image.empty() || image.rgba.size() < size_t(image.width) * image.height * 4)
         return fail(error, "no picture to write");
