@@ -39,20 +39,7 @@ void ThemeItem::OnClick() {
         shop->BuyItem(id, themeItem);
         return;
     }
-    switch (themeItem) {
-        case rummy::ThemeItem::CardFace:
-            shop->ChangeCardFaces(id);
-            break;
-        case rummy::ThemeItem::CardBack:
-            shop->ChangeCardBacks(id);
-            break;
-        case rummy::ThemeItem::Background:
-            shop->ChangeBackground(id);
-            break;
-        case rummy::ThemeItem::Table:
-            shop->ChangeTable(id);
-            break;
-    }
+    shop->changeChoice(themeItem, id);
 }
 
 void ThemeManager::awake() {
@@ -213,6 +200,23 @@ void ThemeManager::ChangeTable(int i) {
     UpdateUI();
 }
 
+void ThemeManager::changeChoice(rummy::ThemeItem ti, int id) {
+    switch (ti) {
+        case rummy::ThemeItem::CardFace:
+            ChangeCardFaces(id);
+            break;
+        case rummy::ThemeItem::CardBack:
+            ChangeCardBacks(id);
+            break;
+        case rummy::ThemeItem::Background:
+            ChangeBackground(id);
+            break;
+        case rummy::ThemeItem::Table:
+            ChangeTable(id);
+            break;
+    }
+}
+
 void ThemeManager::BuyItem(int id, rummy::ThemeItem ti) {
     const auto& list = listOf(ti);
     BuyItemManager::id = id;
@@ -249,20 +253,7 @@ void BuyItemManager::BuyItem() {
     ThemeManager* shop = ThemeManager::instance;
     if (shop) {
         shop->AddToBoughtItemList(id, themeItem);
-        switch (themeItem) {
-            case rummy::ThemeItem::CardFace:
-                shop->ChangeCardFaces(id);
-                break;
-            case rummy::ThemeItem::CardBack:
-                shop->ChangeCardBacks(id);
-                break;
-            case rummy::ThemeItem::Background:
-                shop->ChangeBackground(id);
-                break;
-            case rummy::ThemeItem::Table:
-                shop->ChangeTable(id);
-                break;
-        }
+        shop->changeChoice(themeItem, id);
     }
     setCurrentChoice(themeItem, id);
     hide();

@@ -59,6 +59,8 @@ class ThemeManager : public eng::Behaviour {
     void ChangeCardBacks(int i);
     void ChangeBackground(int i);
     void ChangeTable(int i);
+    // The kind's change operation above.
+    void changeChoice(rummy::ThemeItem ti, int id);
     void BuyItem(int id, rummy::ThemeItem ti);
     void AddToBoughtItemList(int id, rummy::ThemeItem ti);
 
