@@ -48,14 +48,17 @@ struct WebSettings {
     // screen, plain HTTP for the advertising manager.
     WebAddress probeHttps{"https", "www.google.com", 443, "/"};
     WebAddress probeHttp{"http", "www.google.com", 80, "/"};
-    // The cross-promotion catalogue endpoint (HTTPS) and the values its queries name.
-    WebAddress catalogue{"https", "script.google.com", 443, "/macros/s/rummy-catalogue/exec"};
+    // The cross-promotion catalogue endpoint (HTTPS) and the values its queries name. None is
+    // built in: until RUMMY_CATALOGUE_URL (or _HOST) names one, the catalogue is off.
+    WebAddress catalogue{"https", "", 443, "/exec"};
     std::string catalogueDocument = "rummy";
     std::string catalogueAppNumber = "1";
     // The player-record service base address; its port and path are the service's contract,
     // the host is ours to choose.
     WebAddress records{"http", "records.rummy.invalid", 3333, "/pebblemixv1"};
     HttpLimits limits;
+
+    bool catalogueSet() const { return !catalogue.host.empty(); }
 
     // The settings in force: the defaults with the environment's overrides, read on first use.
     static const WebSettings& get();

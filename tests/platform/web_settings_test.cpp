@@ -23,6 +23,7 @@ TEST(WebSettings, DefaultsAreWebAddressesWithTheServicesContract) {
     EXPECT_EQ(s.probeHttps.scheme, "https");
     EXPECT_EQ(s.probeHttp.scheme, "http");
     EXPECT_EQ(s.catalogue.scheme, "https");
+    EXPECT_FALSE(s.catalogueSet()) << "no catalogue endpoint is built in";
     EXPECT_EQ(s.records.url(), "http://records.rummy.invalid:3333/pebblemixv1");
     EXPECT_GT(s.limits.connectTimeoutMs, 0);
     EXPECT_GT(s.limits.totalTimeoutMs, s.limits.connectTimeoutMs);

@@ -1,0 +1,344 @@
+#include "services/more_games_data.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "platform/http.h"
+#include "platform/store_page.h"
+#include "platform/web_settings.h"
+#include "services/admanager.h"
+#include "store/storage_handler.h"
+
+namespace rummy {
+
+using Json = nlohmann::json;
+
+namespace catalogue {
+namespace {
+
+bool isDigits(std::string_view s) {
+    if (!s.empty() && s.front() == '-') s.remove_prefix(1);
+    return !s.empty() && s.size() <= 9 &&
+           std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+// Query values are settings, but an '&' or a space in one must not change the query.
+std::string queryValue(std::string_view v) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : v) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> endpointQuery() {
+    const auto& s = platform::WebSettings::get();
+    if (!s.catalogueSet()) return std::nullopt;
+    std::string u = s.catalogue.url();
+    u += u.find('?') == std::string::npos ? '?' : '&';
+    return u + "id=" + queryValue(s.catalogueDocument) +
+           "&apId=" + queryValue(s.catalogueAppNumber);
+}
+
+}  // namespace
+
+std::optional<Json> recordsOf(std::string_view body) {
+    if (body.size() > kMaxBodyBytes) return std::nullopt;
+    Json j = Json::parse(body.begin(), body.end(), nullptr, false);
+    if (!j.is_object()) return std::nullopt;
+    auto it = j.find("records");
+    if (it == j.end() || !it->is_array()) return std::nullopt;
+    return *it;
+}
+
+std::optional<std::string> text(const Json& element, const char* member) {
+    if (!element.is_object()) return std::nullopt;
+    auto it = element.find(member);
+    if (it == element.end()) return std::nullopt;
+    if (it->is_string()) return it->get<std::string>();
+    if (it->is_number()) return it->dump();
+    return std::nullopt;
+}
+
+std::optional<int> integer(const Json& element, const char* member) {
+    if (!element.is_object()) return std::nullopt;
+    auto it = element.find(member);
+    if (it == element.end()) return std::nullopt;
+    if (it->is_number_integer()) {
+        const auto v = it->get<long long>();
+        if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
+        return static_cast<int>(v);
+    }
+    if (it->is_string()) {
+        const std::string& s = it->get_ref<const std::string&>();
+        if (isDigits(s)) return std::stoi(s);
+    }
+    return std::nullopt;
+}
+
+PromotionList readPromotionList(const Json& records, std::string_view ownPackage) {
+    PromotionList out;
+    if (!records.is_array()) {
+        out.complete = false;
+        return out;
+    }
+    for (const Json& element : records) {
+        auto name = text(element, MoreGamesDataManager::AppName);
+        auto package = text(element, MoreGamesDataManager::PackageName);
+        auto image = text(element, MoreGamesDataManager::Image);
+        if (!name || !package || !image) {
+            out.complete = false;
+            return out;
+        }
+        if (*package == ownPackage) continue;
+        out.entries.push_back({*name, *package, *image});
+    }
+    return out;
+}
+
+std::optional<bool> readAdSwitch(const Json& records) {
+    std::optional<bool> on;
+    if (!records.is_array()) return on;
+    for (const Json& element : records) {
+        Record r;
+        auto name = text(element, MoreGamesDataManager::AppName);
+        auto package = text(element, MoreGamesDataManager::PackageName);
+        auto image = text(element, MoreGamesDataManager::Image);
+        auto ads = integer(element, MoreGamesDataManager::Ads);
+        auto version = integer(element, MoreGamesDataManager::Virsion);
+        auto p = integer(element, MoreGamesDataManager::adp);
+        auto id = integer(element, MoreGamesDataManager::aid);
+        if (!name || !package || !image || !ads || !version || !p || !id) return on;
+        r.Ads = *ads;
+        on = r.Ads == 1;
+    }
+    return on;
+}
+
+bool isPackageIdentifier(std::string_view s) {
+    if (s.empty() || s.size() > 255) return false;
+    int parts = 0;
+    size_t start = 0;
+    while (start <= s.size()) {
+        size_t end = s.find('.', start);
+        if (end == std::string_view::npos) end = s.size();
+        std::string_view part = s.substr(start, end - start);
+        if (part.empty() || !std::isalpha(static_cast<unsigned char>(part.front()))) return false;
+        for (unsigned char c : part)
+            if (!std::isalnum(c) && c != '_') return false;
+        ++parts;
+        start = end + 1;
+    }
+    return parts >= 2;
+}
+
+std::optional<std::string> storeAddressOf(std::string_view packageName) {
+    if (!isPackageIdentifier(packageName)) return std::nullopt;
+    return platform::storePageAddress(packageName);
+}
+
+bool isIconAddress(std::string_view url) {
+    return platform::WebAddress::parse(std::string(url)).has_value();
+}
+
+std::string iconCacheFile(std::string_view appName) {
+    return eng::Paths::inDataDir("app" + eng::Paths::safeFileName(appName) + ".png");
+}
+
+std::optional<std::string> promotionListUrl(int listNumber) {
+    auto base = endpointQuery();
+    if (!base) return std::nullopt;
+    return *base + "&rf=" + std::to_string(listNumber);
+}
+
+std::optional<std::string> adSettingsUrl() {
+    auto base = endpointQuery();
+    if (!base) return std::nullopt;
+    return *base + "&tId=1";
+}
+
+}  // namespace catalogue
+
+namespace {
+
+// Sends one GET under the catalogue's own body cap and waits for its answer.
+eng::Routine fetch(std::string url, size_t maxBody, platform::HttpResponse* out) {
+    platform::HttpRequest request;
+    request.url = std::move(url);
+    platform::HttpLimits limits = platform::WebSettings::get().limits;
+    limits.maxBodyBytes = std::min(limits.maxBodyBytes, maxBody);
+    request.limits = limits;
+    platform::HttpCall call = platform::Http::send(std::move(request));
+    auto answered = [&call] { return call.done(); };
+    co_await eng::until(answered);  // no clock: it waits on the answer
+    *out = call.response();
+}
+
+}  // namespace
+
+void MoreGamesDataManager::awake() {
+    Instance = this;
+}
+
+void MoreGamesDataManager::onDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+std::string MoreGamesDataManager::ownPackage() {
+    return platform::appPackageId();
+}
+
+void MoreGamesDataManager::start() {
+    if (started_) return;
+    started_ = true;
+    const int list = Selectlink == SelectAPIs::Api1 ? 1 : 2;
+    url = catalogue::promotionListUrl(list).value_or("");
+    url2 = catalogue::adSettingsUrl().value_or("");
+    CallInternetAvailable();
+}
+
+void MoreGamesDataManager::update() {
+    if (isNetAvialable || retryPending_) return;
+    retryPending_ = true;
+    startRoutine(gateRetry());
+}
+
+eng::Routine MoreGamesDataManager::gateRetry() {
+    co_await eng::seconds(kGateRetrySeconds);  // game time
+    retryPending_ = false;
+    CallInternetAvailable();
+}
+
+bool MoreGamesDataManager::CallInternetAvailable() {
+    if (isNetAvialable) return true;
+    if (!deviceHasNetwork || !deviceHasNetwork()) return false;
+    isNetAvialable = true;
+    // With no catalogue endpoint set the catalogue is off: nothing is asked for.
+    if (url2.empty() || url.empty()) return isNetAvialable;
+    startRoutine(GetRequestad());
+    startRoutine(GetRequest());
+    return isNetAvialable;
+}
+
+eng::Routine MoreGamesDataManager::GetRequest() {
+    platform::HttpResponse r;
+    co_await fetch(url, catalogue::kMaxBodyBytes, &r);
+    if (r.failed()) {
+        eng::Log::write("Error: " + r.errorText());
+        co_return;
+    }
+    Json j = Json::parse(r.body, nullptr, false);
+    if (!j.is_object()) {
+        eng::Log::write("Error: the catalogue's answer is not a JSON object");
+        co_return;
+    }
+    appData = std::move(j);
+    startRoutine(SetupGames());
+}
+
+eng::Routine MoreGamesDataManager::GetRequestad() {
+    platform::HttpResponse r;
+    co_await fetch(url2, catalogue::kMaxBodyBytes, &r);
+    if (r.failed()) {
+        eng::Log::write("Error: " + r.errorText());
+        co_return;
+    }
+    Json j = Json::parse(r.body, nullptr, false);
+    if (!j.is_object()) {
+        eng::Log::write("Error: the ad settings' answer is not a JSON object");
+        co_return;
+    }
+    adData = std::move(j);
+    startRoutine(SetupGamesad());
+}
+
+eng::Routine MoreGamesDataManager::SetupGames() {
+    co_await eng::seconds(0.1f);  // game time
+    auto it = appData.find(records);
+    if (it == appData.end() || !it->is_array()) co_return;  // nothing saved, nothing changes
+    StorageUtilities::StorageHandler().SaveData(*it, kSavedFile);
+    auto list = catalogue::readPromotionList(*it, ownPackage());
+    moreApps = std::move(list.entries);
+    if (!list.complete) co_return;  // entries so far stay; no icons for this answer
+    appIcons.assign(moreApps.size(), std::nullopt);
+    for (size_t i = 0; i < moreApps.size(); ++i) SetAppIcon(i, moreApps[i].App_Name);
+}
+
+eng::Routine MoreGamesDataManager::SetupGamesad() {
+    co_await eng::nextFrame();
+    auto it = adData.find(records);
+    if (it == adData.end() || !it->is_array()) co_return;
+    if (auto on = catalogue::readAdSwitch(*it)) Admanager::Instance->Adsenabled = *on;
+}
+
+namespace {
+
+eng::ImageLimits iconLimits() {
+    eng::ImageLimits l;
+    l.maxFileBytes = 4u << 20;
+    l.maxPixels = std::int64_t(catalogue::kMaxIconSide) * catalogue::kMaxIconSide;
+    return l;
+}
+
+}  // namespace
+
+void MoreGamesDataManager::SetAppIcon(size_t index, const std::string& appName) {
+    const std::string file = catalogue::iconCacheFile(appName);
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) {
+        std::string error;
+        if (auto image = eng::loadImageFile(file, &error, iconLimits())) {
+            appIcons[index] = std::move(*image);
+            return;
+        }
+        eng::Log::write("Exceprion: " + error);
+    }
+    startRoutine(GetTexture(index, moreApps[index].Image, file));
+}
+
+eng::Routine MoreGamesDataManager::GetTexture(size_t index, std::string appIconUrl,
+                                              std::string cacheFile) {
+    if (!catalogue::isIconAddress(appIconUrl)) {
+        eng::Log::write("Error: icon address is not http or https");
+        co_return;
+    }
+    platform::HttpResponse r;
+    co_await fetch(appIconUrl, iconLimits().maxFileBytes, &r);
+    if (r.failed()) {
+        eng::Log::write("Error: " + r.errorText());
+        co_return;
+    }
+    // Decoded from a file beside the cache under the icon limits; the download itself is never
+    // kept under the cache name, only the checked picture re-encoded as PNG.
+    const std::string part = cacheFile + ".part";
+    {
+        std::ofstream out(part, std::ios::binary | std::ios::trunc);
+        out.write(r.body.data(), static_cast<std::streamsize>(r.body.size()));
+    }
+    std::string error;
+    auto image = eng::loadImageFile(part, &error, iconLimits());
+    std::error_code ec;
+    std::filesystem::remove(part, ec);
+    if (!image) {
+        eng::Log::write("Error: icon " + error);
+        co_return;
+    }
+    if (index >= appIcons.size()) co_return;
+    appIcons[index] = *image;
+    if (std::filesystem::exists(cacheFile, ec)) co_return;
+    if (!eng::savePng(*image, cacheFile, &error)) eng::Log::write("Exception: " + error);
+}
+
+}  // namespace rummy

@@ -1,0 +1,248 @@
+// The cross-promotion catalogue against a real HTTP server on 127.0.0.1: what is saved, which
+// entries are kept, the advertising switch, the icon cache, and remote text of the wrong shape.
+#include "services/more_games_data.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "../support/local_server.h"
+#include "../support/temp_dir.h"
+#include "../support/test_pictures.h"
+#include "engine/log.h"
+#include "engine/paths.h"
+#include "engine/prefs.h"
+#include "platform/http.h"
+#include "platform/web_settings.h"
+#include "services/admanager.h"
+#include "store/storage_handler.h"
+
+using rummy::MoreAppsGameData;
+using rummy::MoreGamesDataManager;
+using rummy::testing::Reply;
+using Json = nlohmann::json;
+namespace catalogue = rummy::catalogue;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kOwn = "com.example.rummy13";
+
+Json entry(const std::string& name, const std::string& package, const std::string& image) {
+    return {{"App Name", name}, {"Package Name", package}, {"Image", image}};
+}
+Json adRow(Json ads) {
+    return {{"App Name", "Rummy"}, {"Package Name", kOwn}, {"Image", "http://x/i.png"},
+            {"Ads", ads},          {"Virsion", 3},         {"adp", 0},
+            {"aid", "7"}};
+}
+std::string body(Json rows) {
+    return Json{{"records", std::move(rows)}}.dump();
+}
+
+class Catalogue : public rummy::testing::LocalServerTest {
+  protected:
+    void SetUp() override {
+        LocalServerTest::SetUp();
+        eng::Prefs::useInMemory();
+        eng::Paths::setDataDir(dir.path());
+        setenv("RUMMY_CATALOGUE_URL", server.url("/exec").c_str(), 1);
+        setenv("RUMMY_PACKAGE_ID", kOwn, 1);
+        setenv("RUMMY_HTTP_TIMEOUT_MS", "2000", 1);
+        rummy::platform::WebSettings::reload();
+        adsBefore = rummy::Admanager::Instance->Adsenabled;
+        server.reply("/icon.png", Reply::bytes(pngBytes(), "image/png"));
+    }
+    void TearDown() override {
+        rummy::Admanager::Instance->Adsenabled = adsBefore;
+        unsetenv("RUMMY_CATALOGUE_URL");
+        unsetenv("RUMMY_PACKAGE_ID");
+        unsetenv("RUMMY_HTTP_TIMEOUT_MS");
+        rummy::platform::WebSettings::reload();
+        eng::Paths::setDataDir("");
+        LocalServerTest::TearDown();
+    }
+    std::string pngBytes() {
+        testsupport::TempDir t;
+        std::string error;
+        EXPECT_TRUE(eng::savePng(testsupport::gradient(8, 8), t.file("p.png"), &error));
+        return testsupport::readFile(t.file("p.png"));
+    }
+    // Serves the two answers (each by its query key) and runs a manager until both are handled.
+    MoreGamesDataManager& run(const std::string& list, const std::string& ads,
+                              size_t requests = 2) {
+        server.handle("/exec", [list, ads](const rummy::testing::Seen& s) {
+            return Reply::json(s.query.find("tId=1") != std::string::npos ? ads : list);
+        });
+        auto* m = engine.sceneRoot()
+                      .addChild(MoreGamesDataManager::kObjectName)
+                      ->add<MoreGamesDataManager>();
+        settle(requests);
+        return *m;
+    }
+    void settle(size_t n) {
+        EXPECT_TRUE(stepUntil([&] {
+            if (n == 0) return true;
+            return server.requestCount("/exec") >= n && rummy::platform::Http::inFlight() == 0;
+        }));
+        for (int i = 0; i < 30; ++i) engine.step(1.f / 60);  // the 0.1 s wait of the setup
+    }
+    std::optional<Json> saved() {
+        return rummy::StorageUtilities::StorageHandler().LoadData(MoreGamesDataManager::kSavedFile);
+    }
+
+    testsupport::TempDir dir;
+    bool adsBefore = false;
+};
+
+TEST_F(Catalogue, RequestsNameTheDocumentTheAppAndTheList) {
+    setenv("RUMMY_CATALOGUE_DOCUMENT", "doc 7&x", 1);
+    setenv("RUMMY_CATALOGUE_APP", "12", 1);
+    rummy::platform::WebSettings::reload();
+    run(body(Json::array()), body(Json::array()));
+    unsetenv("RUMMY_CATALOGUE_DOCUMENT");
+    unsetenv("RUMMY_CATALOGUE_APP");
+    std::vector<std::string> queries;
+    for (const auto& s : server.requests()) queries.push_back(s.query);
+    std::sort(queries.begin(), queries.end());
+    EXPECT_EQ(queries, (std::vector<std::string>{"id=doc%207%26x&apId=12&rf=1",
+                                                 "id=doc%207%26x&apId=12&tId=1"}));
+}
+
+TEST_F(Catalogue, NoEndpointSetAsksForNothing) {
+    unsetenv("RUMMY_CATALOGUE_URL");
+    rummy::platform::WebSettings::reload();
+    auto& m = run(body(Json::array({entry("A", "com.a.b", "http://x")})), body(Json::array()), 0);
+    EXPECT_EQ(server.requests().size(), 0u);
+    EXPECT_TRUE(m.moreApps.empty());
+    EXPECT_FALSE(saved());
+}
+
+TEST_F(Catalogue, OwnPackageIsLeftOutOfTheEntriesButSaved) {
+    const std::string icon = server.url("/icon.png");
+    Json rows = Json::array({entry("First", "com.a.first", icon), entry("Rummy", kOwn, icon),
+                             entry("Third", "com.a.third", icon)});
+    auto& m = run(body(rows), body(Json::array()));
+    EXPECT_TRUE(stepUntil([&] {
+        return server.requestCount("/icon.png") >= 2 && rummy::platform::Http::inFlight() == 0;
+    }));
+    engine.step(1.f / 60);
+    EXPECT_EQ(m.moreApps, (std::vector<MoreAppsGameData>{{"First", "com.a.first", icon},
+                                                         {"Third", "com.a.third", icon}}));
+    ASSERT_EQ(m.appIcons.size(), 2u);
+    EXPECT_TRUE(m.appIcons[0] && m.appIcons[1]) << "slots numbered without a gap, both loaded";
+    EXPECT_EQ(saved(), rows) << "the saved list keeps every element";
+    EXPECT_TRUE(fs::exists(catalogue::iconCacheFile("First")));
+    EXPECT_EQ(server.requestCount("/icon.png"), 2u);
+}
+
+TEST_F(Catalogue, AnElementMissingAMemberStopsTheSetupThere) {
+    Json rows = Json::array({entry("First", "com.a.first", "http://x/1"),
+                             {{"App Name", "NoPackage"}, {"Image", "http://x/2"}},
+                             entry("Third", "com.a.third", "http://x/3")});
+    auto& m = run(body(rows), body(Json::array()));
+    EXPECT_EQ(m.moreApps.size(), 1u);
+    EXPECT_TRUE(m.appIcons.empty()) << "no picture slots for an incomplete answer";
+    EXPECT_EQ(saved(), rows);
+}
+
+TEST_F(Catalogue, AdSwitchFollowsTheLastCompleteElement) {
+    struct Case {
+        Json rows;
+        bool before, after;
+    } cases[] = {
+        {Json::array({adRow(1), adRow(0)}), true, false},
+        {Json::array({adRow(0), adRow(1)}), false, true},
+        {Json::array({adRow("1")}), false, true},
+        {Json::array({adRow(2)}), true, false},
+        {Json::array({adRow(1), adRow("one")}), false, true},      // stops at "one"
+        {Json::array({adRow(0), Json{{"Ads", 1}}}), true, false},  // stops at the short one
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rows.dump());
+        rummy::Admanager::Instance->Adsenabled = c.before;
+        auto* node = engine.sceneRoot().addChild("API-1");
+        server.handle("/exec", [&c](const rummy::testing::Seen& s) {
+            return Reply::json(s.query.find("tId=1") != std::string::npos ? body(c.rows)
+                                                                          : body(Json::array()));
+        });
+        const size_t seen = server.requestCount("/exec");
+        node->add<MoreGamesDataManager>();
+        settle(seen + 2);
+        EXPECT_EQ(rummy::Admanager::Instance->Adsenabled, c.after);
+        engine.destroy(node);
+        engine.step(1.f / 60);
+    }
+}
+
+TEST_F(Catalogue, AnswersOfTheWrongShapeChangeNothing) {
+    // A first good answer, then each bad one: the entries, the switch and the file stay.
+    Json rows = Json::array({entry("First", "com.a.first", server.url("/none.png"))});
+    run(body(rows), body(Json::array({adRow(1)})));
+    for (const std::string bad :
+         {std::string("[1,2]"), std::string("{\"records\":{}}"), std::string("{\"other\":[]}"),
+          std::string("not json"),
+          std::string("{\"records\":[") + std::string(1 << 21, ' ') + "]}"}) {
+        SCOPED_TRACE(bad.substr(0, 20));
+        rummy::Admanager::Instance->Adsenabled = true;
+        const size_t seen = server.requestCount("/exec");
+        server.handle("/exec", [bad](const rummy::testing::Seen&) { return Reply::json(bad); });
+        auto* m = engine.sceneRoot().addChild("API-1")->add<MoreGamesDataManager>();
+        settle(seen + 2);
+        EXPECT_TRUE(m->moreApps.empty());
+        EXPECT_TRUE(rummy::Admanager::Instance->Adsenabled);
+        EXPECT_EQ(saved(), rows);
+    }
+}
+
+TEST_F(Catalogue, HostileAppNameStaysInsideTheCacheFolder) {
+    testsupport::TempDir outer;
+    const std::string inner = outer.path() + "/data/cache";
+    fs::create_directories(inner);
+    eng::Paths::setDataDir(inner);
+    const std::string icon = server.url("/icon.png");
+    auto& m = run(
+        body(Json::array({entry("../../x", "com.a.b", icon), entry("/tmp/y", "com.a.c", icon)})),
+        body(Json::array()));
+    EXPECT_TRUE(
+        stepUntil([&] { return m.appIcons.size() == 2 && m.appIcons[0] && m.appIcons[1]; }));
+    size_t inside = 0;
+    for (const auto& e : fs::recursive_directory_iterator(outer.path()))
+        if (e.is_regular_file()) {
+            EXPECT_EQ(e.path().parent_path(), fs::path(inner)) << e.path();
+            ++inside;
+        }
+    EXPECT_EQ(inside, 3u) << "two icons and the saved list";
+    EXPECT_NE(catalogue::iconCacheFile("../../x"), catalogue::iconCacheFile("/tmp/y"));
+}
+
+TEST(CatalogueText, ReadsTextAndIntegersAsTheCatalogueWritesThem) {
+    const Json e = {{"s", "abc"},  {"n", 42},  {"d", "17"},          {"neg", "-3"},
+                    {"bad", "1x"}, {"f", 1.5}, {"o", Json::object()}};
+    EXPECT_EQ(catalogue::text(e, "s"), "abc");
+    EXPECT_EQ(catalogue::text(e, "n"), "42");
+    EXPECT_EQ(catalogue::text(e, "o"), std::nullopt);
+    EXPECT_EQ(catalogue::text(e, "missing"), std::nullopt);
+    EXPECT_EQ(catalogue::integer(e, "n"), 42);
+    EXPECT_EQ(catalogue::integer(e, "d"), 17);
+    EXPECT_EQ(catalogue::integer(e, "neg"), -3);
+    EXPECT_EQ(catalogue::integer(e, "bad"), std::nullopt);
+    EXPECT_EQ(catalogue::integer(e, "f"), std::nullopt);
+    EXPECT_EQ(catalogue::integer(Json::array(), "n"), std::nullopt);
+}
+
+TEST(CatalogueText, OnlyPackageIdentifiersBecomeStoreAddresses) {
+    EXPECT_EQ(catalogue::storeAddressOf("com.studio.game_2"),
+              "market://details?id=com.studio.game_2");
+    for (const char* bad : {"", "game", "com..game", ".com.game", "com.2game", "com.game&x=1",
+                            "com.game/../x", "com.game "})
+        EXPECT_EQ(catalogue::storeAddressOf(bad), std::nullopt) << bad;
+    EXPECT_TRUE(catalogue::isIconAddress("https://cdn.example/i.png"));
+    for (const char* bad : {"file:///etc/passwd", "ftp://x/i.png", "javascript:x", ""})
+        EXPECT_FALSE(catalogue::isIconAddress(bad)) << bad;
+}
+
+}  // namespace
