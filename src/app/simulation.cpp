@@ -13,6 +13,7 @@
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "rules/deck.h"
+#include "rules/notation.h"
 #include "rules/seats.h"
 #include "store/user_prefs.h"
 #include "table/board_manager.h"
@@ -90,8 +91,39 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
         if (r.faults.size() < 20) r.faults.push_back(std::move(line));
     };
     bool stopped = false;
-    if (o.check || o.stopAtTurn > 0 || o.afterTurn) {
+    GameLog& log = r.log;
+    log.seed = seed;
+    log.players = Seats::noOfPlayer;
+    log.stake = o.stake;
+    log.level = o.level;
+    // The seat to move next and the stock as the last turn left it (the recorder's view).
+    int mover = 0, stockBefore = 0;
+    auto recordDeal = [&] {
+        const TableSnapshot t = snapshotTable();
+        if (t.joker) log.joker = cardText(*t.joker);
+        for (const CardValue& cv : t.stock) log.deck.push_back(cardText(cv));
+        for (const CardValue& cv : t.waste) log.waste.push_back(cardText(cv));
+        mover = board->currentTurn;
+        stockBefore = static_cast<int>(t.stock.size());
+    };
+    {
         board->onTurnEnded = [&, board] {
+            GameLogMove m;
+            m.turn = board->turnsPlayed();
+            m.seat = mover;
+            const int stock = Dealer::instance ? Dealer::instance->deck.getDeckCount() : 0;
+            // An empty stock was refilled from the waste after the last turn: the draw is read
+            // from the waste instead, which a stock draw leaves one card longer.
+            m.pile = stock == stockBefore - 1 || (stockBefore == 0 && stock > 0) ? 'S' : 'W';
+            if (Waste::instance && !Waste::instance->wastePile.empty())
+                m.discard = cardText(*Waste::instance->wastePile.back());
+            log.moves.push_back(std::move(m));
+            if (board->isDecalred && !log.declarer) {
+                log.declarer = board->winner;
+                log.declareTurn = board->turnsPlayed();
+            }
+            mover = board->currentTurn;
+            stockBefore = stock;
             if (o.afterTurn) o.afterTurn(*board);
             if (o.stopAtTurn > 0 && !stopped && board->turnsPlayed() == o.stopAtTurn) {
                 r.state = tableStateText(snapshotTable());
@@ -111,8 +143,14 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
 
     // A step bound well past any finished game, in case a game stops moving at all.
     const long long maxSteps = static_cast<long long>(o.maxTurns + 20) * 200;
+    bool dealt = false;
     for (long long step = 0; step < maxSteps; ++step) {
         engine.step(o.dt);
+        if (!dealt && Dealer::instance && Dealer::instance->tableOpened() &&
+            board->turnsPlayed() == 0) {
+            recordDeal();
+            dealt = true;
+        }
         if (o.stopAtTurn == 0 && Dealer::instance && Dealer::instance->tableOpened()) {
             const User* u = board->user();
             if (u && !u->revealing()) {
@@ -134,6 +172,10 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
     }
     if (ScoreBoard::instance) r.chips = ScoreBoard::instance->chips;
     r.purseAfter = UserPrefs::Coins;
+    log.humanSeat = r.humanSeat;
+    log.points = r.points;
+    log.chips = r.chips;
+    if (!o.logDir.empty() && r.finished) saveGameLog(o.logDir, log);
     if (o.check && r.finished) {
         if (std::accumulate(r.chips.begin(), r.chips.end(), 0LL) != 0)
             fault("the chips of the game do not sum to zero");

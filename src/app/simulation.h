@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/game_log.h"
+
 namespace rummy {
 
 class BoardManager;
@@ -32,6 +34,8 @@ struct GameResult {
     std::vector<std::string> faults;
     // The table's state dump where the game was stopped (SimulationOptions::stopAtTurn).
     std::string state;
+    // The game's log: its seed, the deal, every turn and the result.
+    GameLog log;
 };
 
 struct SimulationOptions {
@@ -53,6 +57,8 @@ struct SimulationOptions {
     // Called as each turn ends, before the next one starts (tests that look at or change the
     // table between turns).
     std::function<void(BoardManager&)> afterTurn;
+    // Where each game's log is kept (the newest 50); empty keeps none.
+    std::string logDir;
 };
 
 struct SimulationSummary {

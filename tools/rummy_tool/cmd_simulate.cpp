@@ -22,6 +22,8 @@ Json runSimulate(Args& args) {
             o.seed = parseNumber(args.value(w));
         else if (w == "--level")
             o.level = static_cast<int>(parseNumber(w, args.value(w), 0, 1));
+        else if (w == "--log-dir")
+            o.logDir = std::string(args.value(w));
         else
             throw UsageError("unknown option '" + std::string(w) + "'");
     }

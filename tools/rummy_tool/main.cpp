@@ -18,7 +18,9 @@ const tool::Command kCommands[] = {
     {"bot-deal", tool::runBotDeal, "bot-deal [--wild RANK] CARD x13"},
     {"bot-turn", tool::runBotTurn,
      "bot-turn [--wild RANK] [--stake N] [--seed N] --hand CARD x13 --turns W:S[,W:S...]"},
-    {"simulate", tool::runSimulate, "simulate [--games N] [--players 2..4] [--stake S] [--seed X] [--level 0|1]"},
+    {"simulate", tool::runSimulate,
+     "simulate [--games N] [--players 2..4] [--stake S] [--seed X] [--level 0|1] [--log-dir DIR]"},
+    {"replay", tool::runReplay, "replay FILE (a game log; exits 1 when the replay ends otherwise)"},
     {"stake", tool::runStake, "stake --players 2..4 --current S --purse C --steps N..."},
     {"state", tool::runState, "state [--seed N] [--players 2..4] [--stake S] [--turns T]"},
     {"settle", tool::runSettle, "settle --stake S --purse C --winner K POINTS... (the human last)"},
@@ -65,6 +67,10 @@ int main(int argc, char** argv) {
             tool::Args args(std::vector<std::string_view>(argv + 2, argv + argc));
             std::cout << c.run(args).dump() << '\n';
             return 0;
+        } catch (const tool::CheckFailed& e) {
+            std::cout << e.result.dump() << '\n';
+            std::fprintf(stderr, "rummy-tool %s: %s\n", argv[1], eng::oneLine(e.what()).c_str());
+            return 1;
         } catch (const tool::UsageError& e) {
             std::fprintf(stderr, "rummy-tool %s: %s\n", argv[1], eng::oneLine(e.what()).c_str());
             return 2;

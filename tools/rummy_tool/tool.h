@@ -22,6 +22,14 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A check that ran and found a difference: main prints `result` and exits with status 1.
+class CheckFailed : public std::runtime_error {
+  public:
+    CheckFailed(const std::string& what, Json result)
+        : std::runtime_error(what), result(std::move(result)) {}
+    Json result;
+};
+
 // The words after the command name.
 class Args {
   public:
@@ -66,6 +74,7 @@ struct Command {
 };
 
 Json runMeld(Args& args);
+Json runReplay(Args& args);
 Json runHand(Args& args);
 Json runDeal(Args& args);
 Json runSimulate(Args& args);

@@ -1,0 +1,222 @@
+#include "app/game_log.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/paths.h"
+#include "rules/notation.h"
+
+namespace rummy {
+
+namespace {
+constexpr std::string_view kMagic = "rummy-game-log 1";
+constexpr std::size_t kMaxText = 1 << 20;  // a game of 1000 turns is well under this
+
+template <class T>
+void join(std::ostringstream& out, const std::vector<T>& items) {
+    for (const T& i : items) out << ' ' << i;
+}
+
+std::vector<std::string_view> words(std::string_view line) {
+    std::vector<std::string_view> w;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && line[i] == ' ') ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ') ++i;
+        if (i > start) w.push_back(line.substr(start, i - start));
+    }
+    return w;
+}
+
+template <class T>
+bool number(std::string_view w, T& out, T lo, T hi) {
+    T v{};
+    const auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+    if (ec != std::errc() || p != w.data() + w.size() || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool isCard(std::string_view w) {
+    return parseCard(w).has_value();
+}
+}  // namespace
+
+std::string gameLogText(const GameLog& g) {
+    std::ostringstream out;
+    out << kMagic << '\n';
+    out << "seed " << g.seed << " players " << g.players << " stake " << g.stake << " level "
+        << g.level << " human " << g.humanSeat << '\n';
+    out << "joker " << (g.joker.empty() ? "-" : g.joker) << '\n';
+    out << "deck";
+    join(out, g.deck);
+    out << "\nwaste";
+    join(out, g.waste);
+    out << '\n';
+    for (const GameLogMove& m : g.moves)
+        out << "move " << m.turn << ' ' << m.seat << ' ' << m.pile << ' '
+            << (m.discard.empty() ? "-" : m.discard) << '\n';
+    if (g.declarer) out << "declare " << g.declareTurn << ' ' << g.declarer << '\n';
+    out << "points";
+    join(out, g.points);
+    out << "\nchips";
+    join(out, g.chips);
+    out << "\nend\n";
+    return out.str();
+}
+
+std::optional<GameLog> parseGameLog(std::string_view text, std::string& error) {
+    auto fail = [&error](std::string why) -> std::optional<GameLog> {
+        error = std::move(why);
+        return std::nullopt;
+    };
+    if (text.size() > kMaxText) return fail("too large for a game log");
+    if (text.substr(0, kMagic.size()) != kMagic ||
+        (text.size() > kMagic.size() && text[kMagic.size()] != '\n'))
+        return fail("not a game log");
+    GameLog g;
+    bool ended = false, header = false, sawPoints = false, sawChips = false;
+    int lineNo = 1;
+    size_t pos = kMagic.size() + 1;
+    while (pos < text.size()) {
+        const size_t eol = text.find('\n', pos);
+        if (eol == std::string_view::npos)
+            return fail("cut short at line " + std::to_string(lineNo + 1));
+        const std::string_view line = text.substr(pos, eol - pos);
+        pos = eol + 1;
+        ++lineNo;
+        if (ended) return fail("line " + std::to_string(lineNo) + " follows the end");
+        const auto w = words(line);
+        const std::string at = "line " + std::to_string(lineNo) + ": ";
+        if (w.empty()) return fail(at + "empty");
+        const std::string_view key = w[0];
+        if (key != "seed" && !header) return fail(at + "the seed line must come first");
+        if (key == "seed") {
+            if (header || w.size() != 10 || w[2] != "players" || w[4] != "stake" ||
+                w[6] != "level" || w[8] != "human" ||
+                !number<std::uint64_t>(w[1], g.seed, 0, UINT64_MAX) ||
+                !number(w[3], g.players, 2, 4) || !number(w[5], g.stake, 1, 1000000) ||
+                !number(w[7], g.level, 0, 1) || !number(w[9], g.humanSeat, 1, g.players))
+                return fail(at + "a bad seed line");
+            header = true;
+        } else if (key == "joker") {
+            if (w.size() != 2 || (w[1] != "-" && !isCard(w[1]))) return fail(at + "a bad joker");
+            if (w[1] != "-") g.joker = w[1];
+        } else if (key == "deck" || key == "waste") {
+            auto& cards = key == "deck" ? g.deck : g.waste;
+            for (size_t i = 1; i < w.size(); ++i) {
+                if (!isCard(w[i])) return fail(at + "unknown card '" + std::string(w[i]) + "'");
+                cards.emplace_back(w[i]);
+            }
+            if (cards.size() > 108) return fail(at + "more cards than two packs");
+        } else if (key == "move") {
+            GameLogMove m;
+            if (w.size() != 5 || !number(w[1], m.turn, 1, 100000) ||
+                !number(w[2], m.seat, 1, g.players) || (w[3] != "S" && w[3] != "W") ||
+                (w[4] != "-" && !isCard(w[4])))
+                return fail(at + "a bad move");
+            if (!g.moves.empty() && m.turn != g.moves.back().turn + 1)
+                return fail(at + "the turns are out of order");
+            m.pile = w[3][0];
+            if (w[4] != "-") m.discard = w[4];
+            g.moves.push_back(std::move(m));
+        } else if (key == "declare") {
+            if (w.size() != 3 || !number(w[1], g.declareTurn, 1, 100000) ||
+                !number(w[2], g.declarer, 1, g.players))
+                return fail(at + "a bad declaration");
+        } else if (key == "points" || key == "chips") {
+            if (w.size() != 1 && w.size() != static_cast<size_t>(g.players) + 1)
+                return fail(at + "not one figure per seat");
+            for (size_t i = 1; i < w.size(); ++i) {
+                if (key == "points") {
+                    int p = 0;
+                    if (!number(w[i], p, 0, 1000)) return fail(at + "bad points");
+                    g.points.push_back(p);
+                } else {
+                    std::int64_t c = 0;
+                    if (!number<std::int64_t>(w[i], c, -1000000000000LL, 1000000000000LL))
+                        return fail(at + "bad chips");
+                    g.chips.push_back(c);
+                }
+            }
+            (key == "points" ? sawPoints : sawChips) = true;
+        } else if (key == "end") {
+            if (w.size() != 1) return fail(at + "a bad end line");
+            ended = true;
+        } else {
+            return fail(at + "unknown line '" + std::string(key) + "'");
+        }
+    }
+    if (!ended) return fail("cut short: no end line");
+    if (!header || !sawPoints || !sawChips) return fail("the seed, points or chips are missing");
+    return g;
+}
+
+std::string gameLogDifference(const GameLog& a, const GameLog& b) {
+    if (a.seed != b.seed || a.players != b.players || a.stake != b.stake || a.level != b.level ||
+        a.humanSeat != b.humanSeat)
+        return "the table differs";
+    if (a.deck != b.deck || a.waste != b.waste || a.joker != b.joker) return "the deal differs";
+    const size_t n = std::min(a.moves.size(), b.moves.size());
+    for (size_t i = 0; i < n; ++i)
+        if (!(a.moves[i] == b.moves[i]))
+            return "turn " + std::to_string(a.moves[i].turn) + " differs";
+    if (a.moves.size() != b.moves.size())
+        return "recorded " + std::to_string(a.moves.size()) + " turns, replayed " +
+               std::to_string(b.moves.size());
+    if (a.declarer != b.declarer || a.declareTurn != b.declareTurn)
+        return "the declaration differs";
+    if (a.points != b.points) return "the points differ";
+    if (a.chips != b.chips) return "the chips differ";
+    return {};
+}
+
+std::string gameLogDir() {
+    return eng::Paths::inDataDir("games");
+}
+
+std::string saveGameLog(const std::string& dir, const GameLog& log, int keep) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) return {};
+    // Names sort by age; the next one follows the newest kept.
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir, ec)) {
+        const std::string n = e.path().filename().string();
+        if (n.size() == 15 && n.rfind("game-", 0) == 0 && n.substr(11) == ".log")
+            names.push_back(n);
+    }
+    std::sort(names.begin(), names.end());
+    long next = 1;
+    if (!names.empty()) next = std::strtol(names.back().c_str() + 5, nullptr, 10) + 1;
+    if (next > 999999) next = 1;  // wraps after a million games; the oldest go first anyway
+    char name[32];
+    std::snprintf(name, sizeof name, "game-%06ld.log", next);
+    const fs::path final = fs::path(dir) / name;
+    const fs::path temp = fs::path(dir) / (std::string(name) + ".tmp");
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        out << gameLogText(log);
+        out.flush();
+        if (!out) {
+            fs::remove(temp, ec);
+            return {};
+        }
+    }
+    fs::rename(temp, final, ec);
+    if (ec) {
+        fs::remove(temp, ec);
+        return {};
+    }
+    names.push_back(name);
+    std::sort(names.begin(), names.end());
+    for (size_t i = 0; i + keep < names.size(); ++i) fs::remove(fs::path(dir) / names[i], ec);
+    return final.string();
+}
+
+}  // namespace rummy
