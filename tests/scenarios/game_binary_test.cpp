@@ -13,6 +13,7 @@
 #include "../support/run_command.h"
 #include "../support/scratch.h"
 #include "../support/temp_dir.h"
+#include "test_server.h"
 
 namespace {
 using Result = testsupport::CommandResult;
@@ -131,7 +132,13 @@ TEST(GameBinary, AStoreThatCannotBeWrittenShowsTheRealProfileAndSaysSo) {
     const std::string before = testsupport::readFile((dir / "prefs.sqlite").string());
     testsupport::ReadOnlyFolder readOnly(dir.string());
     if (!readOnly.available()) GTEST_SKIP() << "no mounts here: " << readOnly.problem();
-    r = run(dd + tempFile("get.txt",
+    // A probe that never answers while the loading screen shows: its connection toast would
+    // otherwise take the toast's place whenever the probe happens to be quick.
+    rummy::testing::TestServer probe;
+    ASSERT_GT(probe.start(), 0);
+    probe.reply("/", rummy::testing::Reply::stalled());
+    r = run("env RUMMY_PROBE_HTTPS_URL=" + probe.url("/") + " " + std::string(RUMMY_BINARY_DIR) +
+            "/rummy" + dd + tempFile("get.txt",
                           "expect-pref coin 55555\nexpect-pref name Ravi\n"
                           "wait-until Message shown 1\n"
                           "expect-text Message \"Progress cannot be saved on this device.\"\n"
