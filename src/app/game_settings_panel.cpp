@@ -1,46 +1,48 @@
 #include "app/game_settings_panel.h"
 
-#include "app/shell_widgets.h"
+#include "art/table_sprites.h"
 #include "art/ui_shapes.h"
 #include "progress/game_settings.h"
+#include "ui/kit.h"
 
 namespace rummy {
 
 void buildGameSettingsPanel(eng::Node& game) {
-    using namespace shell;
     using eng::Color;
-    eng::Node* root = game.addChild("Settings");
+    using eng::Node;
+    Node* root = game.addChild("Settings");
+    auto* keep = root->add<ui::Keep>();
 
     // Over the table while the panel is in; a tap on it slides the panel out.
-    eng::Node* overlay = cover(root, "Overlay", Color::bytes(0, 0, 0, 110));
+    Node* overlay = ui::node(root, "Overlay", {640, 360, 0}, {1280, 720});
+    ui::picture(overlay, nullptr, Color::bytes(0, 0, 0, 110), true);
     auto* overlayTap = overlay->add<eng::Button>();
 
     constexpr float kWidth = 300, kHeight = 720;
-    eng::Node* panel = node(root, "Panel", {kWidth / 2, 360, 0}, {kWidth, kHeight});
-    picture(panel,
-            ui::panel(static_cast<int>(kWidth), static_cast<int>(kHeight),
-                      {Color::bytes(22, 44, 42, 245), Color::bytes(10, 22, 22, 245), 0, 2,
-                       Color::bytes(250, 204, 92, 170)}),
-            Color::white(), true);
-    label(panel, "Title", {0, 220, 0}, {260, 40}, "SETTINGS", 28, kCream, true, "settings.title");
+    Node* panel = ui::node(root, "Panel", {kWidth / 2, 360, 0}, {kWidth, kHeight});
+    ui::picture(panel,
+                ui::panel(static_cast<int>(kWidth), static_cast<int>(kHeight),
+                          {Color::bytes(22, 44, 42, 245), Color::bytes(10, 22, 22, 245), 0, 2,
+                           Color::bytes(250, 204, 92, 170)}),
+                Color::white(), true);
+    ui::keyedText(panel, "Title", {0, 220, 0}, {260, 40}, "settings.title", 28, ui::kCream, true);
     eng::Button* resume =
-        button(panel, "Resume", {0, 120, 0}, UiPiece::ButtonBlue, "RESUME", "settings.resume");
+        ui::button(panel, "Resume", {0, 120, 0}, UiPiece::ButtonBlue, "settings.resume");
     eng::Button* leave =
-        button(panel, "Leave", {0, 40, 0}, UiPiece::ButtonRed, "LEAVE TABLE", "settings.leave", 22);
+        ui::button(panel, "Leave", {0, 40, 0}, UiPiece::ButtonRed, "settings.leave", 22);
 
-    eng::Button* toggle = iconButton(root, "Button", {158, 680, 0}, UiPiece::IconSettings);
+    eng::Button* toggle = ui::iconButton(root, "Button", {158, 680, 0}, UiPiece::IconSettings,
+                                         uiLogicalSize(UiPiece::IconSettings) * 0.85f);
 
     // The confirmation, over everything of the table.
-    eng::Node* exit = root->addChild("Exit");
-    cover(exit, "Dim", Color::bytes(0, 0, 0, 160));
-    eng::Node* box = piece(exit, "Panel", {640, 380, 0}, UiPiece::PopupPanel);
-    label(box, "Title", {0, 132, 0}, {480, 40}, "LEAVE THE GAME?", 26, kCream, true,
-          "settings.leave_title");
-    piece(box, "Sign", {0, 62, 0}, UiPiece::WarningSign, 0.7f);
-    eng::Label* warning = label(box, "Message", {0, -14, 0}, {460, 70}, "", 22, kCream, true);
-    warning->wrap = true;
-    eng::Button* yes = button(box, "Yes", {-110, -104, 0}, UiPiece::ButtonRed, "YES", "shell.yes");
-    eng::Button* no = button(box, "No", {110, -104, 0}, UiPiece::ButtonGreen, "NO", "shell.no");
+    ui::Popup exit =
+        ui::popup(root, "Exit", "settings.leave_title", UiPiece::WarningSign, {640, 380, 0}, 160);
+    eng::Label* warning = ui::popupMessage(exit.panel, "", 22);
+    warning->setStyle(eng::FontStyle::Bold);
+    eng::Button* yes =
+        ui::button(exit.panel, "Yes", {-110, -104, 0}, UiPiece::ButtonRed, "shell.yes");
+    eng::Button* no =
+        ui::button(exit.panel, "No", {110, -104, 0}, UiPiece::ButtonGreen, "shell.no");
 
     auto* gs = root->add<GameSettings>();
     gs->animator = panel;
@@ -51,19 +53,20 @@ void buildGameSettingsPanel(eng::Node& game) {
     gs->slideOutImg = uiSprite(UiPiece::IconSettings);
     gs->Overlay = overlay;
     gs->warningText = warning;
-    gs->exit = exit;
+    gs->exit = exit.root;
     // Hidden from the first frame; GameSettings sets them up as it starts.
     overlay->setActive(false);
-    exit->setActive(false);
+    exit.root->setActive(false);
     panel->setLocalPosition(GameSettings::slideIn ? gs->slidInAt : gs->slidOutAt);
 
-    for (eng::Button* b : {toggle, resume, overlayTap}) onClick(b, [gs] { gs->Toggle(); });
-    onClick(leave, [gs] {
+    for (eng::Button* b : {toggle, resume, overlayTap})
+        keep->subs.push_back(b->onClick.subscribe([gs] { gs->Toggle(); }));
+    keep->subs.push_back(leave->onClick.subscribe([gs] {
         if (GameSettings::slideIn) gs->Toggle();
         gs->ShowExit();
-    });
-    onClick(yes, [gs] { gs->DoConfirmQuitYes(); });
-    onClick(no, [gs] { gs->DoConfirmQuitNo(); });
+    }));
+    keep->subs.push_back(yes->onClick.subscribe([gs] { gs->DoConfirmQuitYes(); }));
+    keep->subs.push_back(no->onClick.subscribe([gs] { gs->DoConfirmQuitNo(); }));
 }
 
 }  // namespace rummy

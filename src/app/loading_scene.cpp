@@ -1,16 +1,17 @@
 #include "app/loading_scene.h"
 
 #include "app/shell.h"
-#include "app/shell_widgets.h"
 #include "art/card_sprites.h"
 #include "art/ui_shapes.h"
 #include "services/loading.h"
+#include "ui/kit.h"
 
 namespace rummy {
 
 void buildLoadingScene(eng::Node& root) {
-    using namespace shell;
     using eng::Color;
+    using ui::node;
+    using ui::picture;
     addSceneController(root);
     eng::Node* scene = root.addChild("Loading");
     addBackground(*scene);
@@ -25,8 +26,9 @@ void buildLoadingScene(eng::Node& root) {
         c->setLocalEuler({0, 0, -turn});
         picture(c, CardSpriteHolder::CardFaceSprite_1.at(faces[i]));
     }
-    label(scene, "Title", {640, 262, 0}, {800, 90}, "RUMMY", 76, kGold, true);
-    label(scene, "Subtitle", {640, 206, 0}, {800, 36}, "13 CARDS", 24, kCream, true);
+    ui::keyedText(scene, "Title", {640, 262, 0}, {800, 90}, "shell.title", 76, ui::kGold, true);
+    ui::keyedText(scene, "Subtitle", {640, 206, 0}, {800, 36}, "menu.greeting", 24, ui::kCream,
+                  true);
 
     // The bar: a rounded track, the fill growing from its left edge.
     constexpr float kWidth = 560, kHeight = 18;
@@ -35,8 +37,8 @@ void buildLoadingScene(eng::Node& root) {
                            {Color::bytes(8, 16, 16, 220), Color::bytes(8, 16, 16, 220), 15, 1.5f,
                             Color::bytes(250, 204, 92, 160)}));
     eng::Node* fill = node(bar, "Fill", {0, 0, 0}, {kWidth, kHeight});
-    picture(fill, nullptr, kGold);
-    label(scene, "Text", {640, 84, 0}, {600, 30}, "Loading...", 20, kSoft, true, "shell.loading");
+    picture(fill, nullptr, ui::kGold);
+    ui::keyedText(scene, "Text", {640, 84, 0}, {600, 30}, "shell.loading", 20, ui::kSoft, true);
     bar->add<Loading>(fill, kWidth);
 
     addWindowManager(root);

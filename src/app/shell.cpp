@@ -3,19 +3,21 @@
 #include <cmath>
 #include <filesystem>
 
-#include "app/shell_widgets.h"
 #include "art/card_art.h"
 #include "art/card_sprites.h"
 #include "art/ui_shapes.h"
 #include "engine/engine.h"
 #include "services/scene_controller.h"
 #include "services/window_manager.h"
+#include "ui/kit.h"
 
 namespace rummy {
 namespace {
-using namespace shell;
 using eng::Color;
 using eng::Node;
+using ui::kCream;
+using ui::node;
+using ui::picture;
 
 // The generated backgrounds; a missing file gets a plain felt-coloured picture.
 std::vector<eng::SpritePtr> backgroundSprites() {
@@ -54,17 +56,18 @@ class Spinner final : public eng::Behaviour {
 };
 
 Node* buildOverlay(Node* parent) {
-    Node* overlay = cover(parent, "LoadingScreen", Color::bytes(6, 14, 14, 235));
+    Node* overlay = node(parent, "LoadingScreen", {640, 360, 0}, {1280, 720});
+    picture(overlay, nullptr, Color::bytes(6, 14, 14, 235), true);  // takes every tap
     Node* spinner = node(overlay, "Spinner", {0, 30, 0});
     constexpr int kDots = 10;
     for (int i = 0; i < kDots; ++i) {
         const float a = 6.2831853f * i / kDots;
         Node* dot = node(spinner, "Dot", {36 * std::cos(a), 36 * std::sin(a), 0}, {12, 12});
         picture(dot, ui::disc(12, Color::white()),
-                Color(kGold.r, kGold.g, kGold.b, 0.15f + 0.85f * i / (kDots - 1)));
+                Color(ui::kGold.r, ui::kGold.g, ui::kGold.b, 0.15f + 0.85f * i / (kDots - 1)));
     }
     spinner->add<Spinner>();
-    label(overlay, "Text", {0, -50, 0}, {600, 40}, "Loading...", 26, kCream, true, "shell.loading");
+    ui::keyedText(overlay, "Text", {0, -50, 0}, {600, 40}, "shell.loading", 26, kCream, true);
     return overlay;
 }
 
@@ -91,23 +94,18 @@ Node* addBackground(Node& parent) {
 
 void addWindowManager(Node& root) {
     Node* n = root.addChild("WindowManager");
-    Node* canvas = n->addChild("QuitCanvas");
-    auto* group = canvas->add<eng::CanvasGroup>();
-    cover(canvas, "Dim", Color::bytes(0, 0, 0, 160));
-    Node* panel = piece(canvas, "Panel", {640, 380, 0}, UiPiece::PopupPanel);
-    label(panel, "Title", {0, 132, 0}, {480, 40}, "QUIT?", 26, kCream, true, "shell.quit_title");
-    eng::Label* msg = label(panel, "Message", {0, 20, 0}, {440, 90},
-                            "Leave this screen and go back to the main menu?", 22, kCream, false,
-                            "shell.quit_message");
-    msg->wrap = true;
+    ui::Popup quit =
+        ui::popup(n, "QuitCanvas", "shell.quit_title", UiPiece::WarningSign, {640, 380, 0}, 160);
+    ui::keyed(ui::popupMessage(quit.panel, "", 22), "shell.quit_message", ui::Room::Fixed);
     eng::Button* yes =
-        button(panel, "Yes", {-110, -104, 0}, UiPiece::ButtonGreen, "YES", "shell.yes");
-    eng::Button* no = button(panel, "No", {110, -104, 0}, UiPiece::ButtonRed, "NO", "shell.no");
+        ui::button(quit.panel, "Yes", {-110, -104, 0}, UiPiece::ButtonGreen, "shell.yes");
+    eng::Button* no = ui::button(quit.panel, "No", {110, -104, 0}, UiPiece::ButtonRed, "shell.no");
     auto* wm = n->add<WindowManager>();
-    wm->QuitCanvas = group;
+    wm->QuitCanvas = quit.root->add<eng::CanvasGroup>();
     wm->DoConfirmQuitNo();  // hidden from the first frame
-    onClick(yes, [wm] { wm->DoConfirmQuitYes(); });
-    onClick(no, [wm] { wm->DoConfirmQuitNo(); });
+    auto* keep = n->add<ui::Keep>();
+    keep->subs.push_back(yes->onClick.subscribe([wm] { wm->DoConfirmQuitYes(); }));
+    keep->subs.push_back(no->onClick.subscribe([wm] { wm->DoConfirmQuitNo(); }));
 }
 
 }  // namespace rummy
