@@ -19,13 +19,10 @@
 #include "engine/wall_clock.h"
 #include "platform/store_page.h"
 #include "progress/game_settings.h"
-#include "progress/menu_ports.h"
 #include "rules/notation.h"
 #include "rules/seats.h"
 #include "services/admanager.h"
-#include "services/localization_manager.h"
 #include "services/save_warning.h"
-#include "services/scene_controller.h"
 #include "store/user_prefs.h"
 #include "table/board_manager.h"
 
@@ -126,13 +123,6 @@ int runApp(const Options& o) {
     // anywhere else it quits.
     engine.onCloseRequest = [&engine] {
         if (!GameSettings::OnWindowClose()) engine.requestQuit();
-    };
-    // The menus change scene behind the controller's overlay, and a new language reaches its
-    // labels too.
-    MenuPorts::loadScene = [](const std::string& scene) { SceneController::Load(scene); };
-    MenuPorts::fontsChanged = [] {
-        LocalizationManager::OnFontsChanged();
-        if (SceneController::instance) SceneController::instance->fontsChanged();
     };
     // The advertising manager lives for the whole run, whichever scene the run opens on.
     Admanager::keepLog = o.verbose;
