@@ -130,3 +130,26 @@ TEST(RummyTool, RefusesMoreCardsThanTwoPacksHold) {
 }
 
 }  // namespace
+
+TEST(RummyTool, WheelAndChestPrintTheirArithmetic) {
+    struct Case {
+        const char* args;
+        const char* json;
+    } cases[] = {
+        {"wheel --draw 0",
+         R"({"draw":0,"start":0.0,"final":-1830.0,"halfway":-915.0,"rest":-30.0,"prize":11,"coins":400})"},
+        {"wheel --draw 11 --start -30",
+         R"({"draw":11,"start":-30.0,"final":-2160.0,"halfway":-1095.0,"rest":0.0,"prize":0,"coins":100})"},
+        {"chest --stage 0", R"({"stage":0,"minutes":1,"coins":50,"next":1,"first":"00:59"})"},
+        {"chest --stage 5", R"({"stage":5,"minutes":20,"coins":800,"next":5,"first":"19:59"})"},
+    };
+    for (const Case& c : cases) {
+        const ToolRun r = tool(c.args);
+        EXPECT_EQ(r.status, 0) << c.args;
+        EXPECT_EQ(r.out, std::string(c.json) + "\n") << c.args;
+    }
+    for (const char* bad : {"wheel", "wheel --draw 12", "wheel --draw 1 --start 360",
+                            "wheel --draw 1 --start x", "chest", "chest --stage 6", "chest --x"}) {
+        EXPECT_EQ(tool(bad).status, 2) << bad;
+    }
+}

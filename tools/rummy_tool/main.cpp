@@ -24,6 +24,8 @@ const tool::Command kCommands[] = {
     {"stake", tool::runStake, "stake --players 2..4 --current S --purse C --steps N..."},
     {"state", tool::runState, "state [--seed N] [--players 2..4] [--stake S] [--turns T]"},
     {"settle", tool::runSettle, "settle --stake S --purse C --winner K POINTS... (the human last)"},
+    {"wheel", tool::runWheel, "wheel --draw 0..11 [--start A]"},
+    {"chest", tool::runChest, "chest --stage 0..5"},
     {"coins", tool::runCoins, "coins N..."},
     {"records", tool::runRecords, "records add|get ID|update [--data-dir DIR]"},
     {"calendar", tool::runCalendar,

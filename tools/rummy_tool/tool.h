@@ -79,6 +79,8 @@ Json runHand(Args& args);
 Json runDeal(Args& args);
 Json runSimulate(Args& args);
 Json runStake(Args& args);
+Json runWheel(Args& args);
+Json runChest(Args& args);
 Json runState(Args& args);
 Json runSettle(Args& args);
 Json runCoins(Args& args);
