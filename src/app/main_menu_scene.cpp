@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/goal_panels.h"
+#include "app/menu_rewards.h"
 #include "app/profile_panels.h"
 #include "app/shell.h"
 #include "app/shop_panel.h"
@@ -382,12 +383,15 @@ void buildMainMenuScene(Node& root) {
     burst->setActive(false);
 
     buildProfilePanels(menu, managers, settings);
+    buildMagicChest(menu, keep);
+    buildFortuneWheel(menu, keep);
     buildSettings(menu, keep, settings);
     buildPopups(menu, keep, behavior);
 
     Node* shop = buildShopPanel(menu, keep);
     button(menu->find("Top"), keep, "Shop", {940, kTopY, 0}, P::ButtonGold, {150, 54}, "menu.shop",
            22, [shop] { shop->setActive(true); });
+    buildAdScreen(menu, keep);
 }
 
 }  // namespace rummy

@@ -192,6 +192,29 @@ SpritePtr ring(int d, float thickness, Color col) {
     });
 }
 
+SpritePtr wheel(int d, int sectors, Color a, Color b, Color line) {
+    return cached("wheel" + std::to_string(d) + "/" + std::to_string(sectors) + colourKey(a) +
+                      colourKey(b) + colourKey(line),
+                  [&] {
+                      Canvas c(d * kScale, d * kScale);
+                      const float r = c.w / 2.f;
+                      const float slice = 6.2831853f / static_cast<float>(sectors);
+                      const float spoke = 1.2f * kScale;
+                      c.fill([&](float x, float y) { return sdCircle(x, y, r, r, r - 0.5f); },
+                             [&](float x, float y) {
+                                 // Angle from the top, shifted so a slice is centred there.
+                                 float t = std::atan2(x - r, r - y) + slice / 2;
+                                 if (t < 0) t += 6.2831853f;
+                                 const float within = std::fmod(t, slice);
+                                 const float edge =
+                                     std::min(within, slice - within) * std::hypot(x - r, y - r);
+                                 if (edge < spoke) return line;
+                                 return static_cast<int>(t / slice) % 2 ? b : a;
+                             });
+                      return c.sprite("wheel");
+                  });
+}
+
 SpritePtr glow(int d, float thickness, Color col) {
     return cached("glow" + std::to_string(d) + "/" + numberKey(thickness) + colourKey(col), [&] {
         Canvas c(d * kScale, d * kScale);

@@ -23,6 +23,9 @@ eng::SpritePtr panel(int w, int h, const PanelStyle& style);
 // A filled disc and a ring (`thickness` wide, inside the diameter).
 eng::SpritePtr disc(int diameter, eng::Color c);
 eng::SpritePtr ring(int diameter, float thickness, eng::Color c);
+// A prize wheel: `sectors` slices alternating `a` and `b`, their edges half a slice either side
+// of the top, split by thin `line` spokes.
+eng::SpritePtr wheel(int diameter, int sectors, eng::Color a, eng::Color b, eng::Color line);
 // A soft glow: a ring fading outwards, for turn markers.
 eng::SpritePtr glow(int diameter, float thickness, eng::Color c);
 

@@ -1,11 +1,11 @@
 #include "progress/custome_table.h"
 
-#include "table/board_manager.h"
-#include "rules/seats.h"
 #include "engine/log.h"
 #include "progress/menu_ports.h"
-#include "store/user_prefs.h"
+#include "rules/seats.h"
 #include "rules/stakes.h"
+#include "store/user_prefs.h"
+#include "table/board_manager.h"
 
 namespace rummy {
 

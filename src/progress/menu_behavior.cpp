@@ -1,17 +1,17 @@
 #include "progress/menu_behavior.h"
 
-#include "table/board_manager.h"
-#include "rules/seats.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "motion/coin_burst.h"
 #include "platform/store_page.h"
 #include "progress/custome_table.h"
 #include "progress/menu_ports.h"
-#include "store/storage_handler.h"
-#include "store/user_prefs.h"
+#include "rules/seats.h"
 #include "rules/stakes.h"
 #include "services/toast.h"
+#include "store/storage_handler.h"
+#include "store/user_prefs.h"
+#include "table/board_manager.h"
 
 namespace rummy {
 

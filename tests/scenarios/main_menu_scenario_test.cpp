@@ -92,3 +92,26 @@ TEST_F(MenuRuns, TheShopSellsAFaceForExactlyItsPriceAndTheTableShowsIt) {
 }
 
 }  // namespace
+
+TEST_F(MenuRuns, AFreshChestFillsInItsFirstMinuteAndPaysFifty) {
+    const auto r = run("menu_chest.txt");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("MagicChest paid 50"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("MagicChest paid 50", r.out.find("MagicChest paid 50") + 1),
+              std::string::npos)
+        << "paid twice\n"
+        << r.out;
+    EXPECT_TRUE(fs::exists(dir.file("chest_full.png")));
+}
+
+TEST_F(MenuRuns, AVideoBuysOneSpinThatPaysItsSectorOnce) {
+    const auto r = run("menu_wheel.txt", "RUMMY_AD_VIDEO_SECONDS=3 ");
+    ASSERT_EQ(r.status, 0) << r.out;
+    // Seed 5 draws sector 2: the wheel rests at -90 and pays prize 9 of the built-in prizes.
+    const auto paid = r.out.find("Wheel paid 2500");
+    ASSERT_NE(paid, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Wheel paid", paid + 1), std::string::npos) << "paid twice\n" << r.out;
+    EXPECT_NE(r.out.find("Wheel rests at -90, prize 9"), std::string::npos) << r.out;
+    for (const char* shot : {"wheel_fresh.png", "wheel_mid.png", "wheel_rest.png"})
+        EXPECT_TRUE(fs::exists(dir.file(shot))) << shot;
+}
