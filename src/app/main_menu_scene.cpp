@@ -382,9 +382,9 @@ void buildMainMenuScene(Node& root) {
     behavior->CoinExplosion = coins;
     burst->setActive(false);
 
-    buildProfilePanels(menu, managers, settings);
     buildMagicChest(menu, keep);
     buildFortuneWheel(menu, keep);
+    buildProfilePanels(menu, managers, settings);
     buildSettings(menu, keep, settings);
     buildPopups(menu, keep, behavior);
 

@@ -171,6 +171,7 @@ void buildMagicChest(Node* menu, ui::Keep* keep) {
     onClick(collectWindow, keep, [m] { m->OnCollectTreaure(); });
     onClick(close, keep, [m] { m->ShowWindow(false); });
     collectWindow->node().setActive(false);
+    collect->setActive(false);
 }
 
 void buildFortuneWheel(Node* menu, ui::Keep* keep) {

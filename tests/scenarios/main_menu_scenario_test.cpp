@@ -94,6 +94,7 @@ TEST_F(MenuRuns, TheShopSellsAFaceForExactlyItsPriceAndTheTableShowsIt) {
 }  // namespace
 
 TEST_F(MenuRuns, AFreshChestFillsInItsFirstMinuteAndPaysFifty) {
+    ASSERT_EQ(run("menu_english.txt").status, 0);
     const auto r = run("menu_chest.txt");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("MagicChest paid 50"), std::string::npos) << r.out;
