@@ -58,13 +58,12 @@ eng::SpritePtr plate(int w, int h) {
     return ui::panel(
         w, h, {Color::bytes(10, 30, 28, 240), Color::bytes(4, 14, 13, 240), h / 2.f, 2, kGold});
 }
-// Stands in for the network's full-screen ad while it draws none of its own: a dark screen
-// with the seconds it has run and the close control, usable as the network allows.
+// Stands in for the network's reward video while it draws none of its own: a dark screen with
+// the seconds it has run and the close control. Interstitials stay undrawn, as before.
 class AdScreen : public eng::Behaviour {
   public:
     Node* screen = nullptr;
     eng::Label* caption = nullptr;
-    Node* closeNode = nullptr;
     void closeAd() {
         if (auto* n = Admanager::Instance->network()) n->close();
     }
@@ -73,13 +72,11 @@ class AdScreen : public eng::Behaviour {
     void update() override {
         platform::AdNetwork* n = Admanager::Instance->network();
         const platform::AdNetwork::Shown* ad = n ? n->fullScreen() : nullptr;
-        screen->setActive(ad != nullptr);
-        if (!ad) return;
-        const bool video = ad->format == platform::AdFormat::Rewarded;
-        caption->setText(std::string(video ? "Video " : "Ad ") +
-                         std::to_string(static_cast<int>(ad->elapsed)) + " s" +
+        const bool video = ad && ad->format == platform::AdFormat::Rewarded;
+        screen->setActive(video);
+        if (!video) return;
+        caption->setText("Video " + std::to_string(static_cast<int>(ad->elapsed)) + " s" +
                          (ad->rewarded ? " - reward earned" : ""));
-        closeNode->setActive(n->canClose());
     }
 };
 }  // namespace
@@ -92,7 +89,6 @@ void buildAdScreen(Node* menu, ui::Keep* keep) {
     ad->screen = screen;
     ad->caption = text(screen, "Caption", {0, 0, 0}, {600, 40}, "", 28, kCream, true);
     eng::Button* close = ui::iconButton(screen, "Close", {590, 310, 0}, P::IconClose, {56, 56});
-    ad->closeNode = &close->node();
     onClick(close, keep, [ad] { ad->closeAd(); });
     screen->setActive(false);
 }

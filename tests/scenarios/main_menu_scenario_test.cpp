@@ -116,3 +116,11 @@ TEST_F(MenuRuns, AVideoBuysOneSpinThatPaysItsSectorOnce) {
     for (const char* shot : {"wheel_fresh.png", "wheel_mid.png", "wheel_rest.png"})
         EXPECT_TRUE(fs::exists(dir.file(shot))) << shot;
 }
+
+TEST_F(MenuRuns, TheChestCountsNoTimeWhileAGameIsPlayed) {
+    for (const char* s : {"menu_english.txt", "menu_chest_resume.txt"}) {
+        const auto r = run(s);
+        ASSERT_EQ(r.status, 0) << s << "\n" << r.out;
+    }
+    EXPECT_TRUE(fs::exists(dir.file("chest_resumed.png")));
+}
