@@ -97,16 +97,16 @@ void buildMagicChest(Node* menu, ui::Keep* keep) {
     Node* root = node(menu, "MagicChest", {0, 0, 0});
 
     // The top bar's control: the count-down, or the amount to collect once full.
-    Node* opener = node(root, "ChestButton", {858, kTopY, 0}, {150, 60});
-    picture(opener, plate(150, 60), Color::white(), true);
+    Node* opener = node(root, "ChestButton", {442, kTopY, 0}, {124, 56});
+    picture(opener, plate(124, 56), Color::white(), true);
     eng::Button* open = ui::makeButton(opener);
-    Node* icon = node(opener, "Icon", {-46, 2, 0}, {46, 38});
-    picture(icon, chestPicture(false, 46, 38));
-    Node* timer = node(opener, "TimerButon", {22, 0, 0}, {92, 40});
-    text(timer, "text", {0, 0, 0}, {92, 36}, "", 24, kCream, true);
-    Node* collect = node(opener, "CollectButton", {22, 0, 0}, {92, 40});
-    piece(collect, "Coin", {-30, 0, 0}, P::Coin, {28, 28});
-    text(collect, "text", {14, 0, 0}, {64, 36}, "", 24, kGold, true);
+    Node* icon = node(opener, "Icon", {-38, 1, 0}, {38, 32});
+    picture(icon, chestPicture(false, 38, 32));
+    Node* timer = node(opener, "TimerButon", {18, 0, 0}, {80, 40});
+    text(timer, "text", {0, 0, 0}, {80, 36}, "", 22, kCream, true);
+    Node* collect = node(opener, "CollectButton", {18, 0, 0}, {80, 40});
+    piece(collect, "Coin", {-24, 0, 0}, P::Coin, {24, 24});
+    text(collect, "text", {14, 0, 0}, {56, 36}, "", 22, kGold, true);
 
     // The window.
     Node* window = node(root, "ChestWindow", {0, 0, 0});
@@ -174,11 +174,11 @@ void buildFortuneWheel(Node* menu, ui::Keep* keep) {
     Node* root = node(menu, "FortuneWheel", {0, 0, 0});
     const Color red = Color::bytes(196, 44, 52), deep = Color::bytes(28, 74, 132);
 
-    Node* opener = node(root, "WheelButton", {994, kTopY, 0}, {96, 60});
-    picture(opener, plate(96, 60), Color::white(), true);
+    Node* opener = node(root, "WheelButton", {815, kTopY, 0}, {68, 56});
+    picture(opener, plate(68, 56), Color::white(), true);
     eng::Button* open = ui::makeButton(opener);
-    picture(node(opener, "Icon", {0, 0, 0}, {48, 48}),
-            ui::wheel(48, WheelRules::kSectors, red, deep, kGold));
+    picture(node(opener, "Icon", {0, 0, 0}, {44, 44}),
+            ui::wheel(44, WheelRules::kSectors, red, deep, kGold));
 
     Node* window = node(root, "WheelWindow", {0, 0, 0});
     picture(node(window, "Dim", {640, 360, 0}, {1280, 720}), nullptr, Color::bytes(0, 0, 0, 160),
