@@ -391,7 +391,6 @@ void buildMainMenuScene(Node& root) {
     Node* shop = buildShopPanel(menu, keep);
     button(menu->find("Top"), keep, "Shop", {940, kTopY, 0}, P::ButtonGold, {150, 54}, "menu.shop",
            22, [shop] { shop->setActive(true); });
-    buildAdScreen(menu, keep);
 }
 
 }  // namespace rummy

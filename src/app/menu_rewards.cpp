@@ -10,11 +10,9 @@
 #include "art/ui_shapes.h"
 #include "engine/components.h"
 #include "motion/coin_burst.h"
-#include "platform/ad_network.h"
 #include "progress/fortune_wheel.h"
 #include "progress/magic_chest.h"
 #include "rules/wheel_rules.h"
-#include "services/admanager.h"
 #include "services/sound_manager.h"
 
 namespace rummy {
@@ -58,40 +56,7 @@ eng::SpritePtr plate(int w, int h) {
     return ui::panel(
         w, h, {Color::bytes(10, 30, 28, 240), Color::bytes(4, 14, 13, 240), h / 2.f, 2, kGold});
 }
-// Stands in for the network's reward video while it draws none of its own: a dark screen with
-// the seconds it has run and the close control. Interstitials stay undrawn, as before.
-class AdScreen : public eng::Behaviour {
-  public:
-    Node* screen = nullptr;
-    eng::Label* caption = nullptr;
-    void closeAd() {
-        if (auto* n = Admanager::Instance->network()) n->close();
-    }
-
-  protected:
-    void update() override {
-        platform::AdNetwork* n = Admanager::Instance->network();
-        const platform::AdNetwork::Shown* ad = n ? n->fullScreen() : nullptr;
-        const bool video = ad && ad->format == platform::AdFormat::Rewarded;
-        screen->setActive(video);
-        if (!video) return;
-        caption->setText("Video " + std::to_string(static_cast<int>(ad->elapsed)) + " s" +
-                         (ad->rewarded ? " - reward earned" : ""));
-    }
-};
 }  // namespace
-
-void buildAdScreen(Node* menu, ui::Keep* keep) {
-    Node* root = node(menu, "AdScreen", {0, 0, 0});
-    Node* screen = node(root, "Screen", {640, 360, 0}, {1280, 720});
-    picture(screen, nullptr, Color::bytes(0, 0, 0, 235), true);
-    auto* ad = root->add<AdScreen>();
-    ad->screen = screen;
-    ad->caption = text(screen, "Caption", {0, 0, 0}, {600, 40}, "", 28, kCream, true);
-    eng::Button* close = ui::iconButton(screen, "Close", {590, 310, 0}, P::IconClose, {56, 56});
-    onClick(close, keep, [ad] { ad->closeAd(); });
-    screen->setActive(false);
-}
 
 void buildMagicChest(Node* menu, ui::Keep* keep) {
     Node* root = node(menu, "MagicChest", {0, 0, 0});

@@ -8,7 +8,5 @@ namespace rummy {
 
 void buildMagicChest(eng::Node* menu, ui::Keep* keep);
 void buildFortuneWheel(eng::Node* menu, ui::Keep* keep);
-// Over everything: the reward video while one plays, with its close control.
-void buildAdScreen(eng::Node* menu, ui::Keep* keep);
 
 }  // namespace rummy

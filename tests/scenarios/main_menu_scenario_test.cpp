@@ -106,7 +106,7 @@ TEST_F(MenuRuns, AFreshChestFillsInItsFirstMinuteAndPaysFifty) {
 }
 
 TEST_F(MenuRuns, AVideoBuysOneSpinThatPaysItsSectorOnce) {
-    const auto r = run("menu_wheel.txt", "RUMMY_AD_VIDEO_SECONDS=3 ");
+    const auto r = run("menu_wheel.txt", "env RUMMY_ADS_ENABLED=1 RUMMY_AD_VIDEO_SECONDS=3 ");
     ASSERT_EQ(r.status, 0) << r.out;
     // Seed 5 draws sector 2: the wheel rests at -90 and pays prize 9 of the built-in prizes.
     const auto paid = r.out.find("Wheel paid 2500");
