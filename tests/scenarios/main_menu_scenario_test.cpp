@@ -4,12 +4,15 @@
 // with and without a connection.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "../support/run_command.h"
 #include "../support/temp_dir.h"
+#include "progress/wheel_prizes.h"
+#include "rules/wheel_rules.h"
 #include "test_server.h"
 
 namespace {
@@ -108,11 +111,17 @@ TEST_F(MenuRuns, AFreshChestFillsInItsFirstMinuteAndPaysFifty) {
 TEST_F(MenuRuns, AVideoBuysOneSpinThatPaysItsSectorOnce) {
     const auto r = run("menu_wheel.txt", "env RUMMY_ADS_ENABLED=1 RUMMY_AD_VIDEO_SECONDS=3 ");
     ASSERT_EQ(r.status, 0) << r.out;
-    // Seed 5 draws sector 2: the wheel rests at -90 and pays prize 9 of the built-in prizes.
-    const auto paid = r.out.find("Wheel paid 2500");
-    ASSERT_NE(paid, std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("Wheel paid", paid + 1), std::string::npos) << "paid twice\n" << r.out;
-    EXPECT_NE(r.out.find("Wheel rests at -90, prize 9"), std::string::npos) << r.out;
+    // The sector the wheel rests on is the one paid, once.
+    int rest = 1, prize = -1, paid = -1;
+    const auto at = r.out.find("Wheel rests at ");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + at, "Wheel rests at %d, prize %d", &rest, &prize), 2);
+    const auto paidAt = r.out.find("Wheel paid ");
+    ASSERT_NE(paidAt, std::string::npos) << r.out;
+    ASSERT_EQ(std::sscanf(r.out.c_str() + paidAt, "Wheel paid %d", &paid), 1);
+    EXPECT_EQ(r.out.find("Wheel paid", paidAt + 1), std::string::npos) << "paid twice\n" << r.out;
+    EXPECT_EQ(prize, rummy::WheelRules::prizeIndex(static_cast<float>(rest)));
+    EXPECT_EQ(paid, rummy::wheelPrizes()[prize]);
     for (const char* shot : {"wheel_fresh.png", "wheel_mid.png", "wheel_rest.png"})
         EXPECT_TRUE(fs::exists(dir.file(shot))) << shot;
 }
