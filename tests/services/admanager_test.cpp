@@ -286,7 +286,7 @@ TEST_F(AdmanagerTest, TheDormantManagerOnlyNotesWhatItIsAsked) {
 
 TEST(AdNetworkSettings, EntriesPerUnitAndForAll) {
     struct Case {
-        const char* spec;
+        const char* setting;
         bool ok;
         const char* unit;
         double fill;
@@ -303,10 +303,10 @@ TEST(AdNetworkSettings, EntriesPerUnitAndForAll) {
         {":fail", false, "a", 1, 0.5f, false, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.spec);
+        SCOPED_TRACE(c.setting);
         AdNetworkSettings s;
         std::string error;
-        EXPECT_EQ(s.parse(c.spec, &error), c.ok) << error;
+        EXPECT_EQ(s.parse(c.setting, &error), c.ok) << error;
         if (!c.ok) {
             EXPECT_FALSE(error.empty());
             continue;
