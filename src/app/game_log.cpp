@@ -44,23 +44,86 @@ bool number(std::string_view w, T& out, T lo, T hi) {
 bool isCard(std::string_view w) {
     return parseCard(w).has_value();
 }
+
+constexpr int kMaxMs = 24 * 3600 * 1000;
+constexpr size_t kMaxHandCards = 14;  // the dealt thirteen and a drawn card
+
+void writeGroups(std::ostringstream& out, const std::vector<std::vector<std::string>>& groups) {
+    for (const auto& g : groups) {
+        out << ' ';
+        for (size_t i = 0; i < g.size(); ++i) out << (i ? "," : "") << g[i];
+    }
+}
+
+void writeHuman(std::ostringstream& out, const GameLogHumanTurn& h) {
+    out << "human " << h.turn << ' ' << h.pile << ' ' << h.drawMs << ' ' << h.endMs;
+    if (h.declared)
+        out << " declare";
+    else
+        out << " discard " << (h.discard.empty() ? "-" : h.discard);
+    writeGroups(out, h.groups);
+    out << '\n';
+}
+
+// Groups from words of comma-separated cards; false on an empty group, an unknown card or more
+// cards than a hand holds.
+bool readGroups(const std::vector<std::string_view>& w, size_t from,
+                std::vector<std::vector<std::string>>& groups) {
+    size_t cards = 0;
+    for (size_t i = from; i < w.size(); ++i) {
+        std::vector<std::string>& g = groups.emplace_back();
+        std::string_view rest = w[i];
+        for (;;) {
+            const size_t comma = rest.find(',');
+            const std::string_view card = rest.substr(0, comma);
+            if (!isCard(card) || ++cards > kMaxHandCards) return false;
+            g.emplace_back(card);
+            if (comma == std::string_view::npos) break;
+            rest.remove_prefix(comma + 1);
+        }
+    }
+    return true;
+}
 }  // namespace
+
+const GameLogHumanTurn* humanTurnAt(const GameLog& log, int turn) {
+    for (const GameLogHumanTurn& h : log.human)
+        if (h.turn == turn) return &h;
+    return nullptr;
+}
 
 std::string gameLogText(const GameLog& g) {
     std::ostringstream out;
     out << kMagic << '\n';
     out << "seed " << g.seed << " players " << g.players << " stake " << g.stake << " level "
         << g.level << " human " << g.humanSeat << '\n';
+    out << "date " << g.date << '\n';
+    out << "purse " << g.purseBefore << ' ' << g.purseAfter << '\n';
+    if (!g.streams.empty()) {
+        out << "streams";
+        join(out, g.streams);
+        out << '\n';
+    }
     out << "joker " << (g.joker.empty() ? "-" : g.joker) << '\n';
     out << "deck";
     join(out, g.deck);
     out << "\nwaste";
     join(out, g.waste);
     out << '\n';
-    for (const GameLogMove& m : g.moves)
+    // Each of the player's turns follows its move; one without a move comes after them all.
+    size_t h = 0;
+    for (const GameLogMove& m : g.moves) {
         out << "move " << m.turn << ' ' << m.seat << ' ' << m.pile << ' '
             << (m.discard.empty() ? "-" : m.discard) << '\n';
+        while (h < g.human.size() && g.human[h].turn <= m.turn) writeHuman(out, g.human[h++]);
+    }
+    while (h < g.human.size()) writeHuman(out, g.human[h++]);
     if (g.declarer) out << "declare " << g.declareTurn << ' ' << g.declarer << '\n';
+    if (g.show) {
+        out << "show " << g.show->endMs;
+        writeGroups(out, g.show->groups);
+        out << '\n';
+    }
     out << "points";
     join(out, g.points);
     out << "\nchips";
@@ -103,6 +166,55 @@ std::optional<GameLog> parseGameLog(std::string_view text, std::string& error) {
                 !number(w[7], g.level, 0, 1) || !number(w[9], g.humanSeat, 1, g.players))
                 return fail(at + "a bad seed line");
             header = true;
+        } else if (key == "date") {
+            if (w.size() != 2 || !number<std::int64_t>(w[1], g.date, 0, 1LL << 40))
+                return fail(at + "a bad date");
+        } else if (key == "purse") {
+            constexpr std::int64_t kMaxPurse = 1000000000000000LL;
+            if (w.size() != 3 || !number<std::int64_t>(w[1], g.purseBefore, 0, kMaxPurse) ||
+                !number<std::int64_t>(w[2], g.purseAfter, 0, kMaxPurse))
+                return fail(at + "a bad purse");
+        } else if (key == "streams") {
+            if (!g.streams.empty() || w.size() < 5 || (w.size() - 1) % 4 != 0 || w.size() > 65)
+                return fail(at + "bad random streams");
+            for (size_t i = 1; i < w.size(); ++i) {
+                std::uint64_t v = 0;
+                if (!number<std::uint64_t>(w[i], v, 0, UINT64_MAX))
+                    return fail(at + "bad random streams");
+                g.streams.push_back(v);
+            }
+        } else if (key == "human" || key == "show") {
+            GameLogHumanTurn t;
+            size_t groupsFrom = 0;
+            bool ok = true;
+            if (key == "human") {
+                ok = w.size() >= 6 && number(w[1], t.turn, 1, 100000) &&
+                     (w[2] == "S" || w[2] == "W" || w[2] == "-") &&
+                     number(w[3], t.drawMs, 0, kMaxMs) && number(w[4], t.endMs, 0, kMaxMs);
+                if (ok && w[5] == "declare") {
+                    t.declared = true;
+                    groupsFrom = 6;
+                } else if (ok && w[5] == "discard" && w.size() >= 7 &&
+                           (w[6] == "-" || isCard(w[6]))) {
+                    if (w[6] != "-") t.discard = w[6];
+                    groupsFrom = 7;
+                } else {
+                    ok = false;
+                }
+                if (ok) t.pile = w[2][0];
+                if (ok && !g.human.empty() && t.turn <= g.human.back().turn)
+                    return fail(at + "the player's turns are out of order");
+            } else {
+                ok = !g.show && w.size() >= 2 && number(w[1], t.endMs, 0, kMaxMs);
+                t.declared = true;
+                groupsFrom = 2;
+            }
+            if (!ok || !readGroups(w, groupsFrom, t.groups))
+                return fail(at + (key == "human" ? "a bad turn of the player" : "a bad show"));
+            if (key == "human")
+                g.human.push_back(std::move(t));
+            else
+                g.show = std::move(t);
         } else if (key == "joker") {
             if (w.size() != 2 || (w[1] != "-" && !isCard(w[1]))) return fail(at + "a bad joker");
             if (w[1] != "-") g.joker = w[1];
@@ -157,8 +269,8 @@ std::optional<GameLog> parseGameLog(std::string_view text, std::string& error) {
 }
 
 std::string gameLogDifference(const GameLog& a, const GameLog& b) {
-    if (a.seed != b.seed || a.players != b.players || a.stake != b.stake || a.level != b.level ||
-        a.humanSeat != b.humanSeat)
+    if (a.seed != b.seed || a.streams != b.streams || a.players != b.players ||
+        a.stake != b.stake || a.level != b.level || a.humanSeat != b.humanSeat)
         return "the table differs";
     if (a.deck != b.deck || a.waste != b.waste || a.joker != b.joker) return "the deal differs";
     const size_t n = std::min(a.moves.size(), b.moves.size());
@@ -168,8 +280,22 @@ std::string gameLogDifference(const GameLog& a, const GameLog& b) {
     if (a.moves.size() != b.moves.size())
         return "recorded " + std::to_string(a.moves.size()) + " turns, replayed " +
                std::to_string(b.moves.size());
+    // The player's moves, without their timings.
+    const auto sameTurn = [](const GameLogHumanTurn& x, const GameLogHumanTurn& y) {
+        return x.turn == y.turn && x.pile == y.pile && x.declared == y.declared &&
+               x.discard == y.discard && x.groups == y.groups;
+    };
+    const size_t nh = std::min(a.human.size(), b.human.size());
+    for (size_t i = 0; i < nh; ++i)
+        if (!sameTurn(a.human[i], b.human[i]))
+            return "the player's turn " + std::to_string(a.human[i].turn) + " differs";
+    if (a.human.size() != b.human.size())
+        return "recorded " + std::to_string(a.human.size()) + " turns of the player, replayed " +
+               std::to_string(b.human.size());
     if (a.declarer != b.declarer || a.declareTurn != b.declareTurn)
         return "the declaration differs";
+    if (a.show.has_value() != b.show.has_value() || (a.show && a.show->groups != b.show->groups))
+        return "the player's shown hand differs";
     if (a.points != b.points) return "the points differ";
     if (a.chips != b.chips) return "the chips differ";
     return {};

@@ -3,18 +3,32 @@
 //
 //   rummy-game-log 1
 //   seed 7 players 4 stake 10 level 0 human 4
+//   date 1798012345                  (UTC seconds at settlement; absent or 0: unknown)
+//   purse 12000 11550                (the player's purse before the deal and after settlement)
+//   streams 1 2 3 ... 16             (every random stream's state as the game scene was built,
+//                                     four words a stream; absent: the seed alone)
 //   joker 7H
 //   deck 5D 2C ...                   (the stock once the deal lies arranged, top first)
 //   waste 9S
 //   move 1 2 S 4C                    (turn, seat, pile drawn from: S stock / W waste, discard)
+//   human 4 S 2400 6100 discard 9H 2C,3C,4C 5D,5H,5S,9H ...
+//                                    (the player's own turn: the pile drawn from, '-' for none;
+//                                     game milliseconds from the turn's start to the draw and
+//                                     to the end; how it ended, "discard CARD" or "declare";
+//                                     the groups of the hand as they lay at that moment)
 //   declare 31 3                     (turn, declarer; absent when nobody declared)
+//   show 3200 2C,3C,4C ...           (the player's shown hand after another's declaration:
+//                                     game milliseconds after it, the groups)
 //   points 45 0 80 12                (per seat)
 //   chips -450 1370 -800 -120        (per seat)
 //   end
 //
-// The seed alone replays the game (every random stream is seeded from it); the deck and the
-// moves let a replay say where it parted from the recorded game. A file without its last line
-// is a cut one and is refused.
+// The seed alone replays a simulated game (every random stream is seeded from it); a played
+// game keeps its streams' states instead, since a run's streams have moved on by its second
+// game. The player's lines let a replay make the same moves in the player's seat; the deck and
+// the moves let it say where it parted from the recorded game. Logs without the date, purse,
+// streams, human and show lines read as before. A file without its last line is a cut one and
+// is refused.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,12 +45,28 @@ struct GameLogMove {
     bool operator==(const GameLogMove&) const = default;
 };
 
+// One of the player's own turns, or the show after another's declaration.
+struct GameLogHumanTurn {
+    int turn = 0;               // 0 for the show
+    char pile = '-';            // 'S' the stock, 'W' the waste, '-' no draw
+    int drawMs = 0, endMs = 0;  // game time from the turn's start (the show: from the declaration)
+    bool declared = false;      // ended with the player's declaration (or show), not a discard
+    std::string discard;        // card notation; empty unless discarded
+    std::vector<std::vector<std::string>> groups;  // the hand's groups, left to right
+    bool operator==(const GameLogHumanTurn&) const = default;
+};
+
 struct GameLog {
     std::uint64_t seed = 0;
     int players = 0, stake = 0, level = 0, humanSeat = 0;
+    std::int64_t date = 0, purseBefore = 0, purseAfter = 0;
+    // Every random stream's four words as the game scene was built; empty: the seed alone.
+    std::vector<std::uint64_t> streams;
     std::string joker;
     std::vector<std::string> deck, waste;
     std::vector<GameLogMove> moves;
+    std::vector<GameLogHumanTurn> human;  // the player's turns in order
+    std::optional<GameLogHumanTurn> show;
     int declareTurn = 0, declarer = 0;
     std::vector<int> points;
     std::vector<std::int64_t> chips;
@@ -48,7 +78,11 @@ std::string gameLogText(const GameLog& log);
 // The log of `text`, or nothing with `error` set to one line saying what is wrong with it.
 std::optional<GameLog> parseGameLog(std::string_view text, std::string& error);
 
+// The player's turn of `turn`, or nullptr.
+const GameLogHumanTurn* humanTurnAt(const GameLog& log, int turn);
+
 // The first difference between a recorded game and its replay, as one line; empty when equal.
+// The date, the purse and the player's timings are not compared.
 std::string gameLogDifference(const GameLog& recorded, const GameLog& replayed);
 
 // Keeps the newest `keep` logs in `dir` as "game-NNNNNN.log": each written beside its final

@@ -12,6 +12,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "engine/wall_clock.h"
 #include "rules/deck.h"
 #include "rules/notation.h"
 #include "rules/seats.h"
@@ -173,6 +174,9 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
     if (ScoreBoard::instance) r.chips = ScoreBoard::instance->chips;
     r.purseAfter = UserPrefs::Coins;
     log.humanSeat = r.humanSeat;
+    log.date = static_cast<std::int64_t>(eng::WallClock::unixTime());
+    log.purseBefore = r.purseBefore;
+    log.purseAfter = r.purseAfter;
     log.points = r.points;
     log.chips = r.chips;
     if (!o.logDir.empty() && r.finished) saveGameLog(o.logDir, log);

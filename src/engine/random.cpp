@@ -72,6 +72,29 @@ float RandomStream::range(float lo, float hi) {
     return lo + (hi - lo) * value();
 }
 
+std::array<uint64_t, 4> RandomStream::state() const {
+    return {s_[0], s_[1], s_[2], s_[3]};
+}
+
+void RandomStream::setState(const std::array<uint64_t, 4>& s) {
+    for (int i = 0; i < 4; ++i) s_[i] = s[i];
+}
+
+std::vector<uint64_t> Random::states() {
+    std::vector<uint64_t> out;
+    for (const RandomStream& r : streams().s)
+        for (uint64_t w : r.state()) out.push_back(w);
+    return out;
+}
+
+bool Random::setStates(const std::vector<uint64_t>& words) {
+    if (words.size() != 4 * kStreams) return false;
+    for (int i = 0; i < kStreams; ++i)
+        streams().s[i].setState(
+            {words[4 * i], words[4 * i + 1], words[4 * i + 2], words[4 * i + 3]});
+    return true;
+}
+
 void Random::seed(uint64_t s) {
     streams().seedAll(s);
 }

@@ -8,7 +8,9 @@
 //   Random::cosmetic()  avatars and other looks
 //
 // Tests and tools that want numbers of their own make a RandomStream of their own.
+#include <array>
 #include <cstdint>
+#include <vector>
 
 namespace eng {
 
@@ -24,6 +26,9 @@ class RandomStream {
     // Float in [0, 1].
     float value();
     uint64_t next64();
+    // Its state, to put it back later exactly where it was (a replayed game).
+    std::array<uint64_t, 4> state() const;
+    void setState(const std::array<uint64_t, 4>& s);
 
   private:
     uint64_t s_[4];
@@ -36,6 +41,10 @@ class Random {
     // Seeds every stream from `s`, each differently.
     static void seed(uint64_t s);
     static uint64_t currentSeed();
+    // Every stream's state, four words each in Stream order; setStates takes back such a list
+    // and refuses (false, nothing changed) one of another length.
+    static std::vector<uint64_t> states();
+    static bool setStates(const std::vector<uint64_t>& words);
 
     static RandomStream& stream(Stream id);
     static RandomStream& deal() { return stream(Stream::Deal); }

@@ -55,3 +55,19 @@ TEST(Random, StreamsAreApartAndEachFollowsTheSeed) {
     Random::seed(9);
     EXPECT_EQ(draw(Random::deal()), draw(plain));
 }
+
+// Every stream's state put back continues exactly where it was taken; a list of another length
+// changes nothing.
+TEST(Random, StatesPutBackContinueWhereTheyWere) {
+    eng::Random::seed(77);
+    eng::Random::menus().next64();
+    const std::vector<uint64_t> saved = eng::Random::states();
+    ASSERT_EQ(saved.size(), 16u);
+    const uint64_t deal = eng::Random::deal().next64(), bots = eng::Random::bots().next64();
+    EXPECT_FALSE(eng::Random::setStates({1, 2, 3}));
+    EXPECT_NE(eng::Random::states(), saved);
+    ASSERT_TRUE(eng::Random::setStates(saved));
+    EXPECT_EQ(eng::Random::states(), saved);
+    EXPECT_EQ(eng::Random::deal().next64(), deal);
+    EXPECT_EQ(eng::Random::bots().next64(), bots);
+}

@@ -53,6 +53,10 @@ TEST(GameLog, RecordedGamesReplayToTheSamePointsAndChips) {
         EXPECT_EQ(g->stake, 20);
         EXPECT_EQ(g->deck.size() + g->waste.size() + (g->joker.empty() ? 0 : 1) + 3 * 13, 108u);
         EXPECT_FALSE(g->moves.empty());
+        EXPECT_GT(g->date, 0);
+        EXPECT_EQ(g->purseBefore, 10000);
+        EXPECT_EQ(g->purseAfter,
+                  std::max<std::int64_t>(0, g->purseBefore + g->chips.at(g->humanSeat - 1)));
         const auto replay = testsupport::runTool("replay " + log.string());
         ASSERT_EQ(replay.status, 0) << replay.out;
         const auto j = nlohmann::json::parse(replay.out);
@@ -149,4 +153,88 @@ TEST(GameLog, KeepsOnlyTheNewestLogs) {
     const auto newest = rummy::parseGameLog(readAll(dir / "game-000005.log"), error);
     ASSERT_TRUE(newest) << error;
     EXPECT_EQ(*newest, g);
+}
+
+// The player's lines, the date, the purse and the streams read back as written; a log from
+// before them still reads; a damaged one of them is refused with its line.
+TEST(GameLog, ThePlayersTurnsDatePurseAndStreamsReadBack) {
+    rummy::GameLog g;
+    g.seed = 5;
+    g.players = 2;
+    g.stake = 10;
+    g.humanSeat = 2;
+    g.date = 1798012345;
+    g.purseBefore = 12000;
+    g.purseAfter = 11550;
+    g.streams.assign(16, 0);
+    for (size_t i = 0; i < g.streams.size(); ++i) g.streams[i] = 0xfeedfacecafebeefULL - i;
+    g.joker = "7H";
+    g.deck = {"2C", "3D"};
+    g.waste = {"9S"};
+    g.moves = {{1, 2, 'S', "9H"}, {2, 1, 'W', "4C"}, {3, 2, 'W', ""}};
+    rummy::GameLogHumanTurn first;
+    first.turn = 1;
+    first.pile = 'S';
+    first.drawMs = 2400;
+    first.endMs = 6100;
+    first.discard = "9H";
+    first.groups = {{"2C", "3C", "4C"}, {"5D", "5H", "5S*"}, {"JK"}, {"9H"}};
+    rummy::GameLogHumanTurn last = first;
+    last.turn = 3;
+    last.pile = 'W';
+    last.declared = true;
+    last.discard.clear();
+    g.human = {first, last};
+    g.declareTurn = 3;
+    g.declarer = 2;
+    g.show = rummy::GameLogHumanTurn{};
+    g.show->endMs = 900;
+    g.show->declared = true;
+    g.show->groups = {{"10S", "JS", "QS"}};
+    g.points = {40, 0};
+    g.chips = {-400, 400};
+    const std::string text = rummy::gameLogText(g);
+    EXPECT_NE(text.find("\ndate 1798012345\npurse 12000 11550\nstreams "), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("move 1 2 S 9H\nhuman 1 S 2400 6100 discard 9H 2C,3C,4C 5D,5H,5S* JK 9H\n"
+                        "move 2 1 W 4C\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("declare 3 2\nshow 900 10S,JS,QS\n"), std::string::npos) << text;
+    std::string error;
+    const auto back = rummy::parseGameLog(text, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(*back, g);
+
+    // As logs were written before these lines.
+    const std::string old =
+        "rummy-game-log 1\nseed 7 players 2 stake 10 level 0 human 2\njoker 7H\ndeck 5D 2C\n"
+        "waste 9S\nmove 1 2 S 4C\ndeclare 1 2\npoints 45 0\nchips -450 450\nend\n";
+    const auto o = rummy::parseGameLog(old, error);
+    ASSERT_TRUE(o) << error;
+    EXPECT_EQ(o->date, 0);
+    EXPECT_TRUE(o->human.empty());
+    EXPECT_TRUE(o->streams.empty());
+    EXPECT_FALSE(o->show);
+
+    const struct {
+        const char *from, *to, *expected;
+    } bad[] = {
+        {"purse 12000 11550", "purse -1 5", "a bad purse"},
+        {"date 1798012345", "date soon", "a bad date"},
+        {"streams 18369614221190020847", "streams 1 2 3", "bad random streams"},
+        {"discard 9H 2C,3C,4C", "discard 9H 2C,,4C", "a bad turn of the player"},
+        {"discard 9H 2C,3C,4C", "throw 9H 2C,3C,4C", "a bad turn of the player"},
+        {"human 3 W", "human 1 W", "the player's turns are out of order"},
+        {"show 900 10S,JS,QS", "show 900 10S,JS,QS,KS,AS,2S,3S,4S,5S,6S,7S,8S,9S,10S,JS",
+         "a bad show"},
+    };
+    for (const auto& c : bad) {
+        std::string t = text;
+        const size_t at = t.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.from;
+        t.replace(at, std::string_view(c.from).size(), c.to);
+        EXPECT_FALSE(rummy::parseGameLog(t, error)) << c.to;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << c.to << ": " << error;
+    }
 }
