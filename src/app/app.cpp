@@ -17,6 +17,7 @@
 #include "engine/sdl/platform.h"
 #include "engine/sdl/system.h"
 #include "engine/wall_clock.h"
+#include "platform/network_status.h"
 #include "platform/store_page.h"
 #include "progress/game_settings.h"
 #include "rules/notation.h"
@@ -137,7 +138,8 @@ int runApp(const Options& o) {
              const auto type = prefs.typeOf(key) ? prefs.typeOf(key) : PrefKeyType(key);
              return type == eng::Prefs::Type::Int ? "a whole number" : "a number";
          },
-         [&](const std::string& file) { return platform.renderer()->saveScreenshot(file); }});
+         [&](const std::string& file) { return platform.renderer()->saveScreenshot(file); },
+         [](bool on) { rummy::platform::setNetworkFake(on); }});
 
     // Headless runs step a fixed 1/60 s so they are repeatable and as fast as they can; a
     // window follows the clock, at most maxFps frames a second, and draws only frames that

@@ -4,6 +4,7 @@
 #include "art/card_sprites.h"
 #include "art/ui_shapes.h"
 #include "services/loading.h"
+#include "services/more_games_data.h"
 #include "ui/kit.h"
 
 namespace rummy {
@@ -13,6 +14,8 @@ void buildLoadingScene(eng::Node& root) {
     using ui::node;
     using ui::picture;
     addSceneController(root);
+    // The catalogue's manager lives for the run from here; a later visit finds it and adds none.
+    addMoreGamesDataManager(root);
     eng::Node* scene = root.addChild("Loading");
     addBackground(*scene);
 

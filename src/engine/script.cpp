@@ -119,6 +119,7 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name) {
         else if (op == "quit" || op == "background" || op == "foreground") ok = n == 0;
         else if (op == "advance-clock") ok = n == 1 && parseDuration(c.args[1]).has_value();
         else if (op == "expect-clock") ok = n == 1 && LocalDateTime::parse(c.args[1]).has_value();
+        else if (op == "network") ok = n == 1 && (c.args[1] == "on" || c.args[1] == "off");
         else {
             error_ = name + ":" + std::to_string(no) + ": " + c.text + ": unknown command '" + op + "'";
             return false;
@@ -315,6 +316,11 @@ ScriptRunner::Status ScriptRunner::step(Engine& e, const Command& c) {
         if (!folder.empty()) std::filesystem::create_directories(folder, ec);
         if (ec) return fail(c, "folder '" + folder.string() + "' made", ec.message()), Status::Failed;
         if (!hooks_.screenshot(c.args[1])) return fail(c, "'" + c.args[1] + "' written", "an error"), Status::Failed;
+        return Status::Running;
+    }
+    if (op == "network") {
+        if (!hooks_.network) return fail(c, "a network switch", "none"), Status::Failed;
+        hooks_.network(c.args[1] == "on");
         return Status::Running;
     }
     if (op == "quit") return Status::Quit;

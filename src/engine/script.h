@@ -17,6 +17,8 @@
 //   advance-clock DURATION       the device clock jumps ("90", "15m", "3h", "2d"); the app sees
 //                                it when it rereads the clock, on coming back to the foreground
 //   expect-clock "YYYY-MM-DD HH:MM:SS+HH:MM"   the app's local date and time, to the second
+//   network on | off             the device's network connection comes and goes (as the app
+//                                asks the device; no server is reached or blocked by it)
 //   quit
 //   # comment
 //
@@ -42,6 +44,7 @@ public:
         // Empty when written; otherwise what the key takes ("a whole number"), for the error.
         std::function<std::string(const std::string& key, const std::string& value)> setPref;
         std::function<bool(const std::string& file)> screenshot;
+        std::function<void(bool on)> network;
     };
 
     // Parses a script; false with error() set on a syntax error.

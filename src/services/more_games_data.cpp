@@ -6,9 +6,11 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "platform/http.h"
+#include "platform/network_status.h"
 #include "platform/store_page.h"
 #include "platform/web_settings.h"
 #include "services/admanager.h"
@@ -188,12 +190,28 @@ eng::Routine fetch(std::string url, size_t maxBody, platform::HttpResponse* out)
 
 }  // namespace
 
+std::function<bool()> MoreGamesDataManager::deviceHasNetwork = [] {
+    return platform::deviceHasNetwork();
+};
+
 void MoreGamesDataManager::awake() {
+    if (Instance && Instance != this) {
+        duplicate_ = true;
+        eng::destroy(&node());
+        return;
+    }
     Instance = this;
+    eng::Engine& engine = eng::Engine::current();
+    if (node().parent() == &engine.sceneRoot()) engine.dontDestroyOnLoad(&node());
 }
 
 void MoreGamesDataManager::onDestroy() {
     if (Instance == this) Instance = nullptr;
+}
+
+void addMoreGamesDataManager(eng::Node& root) {
+    if (MoreGamesDataManager::Instance) return;
+    root.addChild(MoreGamesDataManager::kObjectName)->add<MoreGamesDataManager>();
 }
 
 std::string MoreGamesDataManager::ownPackage() {
@@ -201,7 +219,7 @@ std::string MoreGamesDataManager::ownPackage() {
 }
 
 void MoreGamesDataManager::start() {
-    if (started_) return;
+    if (started_ || duplicate_) return;
     started_ = true;
     const int list = Selectlink == SelectAPIs::Api1 ? 1 : 2;
     url = catalogue::promotionListUrl(list).value_or("");
@@ -210,7 +228,7 @@ void MoreGamesDataManager::start() {
 }
 
 void MoreGamesDataManager::update() {
-    if (isNetAvialable || retryPending_) return;
+    if (isNetAvialable || retryPending_ || duplicate_) return;
     retryPending_ = true;
     startRoutine(gateRetry());
 }

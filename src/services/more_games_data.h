@@ -85,6 +85,8 @@ std::optional<std::string> adSettingsUrl();
 
 }  // namespace catalogue
 
+// The run's catalogue owner, on the object "API-1". It keeps its object across scene loads; a
+// second manager removes its own object and sends nothing, so `Instance` stays the first.
 class MoreGamesDataManager : public eng::Behaviour {
   public:
     enum class SelectAPIs { Api1 = 0, Api2 = 1 };
@@ -111,9 +113,10 @@ class MoreGamesDataManager : public eng::Behaviour {
     bool isNetAvialable = false;
     nlohmann::json appData, adData;
 
-    // Whether the device has a network connection (asked by the gate). Tests replace it.
-    static inline std::function<bool()> deviceHasNetwork = [] { return true; };
-    // How long an offline device waits before asking again.
+    // Whether the device has a network connection, asked by the gate (platform/network_status.h,
+    // faked by RUMMY_NETWORK and the script's `network on|off`).
+    static std::function<bool()> deviceHasNetwork;
+    // How long an offline device waits before asking again (game time).
     static constexpr float kGateRetrySeconds = 5.f;
 
     void awake() override;
@@ -137,6 +140,10 @@ class MoreGamesDataManager : public eng::Behaviour {
 
     bool retryPending_ = false;
     bool started_ = false;
+    bool duplicate_ = false;  // a second manager: its object is going
 };
+
+// Makes the run's "API-1" under `root` (the loading scene's), unless one exists.
+void addMoreGamesDataManager(eng::Node& root);
 
 }  // namespace rummy

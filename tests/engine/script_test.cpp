@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/components.h"
 #include "engine/engine.h"
@@ -107,6 +109,7 @@ TEST(Script, AFailingStepSaysWhereWhatWasExpectedAndWhatWasFound) {
         {"wait-until UI/Panel hidden 0.2", "script:1: wait-until UI/Panel hidden 0.2: expected 'UI/Panel' hidden within 0.2 s, found it shown"},
         {"expect-pref coin 1", "script:1: expect-pref coin 1: expected coin = 1, found (not set)"},
         {"screenshot a.png", "script:1: screenshot a.png: expected a renderer, found none"},
+        {"network off", "script:1: network off: expected a network switch, found none"},
     };
     for (const auto& c : cases) {
         Fixture f;
@@ -126,6 +129,23 @@ TEST(Script, AScreenshotIntoAFolderNotMadeYetMakesTheFolder) {
     EXPECT_EQ(f.run("screenshot " + file), ScriptRunner::Status::Done) << f.r.error();
     EXPECT_TRUE(std::filesystem::exists(file));
     std::filesystem::remove_all(dir);
+}
+
+TEST(Script, TheNetworkComesAndGoesThroughItsHookBetweenFrames) {
+    Fixture f;
+    std::vector<std::pair<bool, double>> seen;  // each switch and the engine time it came at
+    f.r.setHooks({nullptr, nullptr, nullptr, [&](bool on) {
+                      seen.push_back({on, Time::realtimeSinceStartup()});
+                  }});
+    EXPECT_EQ(f.run("network off\nwait 0.5\nnetwork on\nnetwork off"), ScriptRunner::Status::Done)
+        << f.r.error();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ((std::vector<bool>{seen[0].first, seen[1].first, seen[2].first}),
+              (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(seen[1].second, seen[2].second) << "a switch takes no frame";
+    ScriptRunner r;
+    EXPECT_FALSE(r.parse("network maybe"));
+    EXPECT_EQ(r.error(), "script:1: network maybe: wrong arguments for 'network'");
 }
 
 TEST(Script, APreferenceOfTheWrongTypeIsAnErrorOfTheScript) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -16,6 +17,7 @@
 #include "engine/paths.h"
 #include "engine/prefs.h"
 #include "platform/http.h"
+#include "platform/network_status.h"
 #include "platform/web_settings.h"
 #include "services/admanager.h"
 #include "store/storage_handler.h"
@@ -53,11 +55,13 @@ class Catalogue : public rummy::testing::LocalServerTest {
         setenv("RUMMY_PACKAGE_ID", kOwn, 1);
         setenv("RUMMY_HTTP_TIMEOUT_MS", "2000", 1);
         rummy::platform::WebSettings::reload();
+        rummy::platform::setNetworkFake(true);
         adsBefore = rummy::Admanager::Instance->Adsenabled;
         server.reply("/icon.png", Reply::bytes(pngBytes(), "image/png"));
     }
     void TearDown() override {
         rummy::Admanager::Instance->Adsenabled = adsBefore;
+        rummy::platform::setNetworkFake(std::nullopt);
         unsetenv("RUMMY_CATALOGUE_URL");
         unsetenv("RUMMY_PACKAGE_ID");
         unsetenv("RUMMY_HTTP_TIMEOUT_MS");
@@ -71,17 +75,38 @@ class Catalogue : public rummy::testing::LocalServerTest {
         EXPECT_TRUE(eng::savePng(testsupport::gradient(8, 8), t.file("p.png"), &error));
         return testsupport::readFile(t.file("p.png"));
     }
-    // Serves the two answers (each by its query key) and runs a manager until both are handled.
-    MoreGamesDataManager& run(const std::string& list, const std::string& ads,
-                              size_t requests = 2) {
+    // A new manager, as a new run makes it: the one before it goes first.
+    MoreGamesDataManager* fresh() {
+        if (MoreGamesDataManager* old = MoreGamesDataManager::Instance) {
+            engine.destroy(&old->node());
+            engine.step(1.f / 60);
+        }
+        return engine.sceneRoot()
+            .addChild(MoreGamesDataManager::kObjectName)
+            ->add<MoreGamesDataManager>();
+    }
+    void serve(const std::string& list, const std::string& ads) {
         server.handle("/exec", [list, ads](const rummy::testing::Seen& s) {
             return Reply::json(s.query.find("tId=1") != std::string::npos ? ads : list);
         });
-        auto* m = engine.sceneRoot()
-                      .addChild(MoreGamesDataManager::kObjectName)
-                      ->add<MoreGamesDataManager>();
+    }
+    // Serves the two answers (each by its query key) and runs a manager until both are handled.
+    MoreGamesDataManager& run(const std::string& list, const std::string& ads,
+                              size_t requests = 2) {
+        serve(list, ads);
+        auto* m = fresh();
         settle(requests);
         return *m;
+    }
+    // Steps frames of 1/60 s until `seconds` of game time have passed since `from`.
+    void stepTo(double from, double seconds) {
+        while (eng::Time::time() - from < seconds - 1e-6) engine.step(1.f / 60);
+    }
+    std::vector<std::string> queries() {
+        std::vector<std::string> q;
+        for (const auto& s : server.requests()) q.push_back(s.query);
+        std::sort(q.begin(), q.end());
+        return q;
     }
     void settle(size_t n) {
         EXPECT_TRUE(stepUntil([&] {
@@ -105,11 +130,83 @@ TEST_F(Catalogue, RequestsNameTheDocumentTheAppAndTheList) {
     run(body(Json::array()), body(Json::array()));
     unsetenv("RUMMY_CATALOGUE_DOCUMENT");
     unsetenv("RUMMY_CATALOGUE_APP");
-    std::vector<std::string> queries;
-    for (const auto& s : server.requests()) queries.push_back(s.query);
-    std::sort(queries.begin(), queries.end());
-    EXPECT_EQ(queries, (std::vector<std::string>{"id=doc%207%26x&apId=12&rf=1",
-                                                 "id=doc%207%26x&apId=12&tId=1"}));
+    EXPECT_EQ(queries(), (std::vector<std::string>{"id=doc%207%26x&apId=12&rf=1",
+                                                   "id=doc%207%26x&apId=12&tId=1"}));
+}
+
+TEST_F(Catalogue, OfflineAtStartOnlineAfterTwelveSecondsStartsTheRequestsOnce) {
+    rummy::platform::setNetworkFake(false);
+    serve(body(Json::array({entry("First", "com.a.first", "http://x/1")})), body(Json::array()));
+    MoreGamesDataManager* m = fresh();
+    const double t0 = eng::Time::time();
+    stepTo(t0, 12);
+    EXPECT_FALSE(m->isNetAvialable);
+    EXPECT_EQ(server.requests().size(), 0u);
+
+    rummy::platform::setNetworkFake(true);
+    double seenAt = -1;
+    while (seenAt < 0 && eng::Time::time() - t0 < 20) {
+        engine.step(1.f / 60);
+        if (m->isNetAvialable) seenAt = eng::Time::time() - t0;
+    }
+    // The checks came at 0, 5 and 10 s (each a frame after the last); the next one sees it.
+    EXPECT_NEAR(seenAt, 15, 0.1);
+    settle(2);
+    stepTo(t0, 60);  // eight more re-check periods
+    EXPECT_EQ(queries(),
+              (std::vector<std::string>{"id=rummy&apId=1&rf=1", "id=rummy&apId=1&tId=1"}));
+    EXPECT_EQ(m->moreApps.size(), 1u);
+}
+
+TEST_F(Catalogue, TheGateWaitsOnGameTime) {
+    // While the quit panel holds the game's time at 0, an offline device is not asked again.
+    rummy::platform::setNetworkFake(false);
+    serve(body(Json::array()), body(Json::array()));
+    MoreGamesDataManager* m = fresh();
+    engine.step(1.f / 60);
+    rummy::platform::setNetworkFake(true);
+    eng::Time::setTimeScale(0);
+    for (int i = 0; i < 600; ++i) engine.step(1.f / 60);
+    EXPECT_FALSE(m->isNetAvialable);
+    eng::Time::setTimeScale(1);
+    stepTo(eng::Time::time(), 5.1);
+    EXPECT_TRUE(m->isNetAvialable);
+    settle(2);
+}
+
+// The loading scene's call, in scenes of its own: one manager for the run whatever is loaded.
+void loadingStandIn(eng::Node& root) {
+    rummy::addMoreGamesDataManager(root);
+}
+
+TEST_F(Catalogue, OneManagerLivesThroughSceneLoadsAndASecondRemovesItself) {
+    serve(body(Json::array()), body(Json::array()));
+    engine.registerScene("Loading", loadingStandIn);
+    engine.registerScene("Menu", [](eng::Node& root) { root.addChild("Menu"); });
+    engine.loadSceneNow("Loading");
+    MoreGamesDataManager* first = MoreGamesDataManager::Instance;
+    ASSERT_NE(first, nullptr);
+    settle(2);
+    for (const char* scene : {"Menu", "Loading", "Menu", "Loading"}) {
+        SCOPED_TRACE(scene);
+        engine.loadSceneNow(scene);
+        for (int i = 0; i < 3; ++i) engine.step(1.f / 60);
+        EXPECT_EQ(MoreGamesDataManager::Instance, first);
+        EXPECT_EQ(engine.findPath(MoreGamesDataManager::kObjectName), &first->node());
+    }
+    // One made anyway (a scene that forgets to ask) takes its own object away and sends nothing.
+    eng::Node* second = engine.sceneRoot().addChild(MoreGamesDataManager::kObjectName);
+    second->add<MoreGamesDataManager>();
+    eng::NodeRef gone(second);
+    for (int i = 0; i < 600; ++i) engine.step(1.f / 60);
+    EXPECT_EQ(gone.get(), nullptr);
+    EXPECT_EQ(MoreGamesDataManager::Instance, first);
+    EXPECT_EQ(server.requests().size(), 2u) << "the requests of the run, once";
+    size_t named = 0;
+    for (eng::Node* root : {&engine.sceneRoot(), &engine.persistentRoot()})
+        for (const auto& child : root->children())
+            named += child->name() == MoreGamesDataManager::kObjectName;
+    EXPECT_EQ(named, 1u);
 }
 
 TEST_F(Catalogue, NoEndpointSetAsksForNothing) {
@@ -164,17 +261,11 @@ TEST_F(Catalogue, AdSwitchFollowsTheLastCompleteElement) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rows.dump());
         rummy::Admanager::Instance->Adsenabled = c.before;
-        auto* node = engine.sceneRoot().addChild("API-1");
-        server.handle("/exec", [&c](const rummy::testing::Seen& s) {
-            return Reply::json(s.query.find("tId=1") != std::string::npos ? body(c.rows)
-                                                                          : body(Json::array()));
-        });
+        serve(body(Json::array()), body(c.rows));
         const size_t seen = server.requestCount("/exec");
-        node->add<MoreGamesDataManager>();
+        fresh();
         settle(seen + 2);
         EXPECT_EQ(rummy::Admanager::Instance->Adsenabled, c.after);
-        engine.destroy(node);
-        engine.step(1.f / 60);
     }
 }
 
@@ -190,7 +281,7 @@ TEST_F(Catalogue, AnswersOfTheWrongShapeChangeNothing) {
         rummy::Admanager::Instance->Adsenabled = true;
         const size_t seen = server.requestCount("/exec");
         server.handle("/exec", [bad](const rummy::testing::Seen&) { return Reply::json(bad); });
-        auto* m = engine.sceneRoot().addChild("API-1")->add<MoreGamesDataManager>();
+        auto* m = fresh();
         settle(seen + 2);
         EXPECT_TRUE(m->moreApps.empty());
         EXPECT_TRUE(rummy::Admanager::Instance->Adsenabled);
