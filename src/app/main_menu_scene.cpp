@@ -6,6 +6,7 @@
 
 #include "app/goal_panels.h"
 #include "app/menu_rewards.h"
+#include "app/more_games_panel.h"
 #include "app/profile_panels.h"
 #include "app/shell.h"
 #include "app/shop_panel.h"
@@ -342,6 +343,8 @@ void buildPopups(Node* menu, Keep* keep, MenuBehavior* behavior) {
     button(panel, keep, "Stay", {96, -104, 0}, P::ButtonGreen, {160, 55}, "menu.stay", 24,
            [behavior] { behavior->showTryMoreAppPopUp(false); });
     behavior->TryMoreAppsPopUp = exit->add<eng::CanvasGroup>();
+    behavior->moreGames = buildMoreGamesPopup(exit, keep, "MoreGames", panel,
+                                              [behavior] { behavior->showTryMoreAppPopUp(false); });
 }
 
 }  // namespace

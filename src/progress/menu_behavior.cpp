@@ -6,6 +6,7 @@
 #include "platform/store_page.h"
 #include "progress/custome_table.h"
 #include "progress/menu_ports.h"
+#include "progress/more_games.h"
 #include "rules/seats.h"
 #include "rules/stakes.h"
 #include "services/toast.h"
@@ -83,12 +84,16 @@ void MenuBehavior::DoExit() {
         MenuPorts::Quit();
         return;
     }
-    // A catalogue is cached: the exit popup, which lists it.
+    // A catalogue is cached: the exit popup, which lists it. Activating the list makes it.
     if (TryMoreAppsPopUp) TryMoreAppsPopUp->node().setActive(true);
+    if (moreGames) moreGames->node().setActive(true);
     showTryMoreAppPopUp(true);
+    MoreGames::isLoaded = true;
+    MoreGames::startLoading = true;
 }
 
 void MenuBehavior::showTryMoreAppPopUp(bool state) {
+    if (!state && moreGames) moreGames->node().setActive(false);
     if (!TryMoreAppsPopUp) return;
     TryMoreAppsPopUp->alpha = state ? 1.f : 0.f;
     TryMoreAppsPopUp->interactable = state;

@@ -8,6 +8,7 @@
 namespace rummy {
 
 class CoinBurst;
+class MoreGames;
 
 class MenuBehavior : public eng::Behaviour {
   public:
@@ -18,6 +19,8 @@ class MenuBehavior : public eng::Behaviour {
 
     // The exit popup (with the more-apps list when a catalogue is cached).
     eng::CanvasGroup* TryMoreAppsPopUp = nullptr;
+    // The exit popup's more-apps list, inside it: activated when a catalogue is cached.
+    MoreGames* moreGames = nullptr;
     // The not-enough-coins notice.
     eng::Node* notice = nullptr;
     // The coin burst.

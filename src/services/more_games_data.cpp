@@ -159,6 +159,13 @@ std::string iconCacheFile(std::string_view appName) {
     return eng::Paths::inDataDir("app" + eng::Paths::safeFileName(appName) + ".png");
 }
 
+eng::ImageLimits iconLimits() {
+    eng::ImageLimits l;
+    l.maxFileBytes = 4u << 20;
+    l.maxPixels = std::int64_t(kMaxIconSide) * kMaxIconSide;
+    return l;
+}
+
 std::optional<std::string> promotionListUrl(int listNumber) {
     auto base = endpointQuery();
     if (!base) return std::nullopt;
@@ -301,23 +308,12 @@ eng::Routine MoreGamesDataManager::SetupGamesad() {
     if (auto on = catalogue::readAdSwitch(*it)) Admanager::Instance->Adsenabled = *on;
 }
 
-namespace {
-
-eng::ImageLimits iconLimits() {
-    eng::ImageLimits l;
-    l.maxFileBytes = 4u << 20;
-    l.maxPixels = std::int64_t(catalogue::kMaxIconSide) * catalogue::kMaxIconSide;
-    return l;
-}
-
-}  // namespace
-
 void MoreGamesDataManager::SetAppIcon(size_t index, const std::string& appName) {
     const std::string file = catalogue::iconCacheFile(appName);
     std::error_code ec;
     if (std::filesystem::exists(file, ec)) {
         std::string error;
-        if (auto image = eng::loadImageFile(file, &error, iconLimits())) {
+        if (auto image = eng::loadImageFile(file, &error, catalogue::iconLimits())) {
             appIcons[index] = std::move(*image);
             return;
         }
@@ -333,7 +329,7 @@ eng::Routine MoreGamesDataManager::GetTexture(size_t index, std::string appIconU
         co_return;
     }
     platform::HttpResponse r;
-    co_await fetch(appIconUrl, iconLimits().maxFileBytes, &r);
+    co_await fetch(appIconUrl, catalogue::iconLimits().maxFileBytes, &r);
     if (r.failed()) {
         eng::Log::write("Error: " + r.errorText());
         co_return;
@@ -346,7 +342,7 @@ eng::Routine MoreGamesDataManager::GetTexture(size_t index, std::string appIconU
         out.write(r.body.data(), static_cast<std::streamsize>(r.body.size()));
     }
     std::string error;
-    auto image = eng::loadImageFile(part, &error, iconLimits());
+    auto image = eng::loadImageFile(part, &error, catalogue::iconLimits());
     std::error_code ec;
     std::filesystem::remove(part, ec);
     if (!image) {

@@ -44,6 +44,8 @@ namespace catalogue {
 inline constexpr size_t kMaxBodyBytes = 1u << 20;
 // Icons are small pictures; a larger one is refused before decoding.
 inline constexpr int kMaxIconSide = 1024;
+// The limits every icon is decoded under, downloaded or cached.
+eng::ImageLimits iconLimits();
 
 // The "records" array of a catalogue answer; nothing when the body is too long, not JSON, not
 // an object, or has no "records" array.
