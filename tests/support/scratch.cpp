@@ -43,6 +43,13 @@ void pointEnvironmentAt(const fs::path& dir) {
     // The games a test starts show no advertising unless the test asks for it
     // (RUMMY_ADS_ENABLED=1 on its command line).
     ::setenv("RUMMY_ADS_ENABLED", "0", 1);
+    // No window, no sound card; a developer may still ask for a window to watch.
+    ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The connectivity probe points at a closed local port: no test reaches the internet
+    // unless it sets its own server.
+    ::setenv("RUMMY_PROBE_HTTP_URL", "http://127.0.0.1:9/", 1);
+    ::setenv("RUMMY_PROBE_HTTPS_URL", "https://127.0.0.1:9/", 1);
 }
 
 std::string safeName(std::string s) {
