@@ -94,7 +94,9 @@ void Autopilot::mirror(User& user, BotHand& shadow) {
     }
 }
 
-bool playerMayAct() {
+namespace {
+// Something for the player to do: show the hand after another's declaration, draw, or discard.
+bool actionable() {
     const User* u = User::instance;
     const BoardManager* b = BoardManager::instance;
     if (!u || !b || u->declared) return false;
@@ -103,20 +105,22 @@ bool playerMayAct() {
     return u->canDrawCard || u->canDiscardCard;
 }
 
-bool handSettled() {
+// Nothing is moving: the dealt hand revealed and sorted, the joker turned, no card flying.
+bool settled() {
     const User* u = User::instance;
     const Dealer* d = Dealer::instance;
     const bool jokerTurned = !d || !d->joker || d->joker->node().activeSelf();
     return u && !u->busy() && !u->revealing() && u->looseCards().empty() && jokerTurned;
 }
+}  // namespace
 
 Routine Autopilot::play() {
     // Each pass looks at the table afresh, so a step that came to nothing is decided again.
     for (;;) {
-        const auto ready = [] { return playerMayAct() && handSettled(); };
+        const auto ready = [] { return actionable() && settled(); };
         co_await eng::until(ready);
         co_await eng::seconds(thinkSeconds);
-        if (!playerMayAct() || !handSettled()) continue;
+        if (!actionable() || !settled()) continue;
         User& user = *User::instance;
 
         // Another player declared: the best arrangement of these cards, then the show.
@@ -177,7 +181,7 @@ Routine Autopilot::play() {
         }
         after.reset();
         co_await eng::seconds(thinkSeconds);
-        if (!playerMayAct() || !User::instance->canDiscardCard) continue;
+        if (!actionable() || !User::instance->canDiscardCard) continue;
         User& u = *User::instance;
         Card* card = u.cardOf(discard);
         if (!card) card = u.drawnCard();

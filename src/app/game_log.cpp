@@ -45,6 +45,16 @@ bool isCard(std::string_view w) {
     return parseCard(w).has_value();
 }
 
+// A word of a damaged file as its error shows it: short, and each byte that is not printable
+// ASCII as '?', so the one line stays readable on a terminal.
+std::string shown(std::string_view w) {
+    constexpr size_t kMax = 24;
+    std::string out;
+    for (unsigned char c : w.substr(0, kMax)) out += c >= 0x20 && c < 0x7f ? char(c) : '?';
+    if (w.size() > kMax) out += "...";
+    return out;
+}
+
 constexpr int kMaxMs = 24 * 3600 * 1000;
 constexpr size_t kMaxHandCards = 14;  // the dealt thirteen and a drawn card
 
@@ -221,7 +231,7 @@ std::optional<GameLog> parseGameLog(std::string_view text, std::string& error) {
         } else if (key == "deck" || key == "waste") {
             auto& cards = key == "deck" ? g.deck : g.waste;
             for (size_t i = 1; i < w.size(); ++i) {
-                if (!isCard(w[i])) return fail(at + "unknown card '" + std::string(w[i]) + "'");
+                if (!isCard(w[i])) return fail(at + "unknown card '" + shown(w[i]) + "'");
                 cards.emplace_back(w[i]);
             }
             if (cards.size() > 108) return fail(at + "more cards than two packs");
@@ -260,7 +270,7 @@ std::optional<GameLog> parseGameLog(std::string_view text, std::string& error) {
             if (w.size() != 1) return fail(at + "a bad end line");
             ended = true;
         } else {
-            return fail(at + "unknown line '" + std::string(key) + "'");
+            return fail(at + "unknown line '" + shown(key) + "'");
         }
     }
     if (!ended) return fail("cut short: no end line");

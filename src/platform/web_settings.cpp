@@ -30,7 +30,17 @@ std::optional<WebAddress> WebAddress::parse(const std::string& url) {
     if (a.path[0] != '/') a.path = "/" + a.path;
     // No user names in our addresses: "user@host" is refused rather than guessed at.
     if (authority.empty() || authority.find('@') != std::string::npos) return std::nullopt;
-    const size_t colon = authority.rfind(':');
+    // A host is a name, or an address in brackets: a ':' anywhere else would make an address
+    // that prints back (url()) as another one.
+    size_t colon = authority.find(':');
+    if (authority[0] == '[') {
+        colon = authority.find(']');
+        if (colon == std::string::npos) return std::nullopt;
+        if (++colon == authority.size())
+            colon = std::string::npos;
+        else if (authority[colon] != ':')
+            return std::nullopt;
+    }
     a.host = authority.substr(0, colon);
     a.port = defaultPort(a.scheme);
     if (colon != std::string::npos) {

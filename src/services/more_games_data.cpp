@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -10,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "platform/http.h"
+#include "platform/json_nesting.h"
 #include "platform/network_status.h"
 #include "platform/store_page.h"
 #include "platform/web_settings.h"
@@ -54,11 +56,18 @@ std::optional<std::string> endpointQuery() {
            "&apId=" + queryValue(s.catalogueAppNumber);
 }
 
+// A body nested too deep to copy or save safely is no answer (discarded, as text that is not
+// JSON).
+Json parseAnswer(std::string_view body) {
+    if (!platform::jsonNestsWithin(body)) return Json(Json::value_t::discarded);
+    return Json::parse(body.begin(), body.end(), nullptr, false);
+}
+
 }  // namespace
 
 std::optional<Json> recordsOf(std::string_view body) {
     if (body.size() > kMaxBodyBytes) return std::nullopt;
-    Json j = Json::parse(body.begin(), body.end(), nullptr, false);
+    Json j = parseAnswer(body);
     if (!j.is_object()) return std::nullopt;
     auto it = j.find("records");
     if (it == j.end() || !it->is_array()) return std::nullopt;
@@ -78,6 +87,11 @@ std::optional<int> integer(const Json& element, const char* member) {
     if (!element.is_object()) return std::nullopt;
     auto it = element.find(member);
     if (it == element.end()) return std::nullopt;
+    if (it->is_number_unsigned()) {  // read as signed, the largest would wrap to -1
+        const auto v = it->get<std::uint64_t>();
+        if (v > INT32_MAX) return std::nullopt;
+        return static_cast<int>(v);
+    }
     if (it->is_number_integer()) {
         const auto v = it->get<long long>();
         if (v < INT32_MIN || v > INT32_MAX) return std::nullopt;
@@ -156,7 +170,19 @@ bool isIconAddress(std::string_view url) {
 }
 
 std::string iconCacheFile(std::string_view appName) {
-    return eng::Paths::inDataDir("app" + eng::Paths::safeFileName(appName) + ".png");
+    // A file name holds 255 bytes, and every non-ASCII byte takes three: a Hindi name of 30
+    // letters is past that. A long name keeps its start and ends in a digest of the whole text
+    // ('~' is never in a safe name, so it cannot meet a short one).
+    constexpr size_t kKept = 180;
+    std::string safe = eng::Paths::safeFileName(appName);
+    if (safe.size() > kKept) {
+        std::uint64_t h = 14695981039346656037ull;  // FNV-1a
+        for (unsigned char c : appName) h = (h ^ c) * 1099511628211ull;
+        char digest[17];
+        std::snprintf(digest, sizeof digest, "%016llx", static_cast<unsigned long long>(h));
+        safe = safe.substr(0, kKept) + "~" + digest;
+    }
+    return eng::Paths::inDataDir("app" + safe + ".png");
 }
 
 eng::ImageLimits iconLimits() {
@@ -264,7 +290,7 @@ eng::Routine MoreGamesDataManager::GetRequest() {
         eng::Log::write("Error: " + r.errorText());
         co_return;
     }
-    Json j = Json::parse(r.body, nullptr, false);
+    Json j = catalogue::parseAnswer(r.body);
     if (!j.is_object()) {
         eng::Log::write("Error: the catalogue's answer is not a JSON object");
         co_return;
@@ -280,7 +306,7 @@ eng::Routine MoreGamesDataManager::GetRequestad() {
         eng::Log::write("Error: " + r.errorText());
         co_return;
     }
-    Json j = Json::parse(r.body, nullptr, false);
+    Json j = catalogue::parseAnswer(r.body);
     if (!j.is_object()) {
         eng::Log::write("Error: the ad settings' answer is not a JSON object");
         co_return;

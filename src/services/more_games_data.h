@@ -78,7 +78,8 @@ std::optional<std::string> storeAddressOf(std::string_view packageName);
 bool isIconAddress(std::string_view url);
 
 // The icon cache file of an entry named `appName`: the data folder + "/app" + name + ".png",
-// the name made safe first (same text, same file; no separator, so it stays in the folder).
+// the name made safe first (same text, same file; no separator, so it stays in the folder; a long
+// one shortened to fit a file name, with a digest of the whole).
 std::string iconCacheFile(std::string_view appName);
 
 // The two request addresses; nothing when no catalogue endpoint is set.

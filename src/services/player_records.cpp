@@ -5,6 +5,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "platform/http.h"
+#include "platform/json_nesting.h"
 #include "platform/web_settings.h"
 
 namespace rummy {
@@ -68,6 +69,24 @@ std::string fbIdJson(const std::string& fbId) {
     return compact(j);
 }
 
+std::vector<std::string> registrationAnswer(const std::string& body) {
+    return {"Result: " + body, body == "Exist" ? "Updating User" : "User Registered"};
+}
+
+std::vector<std::string> lookupAnswer(const std::string& body) {
+    if (body.empty()) return {};
+    std::vector<std::string> lines{"Got PLayer All Data" + body};
+    if (body == "Error") {
+        lines.push_back("Ther was internal server error !!!");
+        return lines;
+    }
+    // Anything but a JSON array ends the lookup without effect.
+    const Json records = platform::jsonNestsWithin(body) ? Json::parse(body, nullptr, false)
+                                                         : Json(Json::value_t::discarded);
+    if (!records.is_discarded() && records.is_array()) lines.push_back(compact(records));
+    return lines;
+}
+
 AddDataHelper* AddDataHelper::instance = nullptr;
 GetDataHelper* GetDataHelper::instance = nullptr;
 UpdateDataHelper* UpdateDataHelper::instance = nullptr;
@@ -94,8 +113,7 @@ eng::Routine AddDataHelper::send(std::string body) {
         eng::Log::write(r.errorText());
         co_return;
     }
-    eng::Log::write("Result: " + r.body);
-    eng::Log::write(r.body == "Exist" ? "Updating User" : "User Registered");
+    for (const std::string& line : registrationAnswer(r.body)) eng::Log::write(line);
 }
 
 void GetDataHelper::GetPlayerAllData(std::string fb_id) {
@@ -110,16 +128,7 @@ eng::Routine GetDataHelper::send(std::string body) {
         eng::Log::write(r.errorText());
         co_return;
     }
-    if (r.body.empty()) co_return;
-    eng::Log::write("Got PLayer All Data" + r.body);
-    if (r.body == "Error") {
-        eng::Log::write("Ther was internal server error !!!");
-        co_return;
-    }
-    // Anything but a JSON array ends the lookup without effect.
-    const Json records = Json::parse(r.body, nullptr, false);
-    if (records.is_discarded() || !records.is_array()) co_return;
-    eng::Log::write(compact(records));
+    for (const std::string& line : lookupAnswer(r.body)) eng::Log::write(line);
 }
 
 void UpdateDataHelper::UpdatePlayer() {

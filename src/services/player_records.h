@@ -8,6 +8,7 @@
 // handled in the order they complete. The host comes from the web settings (RUMMY_RECORDS_*);
 // the port and the paths are the service's.
 #include <string>
+#include <vector>
 
 #include "engine/node.h"
 #include "engine/routine.h"
@@ -35,6 +36,11 @@ struct PlayerData {
 
 // {"FBID":"…"}, compact.
 std::string fbIdJson(const std::string& fbId);
+
+// The lines the client logs for the body of an answer that came back (a failed request logs
+// only its error). Plain functions, so a hostile server's answers can be tried without one.
+std::vector<std::string> registrationAnswer(const std::string& body);
+std::vector<std::string> lookupAnswer(const std::string& body);
 
 namespace platform {
 struct HttpRequest;

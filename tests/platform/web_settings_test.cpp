@@ -88,6 +88,11 @@ TEST(WebAddress, ParsesOnlyWebAddresses) {
         {"http://h:65536/", false, "", 0, ""},
         {"file:///etc", false, "", 0, ""},
         {"h:80", false, "", 0, ""},
+        {"http://a:b:80/", false, "", 0, ""},  // would print back as http://a:b/
+        {"http://[::1]:8080/x", true, "[::1]", 8080, "/x"},
+        {"http://[::1]/", true, "[::1]", 80, "/"},
+        {"http://[::1/", false, "", 0, ""},
+        {"http://[::1]x/", false, "", 0, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in);

@@ -275,8 +275,8 @@ TEST_F(Catalogue, AnswersOfTheWrongShapeChangeNothing) {
     run(body(rows), body(Json::array({adRow(1)})));
     for (const std::string bad :
          {std::string("[1,2]"), std::string("{\"records\":{}}"), std::string("{\"other\":[]}"),
-          std::string("not json"),
-          std::string("{\"records\":[") + std::string(1 << 21, ' ') + "]}"}) {
+          std::string("not json"), std::string("{\"records\":[") + std::string(1 << 21, ' ') + "]}",
+          "{\"records\":" + std::string(100000, '[') + std::string(100000, ']') + "}"}) {
         SCOPED_TRACE(bad.substr(0, 20));
         rummy::Admanager::Instance->Adsenabled = true;
         const size_t seen = server.requestCount("/exec");
