@@ -56,6 +56,15 @@ std::string seconds(float s) {
 }
 }  // namespace
 
+std::optional<ScreenBox> bannerBox() {
+    const platform::AdNetwork* net = Admanager::Instance ? Admanager::Instance->network() : nullptr;
+    const auto banner = net ? net->visibleBanner() : std::nullopt;
+    if (!banner) return std::nullopt;
+    const eng::Vec3 c = bannerPlace(banner->position);
+    return ScreenBox{c.x - kBannerW / 2, c.y - kBannerH / 2, c.x + kBannerW / 2,
+                     c.y + kBannerH / 2};
+}
+
 void AdScreen::update() {
     const auto banner = net_.visibleBanner();
     if (banner && (!banner_ || bannerId_ != banner->id)) buildBanner(*banner);

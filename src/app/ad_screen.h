@@ -8,6 +8,7 @@
 // through the foreground path when the ad closes.
 //
 // Script paths: "Advertising/Banner", "Advertising/FullScreen", "Advertising/FullScreen/Close".
+#include <optional>
 #include <vector>
 
 #include "engine/components.h"
@@ -46,6 +47,12 @@ class AdScreen final : public eng::Behaviour {
     eng::Label* closeIn_ = nullptr;
     std::vector<eng::Subscription> subs_;
 };
+
+// The part of the screen the banner covers while one shows (logical units, y up).
+struct ScreenBox {
+    float left = 0, bottom = 0, right = 0, top = 0;
+};
+std::optional<ScreenBox> bannerBox();
 
 // The run's advertising: the manager and its creatives, kept across scenes.
 void addAdvertising(eng::Engine& engine);

@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/ad_screen.h"
 #include "app/autopilot.h"
 #include "app/game_settings_panel.h"
 #include "app/game_table.h"
@@ -324,6 +325,32 @@ ScoreItem* makeScoreRow(Node& content) {
 }
 
 // Shows the purse on the score board once it has been settled.
+// The stake and purse plates sit in the top-right corner, where the banner shows: while a
+// banner covers them they step down under it, so the player can still read both.
+class ClearOfBanner : public eng::Behaviour {
+  public:
+    explicit ClearOfBanner(std::vector<Node*> plates) {
+        for (Node* p : plates) plates_.push_back({p, p->localPosition()});
+    }
+
+  protected:
+    void update() override {
+        const auto box = bannerBox();
+        for (const auto& [plate, home] : plates_) {
+            const float half = plate->size().y / 2, halfW = plate->size().x / 2;
+            eng::Vec3 at = home;
+            const bool covered = box && home.x + halfW > box->left && home.x - halfW < box->right &&
+                                 home.y + half > box->bottom && home.y - half < box->top;
+            if (covered) at.y = box->bottom - kGap - half;
+            if (plate->localPosition().y != at.y) plate->setLocalPosition(at);
+        }
+    }
+
+  private:
+    static constexpr float kGap = 8;
+    std::vector<std::pair<Node*, eng::Vec3>> plates_;
+};
+
 class PurseLine : public eng::Behaviour {
   public:
     PurseLine(Label* l, Label* note, Node* board) : label_(l), note_(note), board_(board) {}
@@ -515,6 +542,7 @@ void buildGameScene(Node& root) {
     Node* purse = piece(hud, "Purse", {1196, 684, 0}, P::SeatPlate);
     piece(purse, "Coin", {-54, 0, 0}, P::Coin, 0.66f);
     board->userCoinsText = text(purse, "Coins", {16, 0, 0}, {110, 30}, "", 20, kGold, true);
+    hud->add<ClearOfBanner>(std::vector<Node*>{board->betPointsText->node().parent(), purse});
 
     // --- the discard area: over the waste pile, so a card let go there lands on it
     Node* discard = node(game, "DiscardArea", kWastePos, {150, 190});
