@@ -215,6 +215,50 @@ SpritePtr wheel(int d, int sectors, Color a, Color b, Color line) {
                   });
 }
 
+SpritePtr chartLine(int w, int h, const std::vector<eng::Vec2>& points, float thickness, Color line,
+                    Color fillTop, Color fillBottom) {
+    Canvas c(std::max(1, w * kScale), std::max(1, h * kScale));
+    if (points.size() < 2) return c.sprite("chart");
+    // In canvas pixels, rows from the top.
+    std::vector<eng::Vec2> p;
+    for (const eng::Vec2 q : points) p.push_back({q.x * kScale, (h - q.y) * kScale});
+    const float r = thickness * kScale / 2;
+    // Column by column: the fill under the line, then the segments near the column, whose
+    // x spans are ordered, so only a few are looked at.
+    size_t first = 0;
+    for (int x = 0; x < c.w; ++x) {
+        const float fx = x + 0.5f;
+        while (first + 2 < p.size() && p[first + 1].x < fx - r) ++first;
+        if (fx >= p.front().x && fx <= p.back().x) {
+            size_t i = first;
+            while (i + 2 < p.size() && p[i + 1].x < fx) ++i;
+            const float span = p[i + 1].x - p[i].x;
+            const float t = span > 0 ? (fx - p[i].x) / span : 0;
+            const float top = p[i].y + (p[i + 1].y - p[i].y) * t;
+            for (int y = std::max(0, static_cast<int>(top) - 1); y < c.h; ++y) {
+                const float cover = std::clamp(y + 0.5f - top + 0.5f, 0.f, 1.f);
+                c.blend(x, y, mix(fillTop, fillBottom, (y + 0.5f) / c.h), cover);
+            }
+        }
+        // The line once over the fill: the nearest of the segments close to the column.
+        float lo = c.h, hi = 0;
+        size_t last = first;
+        for (; last + 1 < p.size() && p[last].x <= fx + r; ++last) {
+            lo = std::min({lo, p[last].y - r - 1, p[last + 1].y - r - 1});
+            hi = std::max({hi, p[last].y + r + 1, p[last + 1].y + r + 1});
+        }
+        for (int y = std::max(0, static_cast<int>(lo)); y < std::min(c.h, static_cast<int>(hi) + 1);
+             ++y) {
+            float d = r + 1;
+            for (size_t i = first; i < last; ++i)
+                d = std::min(d, sdSegment(fx, y + 0.5f, p[i].x, p[i].y, p[i + 1].x, p[i + 1].y, r));
+            const float cover = std::clamp(0.5f - d, 0.f, 1.f);
+            if (cover > 0) c.blend(x, y, line, cover);
+        }
+    }
+    return c.sprite("chart");
+}
+
 SpritePtr glow(int d, float thickness, Color col) {
     return cached("glow" + std::to_string(d) + "/" + numberKey(thickness) + colourKey(col), [&] {
         Canvas c(d * kScale, d * kScale);

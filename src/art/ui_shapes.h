@@ -4,6 +4,7 @@
 // size and kept for the run, so scenes can ask for them freely. Pictures are drawn at twice the
 // logical size so they stay smooth when the window is larger than 1280 x 720.
 #include <string>
+#include <vector>
 
 #include "engine/math.h"
 #include "engine/render_list.h"
@@ -28,6 +29,12 @@ eng::SpritePtr ring(int diameter, float thickness, eng::Color c);
 eng::SpritePtr wheel(int diameter, int sectors, eng::Color a, eng::Color b, eng::Color line);
 // A soft glow: a ring fading outwards, for turn markers.
 eng::SpritePtr glow(int diameter, float thickness, eng::Color c);
+
+// A chart's line through `points` (logical pixels from the bottom left, x rising) with a fill
+// under it fading from `fillTop` at the top of the picture to `fillBottom` at its foot. Drawn
+// afresh for every call: it shows the player's own figures, so it is not kept.
+eng::SpritePtr chartLine(int w, int h, const std::vector<eng::Vec2>& points, float thickness,
+                         eng::Color line, eng::Color fillTop, eng::Color fillBottom);
 
 enum class Icon { SoundOn, SoundOff, Info, Check, Cross };
 // A white icon on a transparent ground, `size` logical pixels square.
