@@ -64,7 +64,7 @@ MoreAppsData* makeEntry(Node* list, Keep* keep) {
     entry->appName = name;
 
     eng::Button* install =
-        ui::button(plate, "Install", {0, -84, 0}, P::ButtonGreen, "more.install", 15, {130, 36});
+        ui::button(plate, "Install", {0, -84, 0}, P::ButtonGreen, "more.install", 17, {132, 40});
     onClick(install, keep, [entry] { entry->OnClickDetails(); });
     return entry;
 }
@@ -110,8 +110,8 @@ MoreGames* buildMoreGamesPopup(Node* parent, Keep* keep, const std::string& name
     // The panel first: the popup grows its first child from nothing.
     Node* panel = ui::piece(root, "Panel", kCentre, P::ScoreBoardPanel, kPanelSize, true);
     ui::keyedText(panel, "Title", {0, 209, 0}, {620, 44}, "menu.exit_title", 28, ui::kCream, true);
-    ui::keyedText(panel, "Heading", {0, 146, 0}, {700, 36}, "more.heading", 24, ui::kGold, true);
     Node* list = node(panel, "List", {0, -8, 0});
+    ui::keyedText(list, "Heading", {0, 154, 0}, {700, 36}, "more.heading", 24, ui::kGold, true);
     Node* content = node(list, "Content", {0, 0, 0});
     auto* row = content->add<ui::PagedRow>();
     row->perPage = kPerPage;
@@ -127,8 +127,9 @@ MoreGames* buildMoreGamesPopup(Node* parent, Keep* keep, const std::string& name
     next->node().setActive(false);
 
     eng::Label* empty =
-        ui::keyedText(panel, "Empty", {0, -8, 0}, {640, 60}, "more.empty", 22, ui::kSoft);
+        ui::keyedText(panel, "Empty", {0, 20, 0}, {620, 90}, "menu.exit_message", 24, ui::kCream);
     empty->wrap = true;
+    ui::piece(&empty->node(), "Sign", {0, 92, 0}, P::RateStar, 0.8f);
     empty->node().setActive(false);
 
     onClick(ui::button(panel, "Exit", {-110, -180, 0}, P::ButtonRed, "menu.exit", 24, {180, 58}),

@@ -3,10 +3,10 @@
 // (icon, name, install button; a placeholder until the icon is there), the exit and stay
 // buttons, and the waiting indicator shown while the list is made. Objects scripts use, under
 // the popup's object:
-//   Panel/Title, Panel/Heading, Panel/Exit, Panel/Stay
+//   Panel/Title, Panel/Exit, Panel/Stay, Panel/List/Heading
 //   Panel/List/Content/App<i>[/Install]     i = 0, 1, … in catalogue order
 //   Panel/List/Previous, Panel/List/Next    the paging arrows
-//   Panel/Empty, Loader
+//   Panel/Empty (the thank-you line, when there is nothing to list), Loader
 #include <functional>
 #include <string>
 

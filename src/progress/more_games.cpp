@@ -138,7 +138,10 @@ void MoreGames::NewSettingUp() {
         entry->SetupApp(static_cast<int>(number), app.App_Name, app.Package_Name, icon);
         ++number;
     }
-    if (emptyText) emptyText->setActive(list->childCount() == 0);
+    const bool empty = list->childCount() == 0;
+    if (emptyText) emptyText->setActive(empty);
+    if (eng::Node* shown = isGamePortrait ? portraitPanel : landscapePanel)
+        shown->setActive(!empty);
 }
 
 void MoreGames::PopupOn(eng::Node* p, bool on) {

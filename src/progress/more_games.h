@@ -59,7 +59,7 @@ class MoreGames : public eng::Behaviour {
     std::function<MoreAppsData*(eng::Node* list)> entryTemplate;
     eng::Node* Loader = nullptr;
     ui::PagedRow* scrollRect = nullptr;
-    // Shown when there is no entry to list.
+    // Shown instead of the list's panel when there is no entry to list.
     eng::Node* emptyText = nullptr;
     MoreGamesDataManager* moreGamesDataManager = nullptr;
     bool IsCall = false;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../support/local_server.h"
@@ -22,6 +23,7 @@
 #include "platform/web_settings.h"
 #include "progress/menu_behavior.h"
 #include "progress/menu_ports.h"
+#include "services/admanager.h"
 #include "services/more_games_data.h"
 #include "store/storage_handler.h"
 #include "store/user_prefs.h"
@@ -226,6 +228,21 @@ TEST_F(MoreGamesPopup, WithoutThisRunsCatalogueTheSavedListShowsWithCachedIcons)
     EXPECT_EQ(server.requests().size(), requests) << "the popup downloads nothing";
 }
 
+// A saved list of this app alone: the popup thanks the player instead of an empty row.
+TEST_F(MoreGamesPopup, NothingToListShowsTheThankYouLine) {
+    StorageUtilities::StorageHandler().SaveData(
+        nlohmann::json::array({{{"App Name", "Rummy 13"},
+                                {"Package Name", MoreGamesDataManager::ownPackage()},
+                                {"Image", server.url("/icons/rummy.png")}}}),
+        MoreGamesDataManager::kSavedFile);
+    openMenu();
+    tap("MainMenu/Top/Exit");
+    run(1);
+    EXPECT_TRUE(listed().empty());
+    EXPECT_TRUE(shown(std::string(kPopup) + "/Panel/Empty"));
+    EXPECT_FALSE(shown(std::string(kPopup) + "/Panel/List"));
+}
+
 TEST_F(MoreGamesPopup, WithNoCatalogueAtAllTheExitQuitsAtOnce) {
     endpoint = std::make_unique<testsupport::ScopedEnv>("RUMMY_CATALOGUE_URL", nullptr);
     platform::WebSettings::reload();
@@ -238,6 +255,21 @@ TEST_F(MoreGamesPopup, WithNoCatalogueAtAllTheExitQuitsAtOnce) {
     EXPECT_EQ(quits, 1);
     EXPECT_FALSE(shown(kPopup));
     EXPECT_TRUE(server.requests().empty());
+}
+
+// The server's two catalogue modes differ only in the ad settings' switch.
+TEST_F(MoreGamesPopup, TheServersAdSettingsSwitchAdvertisingOnOrOff) {
+    const bool before = Admanager::Instance->Adsenabled;
+    for (const auto& [mode, on] : {std::pair{"catalogue-ads", true}, {"catalogue", false}}) {
+        SCOPED_TRACE(mode);
+        ASSERT_TRUE(rummy::testing::applyMode(server, mode));
+        Admanager::Instance->Adsenabled = !on;
+        MoreGamesDataManager* m = fetchCatalogue();
+        EXPECT_TRUE(stepUntil([on = on] { return Admanager::Instance->Adsenabled == on; }, 2));
+        engine.destroy(&m->node());
+        engine.step(kDt);
+    }
+    Admanager::Instance->Adsenabled = before;
 }
 
 // Closing a popup only hides its panel, unless the popup's own object is named "API-1": then

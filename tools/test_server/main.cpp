@@ -4,8 +4,11 @@
 //   rummy-test-server [--port N] [--mode NAME]... [--reply PATH STATUS BODY]...
 //                     [--stall PATH]... [--redirect PATH LOCATION]...
 //
-// Prints "listening on http://127.0.0.1:PORT" once it accepts connections, and runs until it
-// reads end of input or is killed.
+// Prints "listening on http://127.0.0.1:PORT" once it accepts connections, and runs until it is
+// interrupted or killed, or, when its input is a pipe, until the pipe is closed. (Only a pipe:
+// started with '&' its input is /dev/null, or a terminal it may not read from.)
+#include <sys/stat.h>
+
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -56,14 +59,28 @@ int main(int argc, char** argv) {
             return usage();
         }
     }
+    // Blocked before the server's threads start, so they inherit it and only sigwait takes them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigaddset(&stopSignals, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
     if (server.start(port) < 0) {
         std::fprintf(stderr, "rummy-test-server: cannot listen on 127.0.0.1:%d\n", port);
         return 1;
     }
     std::printf("listening on %s\n", server.url("").c_str());
     std::fflush(stdout);
-    std::string line;
-    while (std::getline(std::cin, line)) {
+    struct stat in {};
+    if (fstat(0, &in) == 0 && S_ISFIFO(in.st_mode)) {
+        pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
+        std::string line;
+        while (std::getline(std::cin, line)) {
+        }
+    } else {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
     }
     server.stop();
     return 0;
