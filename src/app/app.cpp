@@ -127,7 +127,8 @@ int runApp(const Options& o) {
     };
     // The advertising manager lives for the whole run, whichever scene the run opens on.
     Admanager::keepLog = o.verbose;
-    addAdvertising(engine);
+    // A run that only plays a recorded game back shows no advertisement at all.
+    if (o.replay.empty()) addAdvertising(engine);
     engine.loadSceneNow(first);
 
     script.setHooks(

@@ -6,10 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 
 #include "../support/run_command.h"
+#include "../support/scratch.h"
+#include "engine/prefs.h"
 
 namespace fs = std::filesystem;
 
@@ -237,4 +240,64 @@ TEST(GameLog, ThePlayersTurnsDatePurseAndStreamsReadBack) {
         EXPECT_FALSE(rummy::parseGameLog(t, error)) << c.to;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.to << ": " << error;
     }
+}
+
+// A game played on the table leaves its log in the data folder; rummy-tool replays it to the
+// same chips, and `rummy --replay` plays it back on screen leaving the store and the logs as they
+// were. A damaged log is one line and status 2 before the data folder is touched.
+TEST(GameLog, AGamePlayedOnTheTableReplaysHeadlessAndOnScreen) {
+    const fs::path dir = testsupport::scratchDir();
+    const fs::path data = dir / "data";
+    const auto rummy = [&](const std::string& script, const std::string& args,
+                           std::vector<fs::path>* shots = nullptr) {
+        const fs::path file = dir / script;
+        std::ofstream(file) << testsupport::scriptWithShotsIn(script, dir, shots);
+        return testsupport::runCommand(std::string(RUMMY_BINARY_DIR) + "/rummy --headless " + args +
+                                       " --data-dir " + data.string() + " --script " +
+                                       file.string());
+    };
+    auto r = rummy("game_logged.txt", "--scene Game --autopilot --seed 6 --players 2");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::vector<fs::path> logs;
+    for (const auto& e : fs::directory_iterator(data / "games")) logs.push_back(e.path());
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string text = readAll(logs[0]);
+    std::string error;
+    const auto g = rummy::parseGameLog(text, error);
+    ASSERT_TRUE(g) << error;
+    EXPECT_EQ(g->streams.size(), 16u);
+    EXPECT_FALSE(g->human.empty());
+    EXPECT_EQ(g->purseBefore, 10000);
+
+    const auto replay = testsupport::runTool("replay " + logs[0].string());
+    ASSERT_EQ(replay.status, 0) << replay.out;
+    EXPECT_EQ(nlohmann::json::parse(replay.out)["chips"], nlohmann::json(g->chips));
+
+    const auto stored = [&] {
+        eng::Prefs p((data / "prefs.sqlite").string());
+        std::vector<std::optional<std::string>> v;
+        for (const char* key : {"coin", "games_played", "games_won", "welcome", "won250"})
+            v.push_back(p.getAsText(key));
+        return v;
+    };
+    const auto before = stored();
+    EXPECT_EQ(before[1], "1");
+    std::vector<fs::path> shots;
+    r = rummy("replay.txt", "--speed 3 --replay " + logs[0].string(), &shots);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(data / "games"), fs::directory_iterator()), 1);
+    EXPECT_EQ(readAll(logs[0]), text);
+    ASSERT_EQ(shots.size(), 2u);
+    for (const auto& s : shots) EXPECT_GT(fs::file_size(s), 100000u) << s;
+
+    const fs::path bad = dir / "bad.log";
+    writeAll(bad, text.substr(0, text.size() / 2));
+    const fs::path fresh = dir / "fresh";
+    const auto refused =
+        testsupport::runCommand(std::string(RUMMY_BINARY_DIR) + "/rummy --headless --replay " +
+                                bad.string() + " --data-dir " + fresh.string());
+    EXPECT_EQ(refused.status, 2) << refused.out;
+    EXPECT_EQ(std::count(refused.out.begin(), refused.out.end(), '\n'), 1) << refused.out;
+    EXPECT_FALSE(fs::exists(fresh));
 }
