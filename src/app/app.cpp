@@ -6,6 +6,7 @@
 #include "app/ad_screen.h"
 #include "app/autopilot.h"
 #include "app/prepared_deal.h"
+#include "app/replay.h"
 #include "app/scenes.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -83,8 +84,21 @@ int runApp(const Options& o) {
         BoardManager::preparedDeck = std::move(*deck);
     }
 
+    // A log to play back is read before anything touches the disk: a bad one changes nothing.
+    if (!o.replay.empty()) {
+        std::string error;
+        std::optional<GameLog> log = readGameLogFile(o.replay, error);
+        if (!log) {
+            std::fprintf(stderr, "rummy: --replay %s: %s\n", eng::oneLine(o.replay).c_str(),
+                         eng::oneLine(error).c_str());
+            return 2;
+        }
+        setPlayback(std::move(*log), true);
+    }
+
     // Options that set the table up open it directly, skipping the menu.
-    const bool atTable = o.players || o.stake || o.autopilot || !o.hand.empty();
+    const bool atTable =
+        o.players || o.stake || o.autopilot || !o.hand.empty() || !o.replay.empty();
     const std::string first = !o.scene.empty() ? o.scene : atTable ? "Game" : firstScene();
     {
         eng::Engine names;  // only asked for the scenes' names: checked before the disk
@@ -154,7 +168,8 @@ int runApp(const Options& o) {
     for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
         if (period > 0) {
             const double now = eng::sdl::counter() / freq;
-            if (nextFrame > now) eng::sdl::delayMs(static_cast<std::uint32_t>((nextFrame - now) * 1000));
+            if (nextFrame > now)
+                eng::sdl::delayMs(static_cast<std::uint32_t>((nextFrame - now) * 1000));
             // A frame late by more than one period starts the beat again instead of racing.
             nextFrame = std::max(nextFrame + period, eng::sdl::counter() / freq);
         }

@@ -94,9 +94,7 @@ void Autopilot::mirror(User& user, BotHand& shadow) {
     }
 }
 
-namespace {
-// Something for the player to do: show the hand after another's declaration, draw, or discard.
-bool actionable() {
+bool playerMayAct() {
     const User* u = User::instance;
     const BoardManager* b = BoardManager::instance;
     if (!u || !b || u->declared) return false;
@@ -105,22 +103,20 @@ bool actionable() {
     return u->canDrawCard || u->canDiscardCard;
 }
 
-// Nothing is moving: the dealt hand revealed and sorted, the joker turned, no card flying.
-bool settled() {
+bool handSettled() {
     const User* u = User::instance;
     const Dealer* d = Dealer::instance;
     const bool jokerTurned = !d || !d->joker || d->joker->node().activeSelf();
     return u && !u->busy() && !u->revealing() && u->looseCards().empty() && jokerTurned;
 }
-}  // namespace
 
 Routine Autopilot::play() {
     // Each pass looks at the table afresh, so a step that came to nothing is decided again.
     for (;;) {
-        const auto ready = [] { return actionable() && settled(); };
+        const auto ready = [] { return playerMayAct() && handSettled(); };
         co_await eng::until(ready);
         co_await eng::seconds(thinkSeconds);
-        if (!actionable() || !settled()) continue;
+        if (!playerMayAct() || !handSettled()) continue;
         User& user = *User::instance;
 
         // Another player declared: the best arrangement of these cards, then the show.
@@ -181,7 +177,7 @@ Routine Autopilot::play() {
         }
         after.reset();
         co_await eng::seconds(thinkSeconds);
-        if (!actionable() || !User::instance->canDiscardCard) continue;
+        if (!playerMayAct() || !User::instance->canDiscardCard) continue;
         User& u = *User::instance;
         Card* card = u.cardOf(discard);
         if (!card) card = u.drawnCard();

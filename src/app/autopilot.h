@@ -17,6 +17,11 @@ class Card;
 class CardValue;
 class User;
 
+// Something for the player to do: show the hand after another's declaration, draw, or discard.
+bool playerMayAct();
+// Nothing is moving: the dealt hand revealed and sorted, the joker turned, no card flying.
+bool handSettled();
+
 class Autopilot final : public eng::Behaviour {
   public:
     // Set by --autopilot before the game scene is built.

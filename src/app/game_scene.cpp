@@ -11,8 +11,10 @@
 
 #include "app/ad_screen.h"
 #include "app/autopilot.h"
+#include "app/game_recorder.h"
 #include "app/game_settings_panel.h"
 #include "app/game_table.h"
+#include "app/replay.h"
 #include "app/shell.h"
 #include "art/card_art.h"
 #include "art/card_sprites.h"
@@ -21,6 +23,7 @@
 #include "bots/bot.h"
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "engine/random.h"
 #include "progress/media_selector.h"
 #include "progress/menu_ports.h"
 #include "rules/match_rules.h"
@@ -360,8 +363,13 @@ class PurseLine : public eng::Behaviour {
         if (!board_ || !board_->activeSelf() || done_) return;
         done_ = true;
         const ScoreBoard* sb = ScoreBoard::instance;
+        // A game played back whose log has no purse shows none.
+        if (sb && sb->purseAfter() < 0) {
+            label_->setText("");
+            return;
+        }
         const long long change = sb ? sb->purseChange() : 0;
-        std::string s = GetStringFromCoin(UserPrefs::Coins);
+        std::string s = GetStringFromCoin(sb ? sb->purseAfter() : UserPrefs::Coins.get());
         if (change > 0) s += "   (+" + std::to_string(change) + ")";
         if (change < 0) s += "   (" + std::to_string(change) + ")";
         label_->setText(s);
@@ -465,8 +473,14 @@ class NoCoinsText : public eng::Behaviour {
 }  // namespace
 
 void buildGameScene(Node& root) {
-    Bot::level = eng::Prefs::global().getInt(PrefKeys::OpponentLevel) == 1 ? Bot::Level::Strong
-                                                                           : Bot::Level::Standard;
+    // A game played back sets the table and every random stream as they were; either way the
+    // streams are taken now, before anything of the scene draws from them, for the game's log.
+    std::optional<GameLog> playback = takePlayback();
+    const std::vector<std::uint64_t> streams = eng::Random::states();
+    Bot::level = (playback ? playback->level == 1
+                           : eng::Prefs::global().getInt(PrefKeys::OpponentLevel) == 1)
+                     ? Bot::Level::Strong
+                     : Bot::Level::Standard;
     addSceneController(root);
     Node* game = root.addChild("Game");
     game->addChild("Localization")->add<LocalizationManager>();
@@ -510,6 +524,8 @@ void buildGameScene(Node& root) {
 
     // --- the managers of the match
     auto* board = managers->addChild("BoardManager")->add<BoardManager>();
+    board->playback = playback.has_value();
+    if (playback && playback->purseBefore > 0) board->playbackPurse = playback->purseBefore;
     auto* gameTable = managers->addChild("GameTable")->add<GameTable>();
     auto* names = managers->addChild("RandomPlayerManager")->add<RandomPlayerManager>();
     names->avatarCount = avatarCount();
@@ -686,7 +702,15 @@ void buildGameScene(Node& root) {
     // The settings panel and its quit confirmation, over everything of the table.
     buildGameSettingsPanel(*game);
 
-    if (Autopilot::enabled) managers->addChild("Autopilot")->add<Autopilot>();
+    // The log of the game, written at settlement; a replay keeps one only to compare.
+    auto* recorder = managers->addChild("GameRecorder")->add<GameRecorder>();
+    recorder->streams = streams;
+    if (playback)
+        addPlaybackParts(*game, std::move(*playback));
+    else
+        recorder->saveDir = gameLogDir();
+
+    if (Autopilot::enabled && !board->playback) managers->addChild("Autopilot")->add<Autopilot>();
 }
 
 }  // namespace rummy

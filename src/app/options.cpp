@@ -1,10 +1,10 @@
 #include "app/options.h"
 
-#include "rules/notation.h"
-
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+
+#include "rules/notation.h"
 
 namespace rummy {
 
@@ -25,6 +25,8 @@ const char* usageText() {
            "  --autopilot       the player's seat plays itself\n"
            "  --verbose         print the game's diagnostic log lines (standard error)\n"
            "  --hand \"CARDS\"    deal the player these 13 cards (then its first draw, the joker)\n"
+           "  --replay FILE     play a recorded game (a game log) back on the table; it pays\n"
+           "                    and counts nothing\n"
            "  --help            this text\n";
 }
 
@@ -116,10 +118,13 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             const std::string* v = value(i, a);
             if (!v) return std::nullopt;
             o.hand = *v;
-        } else if (a == "--data-dir" || a == "--scene" || a == "--script") {
+        } else if (a == "--data-dir" || a == "--scene" || a == "--script" || a == "--replay") {
             const std::string* v = value(i, a);
             if (!v) return std::nullopt;
-            (a == "--data-dir" ? o.dataDir : a == "--scene" ? o.scene : o.script) = *v;
+            (a == "--data-dir" ? o.dataDir
+             : a == "--scene"  ? o.scene
+             : a == "--script" ? o.script
+                               : o.replay) = *v;
         } else {
             error = "unknown option '" + a + "'";
             return std::nullopt;

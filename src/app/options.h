@@ -33,6 +33,8 @@ struct Options {
     // The player's dealt cards for the first game, then optionally its first stock card and
     // the joker (scripted checks): "2C 3C 4C ...".
     std::string hand;
+    // A game log to play back on the table instead of the menu.
+    std::string replay;
 };
 
 // Parses argv; on a bad option returns nothing and sets `error` to one line naming it.

@@ -5,8 +5,10 @@
 #include <numeric>
 
 #include "app/autopilot.h"
+#include "app/game_recorder.h"
 #include "app/game_scene.h"
 #include "app/game_table.h"
+#include "app/replay_pilot.h"
 #include "bots/bot.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -69,9 +71,11 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
     Restore restore;
     Seats::noOfPlayer = std::clamp(o.players, 2, 4);
     BoardManager::betPoints = o.stake;
-    Autopilot::enabled = true;
+    // A replayed player's seat plays from its log; otherwise the autopilot sits there.
+    Autopilot::enabled = !o.replay || o.replay->human.empty();
     eng::Log::setEnabled(false);
     eng::Random::seed(seed);
+    if (o.replay && !o.replay->streams.empty()) eng::Random::setStates(o.replay->streams);
 
     // The purse of this game; the first-launch values are taken as written already.
     eng::Prefs::global().setInt(PrefKeys::isFirstGameLaunch, 1);
@@ -92,66 +96,36 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
         if (r.faults.size() < 20) r.faults.push_back(std::move(line));
     };
     bool stopped = false;
-    GameLog& log = r.log;
-    log.seed = seed;
-    log.players = Seats::noOfPlayer;
-    log.stake = o.stake;
-    log.level = o.level;
-    // The seat to move next and the stock as the last turn left it (the recorder's view).
-    int mover = 0, stockBefore = 0;
-    auto recordDeal = [&] {
-        const TableSnapshot t = snapshotTable();
-        if (t.joker) log.joker = cardText(*t.joker);
-        for (const CardValue& cv : t.stock) log.deck.push_back(cardText(cv));
-        for (const CardValue& cv : t.waste) log.waste.push_back(cardText(cv));
-        mover = board->currentTurn;
-        stockBefore = static_cast<int>(t.stock.size());
-    };
-    {
-        board->onTurnEnded = [&, board] {
-            GameLogMove m;
-            m.turn = board->turnsPlayed();
-            m.seat = mover;
-            const int stock = Dealer::instance ? Dealer::instance->deck.getDeckCount() : 0;
-            // An empty stock was refilled from the waste after the last turn: the draw is read
-            // from the waste instead, which a stock draw leaves one card longer.
-            m.pile = stock == stockBefore - 1 || (stockBefore == 0 && stock > 0) ? 'S' : 'W';
-            if (Waste::instance && !Waste::instance->wastePile.empty())
-                m.discard = cardText(*Waste::instance->wastePile.back());
-            log.moves.push_back(std::move(m));
-            if (board->isDecalred && !log.declarer) {
-                log.declarer = board->winner;
-                log.declareTurn = board->turnsPlayed();
-            }
-            mover = board->currentTurn;
-            stockBefore = stock;
-            if (o.afterTurn) o.afterTurn(*board);
-            if (o.stopAtTurn > 0 && !stopped && board->turnsPlayed() == o.stopAtTurn) {
-                r.state = tableStateText(snapshotTable());
-                stopped = true;
-            }
-            if (!o.check || board->isDecalred) return;  // the declarer may still hold its 14th card
-            const TableCount c = countTable(*board);
-            const std::string at = "turn " + std::to_string(board->turnsPlayed()) + ": ";
-            if (c.total() != kCardsInPlay)
-                fault(at + "cards on the table " + std::to_string(c.total()) + ", not 108");
-            for (size_t k = 0; k < c.hands.size(); ++k)
-                if (c.hands[k] != 13)
-                    fault(at + "seat " + std::to_string(k + 1) + " holds " +
-                          std::to_string(c.hands[k]) + " cards");
-        };
+    GameRecorder* recorder = engine.sceneRoot().getInChildren<GameRecorder>(true);
+    if (recorder) {
+        recorder->saveDir = o.logDir;
+        // A simulated game is replayed from its seed alone.
+        if (!o.replay || o.replay->streams.empty()) recorder->streams.clear();
     }
+    ReplayPilot* pilot = nullptr;
+    if (o.replay && !o.replay->human.empty())
+        pilot = engine.sceneRoot().addChild("ReplayPilot")->add<ReplayPilot>(*o.replay);
+    const eng::Subscription checks = board->onTurnEnded.subscribe([&, board] {
+        if (o.afterTurn) o.afterTurn(*board);
+        if (o.stopAtTurn > 0 && !stopped && board->turnsPlayed() == o.stopAtTurn) {
+            r.state = tableStateText(snapshotTable());
+            stopped = true;
+        }
+        if (!o.check || board->isDecalred) return;  // the declarer may still hold its 14th card
+        const TableCount c = countTable(*board);
+        const std::string at = "turn " + std::to_string(board->turnsPlayed()) + ": ";
+        if (c.total() != kCardsInPlay)
+            fault(at + "cards on the table " + std::to_string(c.total()) + ", not 108");
+        for (size_t k = 0; k < c.hands.size(); ++k)
+            if (c.hands[k] != 13)
+                fault(at + "seat " + std::to_string(k + 1) + " holds " +
+                      std::to_string(c.hands[k]) + " cards");
+    });
 
     // A step bound well past any finished game, in case a game stops moving at all.
     const long long maxSteps = static_cast<long long>(o.maxTurns + 20) * 200;
-    bool dealt = false;
     for (long long step = 0; step < maxSteps; ++step) {
         engine.step(o.dt);
-        if (!dealt && Dealer::instance && Dealer::instance->tableOpened() &&
-            board->turnsPlayed() == 0) {
-            recordDeal();
-            dealt = true;
-        }
         if (o.stopAtTurn == 0 && Dealer::instance && Dealer::instance->tableOpened()) {
             const User* u = board->user();
             if (u && !u->revealing()) {
@@ -173,13 +147,8 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
     }
     if (ScoreBoard::instance) r.chips = ScoreBoard::instance->chips;
     r.purseAfter = UserPrefs::Coins;
-    log.humanSeat = r.humanSeat;
-    log.date = static_cast<std::int64_t>(eng::WallClock::unixTime());
-    log.purseBefore = r.purseBefore;
-    log.purseAfter = r.purseAfter;
-    log.points = r.points;
-    log.chips = r.chips;
-    if (!o.logDir.empty() && r.finished) saveGameLog(o.logDir, log);
+    if (recorder) r.log = recorder->log();
+    if (pilot) r.parted = pilot->parted();
     if (o.check && r.finished) {
         if (std::accumulate(r.chips.begin(), r.chips.end(), 0LL) != 0)
             fault("the chips of the game do not sum to zero");

@@ -34,8 +34,11 @@ struct GameResult {
     std::vector<std::string> faults;
     // The table's state dump where the game was stopped (SimulationOptions::stopAtTurn).
     std::string state;
-    // The game's log: its seed, the deal, every turn and the result.
+    // The game's log: its seed, the deal, every turn and the result (complete when finished).
     GameLog log;
+    // A replay's first recorded move of the player that the table did not allow; empty when
+    // every one was made.
+    std::string parted;
 };
 
 struct SimulationOptions {
@@ -57,8 +60,12 @@ struct SimulationOptions {
     // Called as each turn ends, before the next one starts (tests that look at or change the
     // table between turns).
     std::function<void(BoardManager&)> afterTurn;
-    // Where each game's log is kept (the newest 50); empty keeps none.
+    // Where each finished game's log is kept (the newest 50); empty keeps none.
     std::string logDir;
+    // A recorded game to play again: its streams (when it has them) are set after the seed, and
+    // its player's turns (when it has them) are played by the ReplayPilot instead of the
+    // autopilot.
+    const GameLog* replay = nullptr;
 };
 
 struct SimulationSummary {

@@ -16,6 +16,13 @@ std::int64_t leavingCost(int points, bool declared, int betPoints) {
     return static_cast<std::int64_t>(points) * betPoints;
 }
 
+namespace {
+// A recorded game played back costs nothing to leave and shows no advertisement.
+bool playingBack() {
+    return BoardManager::instance && BoardManager::instance->playback;
+}
+}  // namespace
+
 std::string quitConfirmationText(std::int64_t cost) {
     if (cost <= 0) return GameSettings::kAreYouSure;
     return "If You Leave Now You Will Lost Your <color=red>" + std::to_string(cost) +
@@ -36,7 +43,7 @@ void GameSettings::start() {
     if (Overlay) Overlay->setActive(false);
     if (exit) exit->setActive(false);
     Admanager& ads = *Admanager::Instance;
-    if (ads.Adsenabled) {
+    if (ads.Adsenabled && !playingBack()) {
         ads.bannerpos = Admanager::AdPosition::TopRight;
         ads.bannersize = Admanager::AdSize::Banner;
         ads.RequestBanner();
@@ -52,6 +59,7 @@ void GameSettings::Toggle() {
     place(slideIn, true);
     if (settinButtonImage) settinButtonImage->sprite = slideIn ? slideInImg : slideOutImg;
     if (Overlay) Overlay->setActive(slideIn);
+    if (playingBack()) return;
     Admanager& ads = *Admanager::Instance;
     if (slideIn)
         ads.HideBanner();
@@ -66,10 +74,12 @@ void GameSettings::ShowExit() {
 
 void GameSettings::OnExitClick() {
     const User* user = User::instance;
-    cost_ = user ? leavingCost(user->points, user->declared, BoardManager::betPoints) : 0;
+    cost_ = user && !playingBack()
+                ? leavingCost(user->points, user->declared, BoardManager::betPoints)
+                : 0;
     if (warningText) warningText->setText(quitConfirmationText(cost_));
     eng::Time::setTimeScale(0);
-    Admanager::Instance->HideBanner();
+    if (!playingBack()) Admanager::Instance->HideBanner();
 }
 
 void GameSettings::DoConfirmQuitYes() {
@@ -77,10 +87,13 @@ void GameSettings::DoConfirmQuitYes() {
     if (leaving_) return;  // a second tap while the overlay comes up pays nothing more
     leaving_ = true;
     if (cost_ > 0) UserPrefs::Coins = UserPrefs::Coins - cost_;  // the purse stops at 0
+    const bool free = playingBack();
     SceneController::Load(SceneController::MAINMENU);
     Admanager& ads = *Admanager::Instance;
-    ads.DestroyBanner();
-    if (ads.Adsenabled) ads.ShowInterstitial(nullptr);
+    if (!free) {
+        ads.DestroyBanner();
+        if (ads.Adsenabled) ads.ShowInterstitial(nullptr);
+    }
     if (quitAfterLeaving_) eng::Engine::current().requestQuit();
 }
 
@@ -88,7 +101,7 @@ void GameSettings::DoConfirmQuitNo() {
     eng::Time::setTimeScale(1);
     quitAfterLeaving_ = false;
     if (exit) exit->setActive(false);
-    if (Admanager::Instance->Adsenabled) Admanager::Instance->ShowBanner();
+    if (Admanager::Instance->Adsenabled && !playingBack()) Admanager::Instance->ShowBanner();
 }
 
 bool GameSettings::OnWindowClose() {

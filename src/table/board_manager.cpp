@@ -30,7 +30,7 @@ void BoardManager::start() {
     if (warningPopup) warningPopup->setActive(false);
     // The game's banner, at the top right.
     Admanager& ads = *Admanager::Instance;
-    if (ads.Adsenabled) {
+    if (ads.Adsenabled && !playback) {
         ads.bannerpos = Admanager::AdPosition::TopRight;
         ads.bannersize = Admanager::AdSize::Banner;
         ads.RequestBanner();
@@ -47,7 +47,7 @@ void BoardManager::onDisable() {
 
 void BoardManager::onDestroy() {
     dealtSub_.reset();
-    Admanager::Instance->DestroyBanner();
+    if (!playback) Admanager::Instance->DestroyBanner();
     eng::SingleInstance<BoardManager>::release(this);
 }
 
@@ -85,7 +85,7 @@ Routine BoardManager::StartGame() {
         }
         co_await turn;
         ++turns_;
-        if (onTurnEnded) onTurnEnded();
+        onTurnEnded.raise();
         if (Dealer* d = Dealer::instance)
             if (!d->deck.hasCardValues()) d->restoreStockCards();
     }
@@ -104,6 +104,11 @@ Routine BoardManager::StartGame() {
     co_await eng::until(humanShown);
     co_await eng::realtimeSeconds(kScoreBoardSeconds);
     if (ScoreBoard::instance) ScoreBoard::instance->ShowScoreBoard();
+    if (playback) {
+        onGameSettled.raise();
+        gameOver_ = true;
+        co_return;
+    }
     Admanager& ads = *Admanager::Instance;
     ads.HideBanner();
     if (ads.Adsenabled) ads.ShowInterstitial(nullptr);
@@ -114,6 +119,7 @@ Routine BoardManager::StartGame() {
         rateUsAfterGame(UserPrefs::GamesPlayed, UserPrefs::RateUs, internet);
     if (rate.show && rateUsPopup) rateUsPopup->setActive(true);
     if (rate.rateUs != UserPrefs::RateUs) UserPrefs::RateUs = rate.rateUs;
+    onGameSettled.raise();
     gameOver_ = true;
 }
 

@@ -73,8 +73,17 @@ class BoardManager : public eng::Behaviour {
     bool gameOver() const { return gameOver_; }
     // Turns played so far (each TurnHandler that ended).
     int turnsPlayed() const { return turns_; }
-    // Called after each turn, before the stock is refilled (the soak's invariants).
-    std::function<void()> onTurnEnded;
+    // Raised after each turn, before the stock is refilled: the game's log, the simulation's
+    // invariants and tests listen side by side, each holding its own subscription.
+    eng::Event<> onTurnEnded;
+    // Raised once the game is settled (the score board shown), just before gameOver() turns true.
+    eng::Event<> onGameSettled;
+    // A recorded game played back: it pays nothing, counts no game, advances no goal and shows
+    // no advertisement. Set by the scene before the first frame.
+    bool playback = false;
+    // The played-back game's purse before its deal, which its score board settles against
+    // without paying; -1 when the log does not say.
+    std::int64_t playbackPurse = -1;
 
   protected:
     // The scene hands its parts over after adding the behaviour, so they are used from start().

@@ -122,13 +122,23 @@ void ScoreBoard::calculateChips() {
         else if (Opponent* o = board->opponent(seat))
             points[seat - 1] = o->handPoints();
     }
-    const std::int64_t before = UserPrefs::Coins;
+    // A game played back settles against the purse it had then and pays nothing.
+    const std::int64_t before =
+        board->playback ? std::max<std::int64_t>(0, board->playbackPurse) : UserPrefs::Coins.get();
     settlement_ = settleGame(points, board->winner, human ? human->playerID : 0,
                              BoardManager::betPoints, before);
     chips = settlement_.chips;
     if (!human || human->playerID < 1 || human->playerID > n) return;
+    if (board->playback) {
+        if (board->playbackPurse >= 0) {
+            purseChange_ = settlement_.purse - before;
+            purseAfter_ = settlement_.purse;
+        }
+        return;
+    }
     UserPrefs::Coins = settlement_.purse;
     purseChange_ = UserPrefs::Coins - before;
+    purseAfter_ = UserPrefs::Coins;
 }
 
 void ScoreBoard::ShowScoreBoard() {
@@ -157,10 +167,12 @@ void ScoreBoard::ShowScoreBoard() {
     }
     const bool humanWon = human && board->winner == human->playerID;
     if (humanWon) {
-        UserPrefs::GamesWon.increment();
         startRoutine(ShowWinnerAnimation());
-        // "won250", then the stake's goal (UpdateAchievements).
-        for (const std::string& id : settlement_.goals) AchievementInterface::Increment(id);
+        // "won250", then the stake's goal (UpdateAchievements); a game played back counts none.
+        if (!board->playback) {
+            UserPrefs::GamesWon.increment();
+            for (const std::string& id : settlement_.goals) AchievementInterface::Increment(id);
+        }
     } else {
         TableSound::Play(Sound::GameLoose);
     }

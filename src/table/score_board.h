@@ -50,6 +50,8 @@ class ScoreBoard : public eng::Behaviour {
     void UpdateAchievements(int points);
     // The human's purse change of this game (0 until calculateChips).
     long long purseChange() const { return purseChange_; }
+    // The purse the game left (a game played back: the purse it left then); -1 when unknown.
+    std::int64_t purseAfter() const { return purseAfter_; }
 
   protected:
     void awake() override;
@@ -59,6 +61,7 @@ class ScoreBoard : public eng::Behaviour {
   private:
     eng::Subscription nextSub_;
     long long purseChange_ = 0;
+    std::int64_t purseAfter_ = -1;
     Settlement settlement_;
 };
 

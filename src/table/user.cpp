@@ -220,6 +220,7 @@ void User::OnDrawFromStockPile() {
     if (!canDrawCard || !Stock::instance) return;
     CardValue* cv = Stock::instance->drawCard();
     if (!cv) return;  // an empty stock: the player may still draw from the waste pile
+    onMove.raise('S');
     canDrawCard = false;
     canDiscardCard = true;
     forgetArrangements();
@@ -232,6 +233,7 @@ void User::OnDrawFromWastePile() {
     if (!canDrawCard || !Waste::instance) return;
     CardValue* cv = Waste::instance->drawCard();
     if (!cv) return;
+    onMove.raise('W');
     canDrawCard = false;
     canDiscardCard = true;
     forgetArrangements();
@@ -488,6 +490,7 @@ void User::setCardDrag(Card* card, bool on) {
 bool User::OnDiscardCard() {
     // One discard at a time: a second press while the card flies would throw it twice.
     if (!canDiscardCard || selectedCards.size() != 1 || discarding_) return false;
+    onMove.raise('D');
     discarding_ = true;
     forgetArrangements();
     showButton(discardCardButton, false);
@@ -606,6 +609,7 @@ void User::OnUndo() {
 
 void User::OnDeclared() {
     if (declared) return;
+    onMove.raise('C');
     showButton(declareButton, false);
     if (declareButton) declareButton->interactable = false;
     removeAllSelectedCards();

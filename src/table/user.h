@@ -65,6 +65,10 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     bool canDiscardCard = false;
     bool isPlayed = false;
     bool declared = false;
+    // The player's moves as they are made, for the game's log: 'S' or 'W' a draw from the stock
+    // or the waste, 'D' a discard as it starts (the card selected, still in its group), 'C' the
+    // declaration, or the show after another's (raised before the hand is marked declared).
+    eng::Event<char> onMove;
 
     // --- called by other parts
     void addCard(CardValue* cardValue) override;  // a dealt card (TablePlayer)

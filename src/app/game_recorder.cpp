@@ -1,0 +1,173 @@
+#include "app/game_recorder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "bots/bot.h"
+#include "engine/engine.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/wall_clock.h"
+#include "rules/notation.h"
+#include "rules/seats.h"
+#include "store/user_prefs.h"
+#include "table/board_manager.h"
+#include "table/card.h"
+#include "table/card_group.h"
+#include "table/dealer.h"
+#include "table/opponent.h"
+#include "table/score_board.h"
+#include "table/table_state.h"
+#include "table/user.h"
+
+namespace rummy {
+
+std::vector<std::vector<std::string>> playerGroups(const User& user) {
+    std::vector<std::vector<std::string>> out;
+    std::vector<const Card*> placed;
+    if (user.handCard)
+        for (const auto& child : user.handCard->children()) {
+            if (child->pendingDestroy() || !child->activeSelf()) continue;
+            const CardGroup* g = child->get<CardGroup>();
+            if (!g || g->group.empty()) continue;
+            auto& cards = out.emplace_back();
+            for (const Card* c : g->group) {
+                cards.push_back(cardText(*c->cardValue));
+                placed.push_back(c);
+            }
+        }
+    for (const Card* c : user.cardsObj)
+        if (std::find(placed.begin(), placed.end(), c) == placed.end())
+            out.push_back({cardText(*c->cardValue)});
+    return out;
+}
+
+void GameRecorder::awake() {
+    board_ = BoardManager::instance;
+    user_ = User::instance;
+    if (board_) {
+        turnSub_ = board_->onTurnEnded.subscribe([this] { turnEnded(); });
+        settledSub_ = board_->onGameSettled.subscribe([this] { settle(); });
+    }
+    if (user_) moveSub_ = user_->onMove.subscribe([this](char what) { playerMoved(what); });
+}
+
+int GameRecorder::elapsedMs(double since) const {
+    const double ms = (eng::Time::time() - since) * 1000.0;
+    return ms <= 0 ? 0 : static_cast<int>(std::lround(std::min(ms, 86400000.0)));
+}
+
+void GameRecorder::update() {
+    if (!board_) return;
+    if (!dealt_ && Dealer::instance && Dealer::instance->tableOpened() &&
+        board_->turnsPlayed() == 0)
+        recordDeal();
+    // The player's turn starts the first frame a draw is offered.
+    const bool offered = user_ && board_->currentTurn == user_->playerID && user_->canDrawCard &&
+                         !board_->isDecalred;
+    if (offered && !playerTurn_) {
+        playerTurn_ = true;
+        turn_ = {};
+        turnStart_ = eng::Time::time();
+    }
+}
+
+void GameRecorder::recordDeal() {
+    dealt_ = true;
+    purseAtStart_ = UserPrefs::Coins;
+    const TableSnapshot t = snapshotTable();
+    if (t.joker) log_.joker = cardText(*t.joker);
+    for (const CardValue& cv : t.stock) log_.deck.push_back(cardText(cv));
+    for (const CardValue& cv : t.waste) log_.waste.push_back(cardText(cv));
+    mover_ = board_->currentTurn;
+    stockBefore_ = static_cast<int>(t.stock.size());
+}
+
+void GameRecorder::turnEnded() {
+    GameLogMove m;
+    m.turn = board_->turnsPlayed();
+    m.seat = mover_;
+    const int stock = Dealer::instance ? Dealer::instance->deck.getDeckCount() : 0;
+    // An empty stock was refilled from the waste after the last turn: the draw is read from the
+    // waste instead, which a stock draw leaves one card longer.
+    m.pile = stock == stockBefore_ - 1 || (stockBefore_ == 0 && stock > 0) ? 'S' : 'W';
+    if (Waste::instance && !Waste::instance->wastePile.empty())
+        m.discard = cardText(*Waste::instance->wastePile.back());
+    log_.moves.push_back(std::move(m));
+    if (user_ && mover_ == user_->playerID && playerTurn_) {
+        turn_.turn = board_->turnsPlayed();
+        log_.human.push_back(turn_);
+    }
+    playerTurn_ = false;
+    if (board_->isDecalred && !log_.declarer) {
+        log_.declarer = board_->winner;
+        log_.declareTurn = board_->turnsPlayed();
+        declaredAt_ = eng::Time::time();
+    }
+    mover_ = board_->currentTurn;
+    stockBefore_ = stock;
+}
+
+void GameRecorder::playerMoved(char what) {
+    if (!user_ || !board_) return;
+    if (what == 'C' && board_->isDecalred) {
+        // The show after another's declaration.
+        GameLogHumanTurn show;
+        show.declared = true;
+        show.endMs = elapsedMs(declaredAt_);
+        show.groups = playerGroups(*user_);
+        log_.show = std::move(show);
+        return;
+    }
+    if (!playerTurn_ || turn_.declared) return;  // the discard a declaration makes by itself
+    if (what == 'S' || what == 'W') {
+        turn_.pile = what;
+        turn_.drawMs = elapsedMs(turnStart_);
+        return;
+    }
+    turn_.endMs = elapsedMs(turnStart_);
+    turn_.groups = playerGroups(*user_);
+    if (what == 'C') {
+        turn_.declared = true;
+    } else if (what == 'D' && user_->selectedCards.size() == 1) {
+        turn_.discard = cardText(*user_->selectedCards.front()->cardValue);
+    }
+}
+
+void GameRecorder::settle() {
+    if (settled_ || !board_) return;
+    settled_ = true;
+    log_.seed = eng::Random::currentSeed();
+    log_.streams = streams;
+    log_.players = board_->seats();
+    log_.stake = BoardManager::betPoints;
+    log_.level = Bot::level == Bot::Level::Strong ? 1 : 0;
+    log_.humanSeat = user_ ? user_->playerID : 0;
+    log_.date = static_cast<std::int64_t>(eng::WallClock::unixTime());
+    log_.purseBefore = purseAtStart_;
+    log_.purseAfter = UserPrefs::Coins;
+    log_.points.clear();
+    for (int seat = 1; seat <= board_->seats(); ++seat) {
+        if (user_ && seat == user_->playerID)
+            log_.points.push_back(user_->points);
+        else if (const Opponent* o = board_->opponent(seat))
+            log_.points.push_back(o->handPoints());
+        else
+            log_.points.push_back(0);
+    }
+    if (ScoreBoard::instance) log_.chips = ScoreBoard::instance->chips;
+    onSettled.raise(log_);
+    if (saveDir.empty()) return;
+    // The game goes on whatever happens to its log.
+    try {
+        savedPath_ = saveGameLog(saveDir, log_, keep);
+    } catch (const std::exception& e) {
+        savedPath_.clear();
+        eng::Log::write(std::string("Game log not written: ") + e.what());
+        return;
+    }
+    if (savedPath_.empty()) eng::Log::write("Game log not written to " + saveDir);
+}
+
+}  // namespace rummy
