@@ -3,12 +3,12 @@
 #include <array>
 #include <string>
 
+#include "app/replay.h"
 #include "app/stats_panels.h"
 #include "art/table_sprites.h"
 #include "art/ui_art.h"
 #include "art/ui_shapes.h"
 #include "engine/components.h"
-#include "engine/log.h"
 #include "progress/gallery_panel.h"
 #include "progress/media_selector.h"
 #include "progress/settings.h"
@@ -229,9 +229,8 @@ void buildProfilePanels(Node* menu, Node* managers, Settings* settings) {
         profile->mainCanvas_totalCoins_text = coins->get<Label>();
 
     buildProfile(menu, keep, profile, chooser, media);
-    // Replays open from the recent games once the replay has its menu entry.
     buildStatsPanels(menu, menu->find("Profile/Panel"),
-                     [](const std::string& file) { eng::Log::write("Replay asked for " + file); });
+                     [](const std::string& file) { openReplay(file); });
     buildGallery(menu, keep);
     buildLanguage(menu, keep, profile, settings);
 

@@ -1,7 +1,7 @@
 // The profile's statistics and recent games in the real main menu, headless: the figures shown
-// from a folder of logs beside the store's totals, the pages of the recent games and a row that
-// asks for its game's replay, the empty screens of a first start, and both screens drawn by the
-// game binary with logs from simulated games.
+// from a folder of logs beside the store's totals, the pages of the recent games and a row whose
+// log was damaged since, the dates, the empty screens of a first start, and both screens drawn
+// by the game binary with logs from simulated games, a row opening its replay.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -145,7 +145,7 @@ TEST_F(StatsPanelsTest, TheFiguresOfTheLogsBesideTheStoresTotals) {
     EXPECT_EQ(textOf(body + "Tiles/Played/Value"), "26");
 }
 
-TEST_F(StatsPanelsTest, TheRecentGamesInPagesNewestFirstAndARowAsksForItsReplay) {
+TEST_F(StatsPanelsTest, TheRecentGamesInPagesNewestFirstAndADamagedRowRefused) {
     writeLogs(10, 3, 20, 3);
     open();
     tap("MainMenu/Top/Avatar");
@@ -167,9 +167,13 @@ TEST_F(StatsPanelsTest, TheRecentGamesInPagesNewestFirstAndARowAsksForItsReplay)
     EXPECT_FALSE(find(body + "Pager/Next")->get<eng::Button>()->interactable);
     EXPECT_EQ(textOf(body + "Rows/1/Result"), "Won +800");  // the first game, the oldest
 
+    // A log damaged since the list was read: its row says so and the menu stays.
+    std::ofstream(gameLogDir() + "/game-000001.log", std::ios::trunc) << "rummy-game-log 1\n";
     eng::Log::Capture capture;
     tap(body + "Rows/1");
-    EXPECT_EQ(capture.count("Replay asked for " + gameLogDir() + "/game-000001.log"), 1);
+    step(3);
+    EXPECT_EQ(capture.count("Replay refused: " + gameLogDir() + "/game-000001.log"), 1);
+    EXPECT_TRUE(shown("MainMenu/Recent"));
 }
 
 // Dates in the local time: today and yesterday by name, this year's by day and month with the
@@ -206,7 +210,8 @@ TEST_F(StatsPanelsTest, AFirstStartShowsEmptyScreensThatSaySo) {
     EXPECT_TRUE(shown("MainMenu/Recent/Panel/Body/Empty"));
 }
 
-// The binary draws both screens, in English and in Gujarati, from the logs of simulated games.
+// The binary draws both screens, in English and in Gujarati, from the logs of simulated games,
+// and a row of the recent games opens its game's replay on the table.
 TEST(StatsPanelsRun, BothScreensDrawnFromSimulatedGames) {
     testsupport::TempDir dir;
     for (const char* language : {"English", "Gujarati"}) {
@@ -226,7 +231,9 @@ TEST(StatsPanelsRun, BothScreensDrawnFromSimulatedGames) {
             << "wait 0.2\nscreenshot " << shots << "_stats.png\n"
             << "tap MainMenu/Stats/Panel/Close\ntap MainMenu/Profile/Panel/RecentGames\n"
             << "wait-until MainMenu/Recent/Panel/Body/Rows/5 shown 1\n"
-            << "wait 0.2\nscreenshot " << shots << "_recent.png\nquit\n";
+            << "wait 0.2\nscreenshot " << shots << "_recent.png\n"
+            << "tap MainMenu/Recent/Panel/Body/Rows/0\nwait-until Game/Replay shown 10\n"
+            << "wait 2\nscreenshot " << shots << "_replay.png\nquit\n";
         const auto r = testsupport::runCommand(std::string(RUMMY_BINARY_DIR) +
                                                "/rummy --headless --scene MainMenu --seed 5 "
                                                "--data-dir " +
@@ -234,5 +241,6 @@ TEST(StatsPanelsRun, BothScreensDrawnFromSimulatedGames) {
         ASSERT_EQ(r.status, 0) << r.out;
         EXPECT_TRUE(fs::exists(shots + "_stats.png")) << language;
         EXPECT_TRUE(fs::exists(shots + "_recent.png")) << language;
+        EXPECT_TRUE(fs::exists(shots + "_replay.png")) << language;
     }
 }
