@@ -285,8 +285,15 @@ std::string gameLogDifference(const GameLog& a, const GameLog& b) {
     if (a.deck != b.deck || a.waste != b.waste || a.joker != b.joker) return "the deal differs";
     const size_t n = std::min(a.moves.size(), b.moves.size());
     for (size_t i = 0; i < n; ++i)
-        if (!(a.moves[i] == b.moves[i]))
-            return "turn " + std::to_string(a.moves[i].turn) + " differs";
+        if (!(a.moves[i] == b.moves[i])) {
+            // Where they part: who moved and how, in the log's own words.
+            const auto said = [](const GameLogMove& m) {
+                return "seat " + std::to_string(m.seat) + " " + m.pile + " " +
+                       (m.discard.empty() ? "-" : m.discard);
+            };
+            return "turn " + std::to_string(a.moves[i].turn) + " differs (recorded " +
+                   said(a.moves[i]) + ", replayed " + said(b.moves[i]) + ")";
+        }
     if (a.moves.size() != b.moves.size())
         return "recorded " + std::to_string(a.moves.size()) + " turns, replayed " +
                std::to_string(b.moves.size());

@@ -127,8 +127,10 @@ TEST_F(ReplayOnTheTable, EndsWithTheSameChipsAndPaysCountsAdvancesShowsAndWrites
     eng::Random::seed(99);
     const std::vector<std::uint64_t> streams = eng::Random::states();
 
-    setPlayback(*log, false);
-    engine.loadSceneNow("Game");
+    // As the profile's recent games open it.
+    ASSERT_TRUE(openReplay(logs[0].string()));
+    for (int i = 0; i < 100 && !(BoardManager::instance && BoardManager::instance->playback); ++i)
+        engine.step(0.25f);
     ASSERT_TRUE(BoardManager::instance && BoardManager::instance->playback);
     EXPECT_EQ(Seats::noOfPlayer, 3);
     EXPECT_EQ(BoardManager::betPoints, 20);
