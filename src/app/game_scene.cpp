@@ -318,12 +318,14 @@ ScoreItem* makeScoreRow(Node& content) {
     item->userPic = picture(node(row, "userPic", {-404, 4, 0}, {kAvatar, kAvatar}), nullptr);
     item->userName =
         text(row, "userName", {-300, 4, 0}, {130, 26}, "", 18, kCream, true, eng::Align::Left);
+    item->userName->shrinkToFit = true;
     item->cards = node(row, "cards", {-10, 6, 0});
     item->points = text(row, "points", {268, 2, 0}, {80, 40}, "", 28, Color::white(), true);
     // The chips end short of the row's edge, whatever their length.
     piece(row, "Coin", {318, 2, 0}, P::Coin, 0.6f);
     item->chips =
         text(row, "chips", {386, 2, 0}, {100, 40}, "", 24, kGold, true, eng::Align::Right);
+    item->chips->shrinkToFit = true;  // a high stake's millions
     return item;
 }
 
@@ -586,6 +588,7 @@ void buildGameScene(Node& root) {
         picture(node(playerNode, "Avatar", {0, 0, 0}, {kPlayerAvatar, kPlayerAvatar}), nullptr);
     Node* plate = piece(playerNode, "Plate", {0, -70, 0}, P::SeatPlate);
     user->userName = text(plate, "Name", {0, 10, 0}, {140, 24}, "", 18, kCream, true);
+    user->userName->shrinkToFit = true;  // the player's own name may be long
     keyedText(plate, "PointsCaption", {-24, -12, 0}, {80, 20}, "table.points", 14, kGold, true,
               Room::Fixed, eng::Align::Right);
     user->pointsText =

@@ -143,7 +143,9 @@ void buildTop(Node* menu, Keep* keep, MenuBehavior* behavior, Settings* settings
     // The player: picture in a gold ring, name beside it (the profile fills them in).
     picture(node(top, "AvatarRing", {62, kTopY, 0}, {90, 90}), ui::ring(90, 4, kGold));
     picture(node(top, "Avatar", {62, kTopY, 0}, {80, 80}), nullptr, Color::white(), true);
-    text(top, "Name", {250, kTopY + 12, 0}, {260, 34}, "", 26, kCream, true, eng::Align::Left);
+    // A long name or a big purse is drawn smaller rather than running under its neighbours.
+    text(top, "Name", {250, kTopY + 12, 0}, {260, 34}, "", 26, kCream, true, eng::Align::Left)
+        ->shrinkToFit = true;
     keyed(top, "Greeting", {250, kTopY - 20, 0}, {260, 24}, "menu.greeting", 16, kSoft, false,
           eng::Align::Left);
 
@@ -154,7 +156,7 @@ void buildTop(Node* menu, Keep* keep, MenuBehavior* behavior, Settings* settings
                       {Color::bytes(10, 30, 28, 240), Color::bytes(4, 14, 13, 240), 30, 2, kGold}));
     piece(purse, "Coin", {-92, 0, 0}, P::Coin, {44, 44});
     // The profile writes the purse here (updateCoins).
-    text(purse, "Coins", {22, 0, 0}, {180, 40}, "", 28, kGold, true);
+    text(purse, "Coins", {22, 0, 0}, {180, 40}, "", 28, kGold, true)->shrinkToFit = true;
 
     // Rate, settings and exit on the right.
     iconButton(top, keep, "Rate", {1086, kTopY, 0}, P::IconStar, 60,

@@ -64,7 +64,10 @@ Label* statRow(Node* panel, Keep*, const std::string& name, Vec3 pos, const char
     picture(row, ui::panel(300, 40, {kInk, kInk, 12, 1.5f, Color::bytes(250, 204, 92, 120)}));
     ui::keyedText(row, "Caption", {-60, 0, 0}, {160, 30}, captionKey, 18, kSoft, false,
                   TextRoom::Fixed, eng::Align::Left);
-    return text(row, "Value", {90, 0, 0}, {110, 30}, "", 20, kGold, true, eng::Align::Right);
+    Label* value =
+        text(row, "Value", {90, 0, 0}, {110, 30}, "", 20, kGold, true, eng::Align::Right);
+    value->shrinkToFit = true;  // a purse of eleven digits and more
+    return value;
 }
 
 void buildProfile(Node* menu, Keep* keep, UserProfileManager* profile, UserDP* chooser,
@@ -87,11 +90,13 @@ void buildProfile(Node* menu, Keep* keep, UserProfileManager* profile, UserDP* c
     picture(plate, ui::panel(330, 50, {kInk, kInk, 14, 2, kGold}));
     profile->nameText =
         text(panel, "Name", {70, 196, 0}, {280, 40}, "", 26, kCream, true, eng::Align::Left);
+    profile->nameText->shrinkToFit = true;  // twenty wide letters fill more than the plate
     Node* inputNode = node(panel, "NameInput", {70, 196, 0}, {280, 40});
     picture(inputNode, nullptr, Color::clear(), true);
     auto* field = inputNode->add<ui::TextField>();
     field->label =
         text(inputNode, "Text", {0, 0, 0}, {280, 40}, "", 26, kGold, true, eng::Align::Left);
+    field->label->shrinkToFit = true;
     field->characterLimit = 20;
     profile->nameInput = field;
     keep->subs.push_back(
