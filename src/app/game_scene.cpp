@@ -381,7 +381,7 @@ class PurseLine : public eng::Behaviour {
         const long long lost = sb && seat >= 1 && seat <= static_cast<int>(sb->chips.size())
                                    ? -sb->chips[seat - 1]
                                    : 0;
-        if (lost > -change && change <= 0)
+        if (sb && sb->lossCapped())
             note_->setText(LocalizationManager::Format(
                 "score.loss_capped", {std::to_string(lost), std::to_string(-change)}));
     }

@@ -128,7 +128,10 @@ void ScoreBoard::calculateChips() {
     settlement_ = settleGame(points, board->winner, human ? human->playerID : 0,
                              BoardManager::betPoints, before);
     chips = settlement_.chips;
+    lossCapped_ = false;
     if (!human || human->playerID < 1 || human->playerID > n) return;
+    const std::int64_t share = chips[human->playerID - 1];
+    lossCapped_ = share < 0 && settlement_.purseChange > share;
     if (board->playback) {
         if (board->playbackPurse >= 0) {
             purseChange_ = settlement_.purse - before;

@@ -52,6 +52,9 @@ class ScoreBoard : public eng::Behaviour {
     long long purseChange() const { return purseChange_; }
     // The purse the game left (a game played back: the purse it left then); -1 when unknown.
     std::int64_t purseAfter() const { return purseAfter_; }
+    // The human lost more than the purse held, so the purse was emptied rather than charged in
+    // full (a big purse whose stored amount merely rounds is not this).
+    bool lossCapped() const { return lossCapped_; }
 
   protected:
     void awake() override;
@@ -62,6 +65,7 @@ class ScoreBoard : public eng::Behaviour {
     eng::Subscription nextSub_;
     long long purseChange_ = 0;
     std::int64_t purseAfter_ = -1;
+    bool lossCapped_ = false;
     Settlement settlement_;
 };
 

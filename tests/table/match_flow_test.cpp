@@ -334,3 +334,16 @@ TEST_F(EndTest, ALossThePurseCannotCoverIsCappedAndSaidSo) {
         find("Game/ScoreBoard/Panel/PurseNote")->get<eng::Label>()->text(),
         "Lost " + std::to_string(points * 100) + ", but only the 50 in your purse could be taken");
 }
+
+// A purse too big for the store to keep to the coin loses a small amount to rounding, not to
+// the cap: the board shows what the purse became and no note of a loss it could not cover.
+TEST_F(EndTest, ABigPurseThatRoundsIsNotToldItsLossWasCapped) {
+    ASSERT_NO_FATAL_FAILURE(play(1));
+    UserPrefs::Coins = 100'000'000'000;  // kept to the nearest 8192 coins
+    user().CalculatePoints();
+    ASSERT_GT(user().points, 0);
+    press(user().declareButton);
+    ASSERT_TRUE(runUntil([&] { return shown("Game/ScoreBoard"); }, 8));
+    step();
+    EXPECT_EQ(find("Game/ScoreBoard/Panel/PurseNote")->get<eng::Label>()->text(), "");
+}
