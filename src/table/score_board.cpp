@@ -50,6 +50,20 @@ void dressBotHand(Node* holder) {
         sp->raycastTarget = false;
     }
 }
+
+// The width the holder's row layout gives its groups.
+float rowWidth(const Node& holder) {
+    float total = 0;
+    int count = 0;
+    for (const auto& c : holder.children()) {
+        if (!c->activeSelf() || c->pendingDestroy()) continue;
+        total += c->size().x * c->localScale().x;
+        ++count;
+    }
+    const auto* layout = holder.get<eng::HorizontalLayout>();
+    if (count > 1 && layout) total += layout->spacing() * (count - 1);
+    return total;
+}
 }  // namespace
 
 // --- ScoreItem -----------------------------------------------------------------------------
@@ -76,7 +90,11 @@ void ScoreItem::setScore(int playerId) {
         }
     }
     if (holder && cards) {
-        holder->setLocalScale(grpSize);
+        // A hand of many small groups is drawn smaller rather than over the name and points.
+        eng::Vec3 scale = grpSize;
+        if (const float w = rowWidth(*holder) * scale.x; w > kMaxHandWidth)
+            scale = scale * (kMaxHandWidth / w);
+        holder->setLocalScale(scale);
         holder->setParent(cards);
         holder->setLocalPosition({0, 0, 0});
         holder->setLocalEuler({0, 0, 0});

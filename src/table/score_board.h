@@ -17,6 +17,8 @@ namespace rummy {
 class ScoreItem : public eng::Behaviour {
   public:
     static constexpr float kGroupScale = 0.6f;
+    // The widest a hand may be drawn in its row, between the name and the points.
+    static constexpr float kMaxHandWidth = 440;
 
     eng::Picture* userPic = nullptr;
     eng::Label* userName = nullptr;

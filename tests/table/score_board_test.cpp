@@ -145,3 +145,34 @@ TEST_F(GameTest, AWinAtTheLimitsOfTheStoreHoldsEveryValue) {
                   R"({"progress":"2147483647","isClaimed":"True"})");
     }
 }
+
+// A hand broken into many small groups is drawn smaller in its row: its cards stay clear of the
+// name on their left and the points on their right.
+TEST_F(GameTest, AHandOfManyGroupsStaysBetweenTheNameAndThePoints) {
+    open(2, 10, "2C 5C 9C 4D 8D QD 3H 7H JH 6S 10S KS AS 5S 2D");
+    untilMyTurn();
+    for (const char* c : {"5C", "9C", "8D", "QD", "7H", "JH", "10S", "KS"}) {
+        tap(card(c));
+        user().OnGroupCards();
+    }
+    ASSERT_GE(groups().size(), 10u);
+    board().isDecalred = true;
+    board().winner = 1;
+    ScoreBoard::instance->ShowScoreBoard();
+    step(2);
+
+    auto* row = ScoreBoard::instance->content->child(0)->get<ScoreItem>();
+    ASSERT_EQ(user().handCard->parent(), row->cards);
+    float left = 1e9f, right = -1e9f;
+    for (auto& g : user().handCard->children()) {
+        if (!g->activeSelf() || g->pendingDestroy()) continue;
+        const float half = g->size().x / 2;
+        left = std::min(left, g->worldMatrix().apply({-half, 0, 0}).x);
+        right = std::max(right, g->worldMatrix().apply({half, 0, 0}).x);
+    }
+    const auto edge = [](const eng::Label* l, float side) {
+        return l->node().worldMatrix().apply({side * l->node().size().x / 2, 0, 0}).x;
+    };
+    EXPECT_GT(left, edge(row->userName, 1));
+    EXPECT_LT(right, edge(row->points, -1));
+}
