@@ -284,8 +284,13 @@ std::string gameLogDifference(const GameLog& a, const GameLog& b) {
         return "the table differs";
     if (a.deck != b.deck || a.waste != b.waste || a.joker != b.joker) return "the deal differs";
     const size_t n = std::min(a.moves.size(), b.moves.size());
-    for (size_t i = 0; i < n; ++i)
-        if (!(a.moves[i] == b.moves[i])) {
+    for (size_t i = 0; i < n; ++i) {
+        // The card a declaration puts away was, in logs written before it was named, whatever
+        // lay on the waste as the turn ended, which its flight may not yet have reached.
+        GameLogMove replayed = b.moves[i];
+        if (a.declarer && a.moves[i].turn == a.declareTurn && a.moves[i].seat == a.declarer)
+            replayed.discard = a.moves[i].discard;
+        if (!(a.moves[i] == replayed)) {
             // Where they part: who moved and how, in the log's own words.
             const auto said = [](const GameLogMove& m) {
                 return "seat " + std::to_string(m.seat) + " " + m.pile + " " +
@@ -294,6 +299,7 @@ std::string gameLogDifference(const GameLog& a, const GameLog& b) {
             return "turn " + std::to_string(a.moves[i].turn) + " differs (recorded " +
                    said(a.moves[i]) + ", replayed " + said(b.moves[i]) + ")";
         }
+    }
     if (a.moves.size() != b.moves.size())
         return "recorded " + std::to_string(a.moves.size()) + " turns, replayed " +
                std::to_string(b.moves.size());

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "bots/bot.h"
 #include "engine/engine.h"
@@ -92,7 +93,9 @@ void GameRecorder::turnEnded() {
     // An empty stock was refilled from the waste after the last turn: the draw is read from the
     // waste instead, which a stock draw leaves one card longer.
     m.pile = stock == stockBefore_ - 1 || (stockBefore_ == 0 && stock > 0) ? 'S' : 'W';
-    if (Waste::instance && !Waste::instance->wastePile.empty())
+    if (!declaredThrow_.empty())
+        m.discard = std::exchange(declaredThrow_, {});
+    else if (Waste::instance && !Waste::instance->wastePile.empty())
         m.discard = cardText(*Waste::instance->wastePile.back());
     log_.moves.push_back(std::move(m));
     if (user_ && mover_ == user_->playerID && playerTurn_) {
@@ -120,7 +123,14 @@ void GameRecorder::playerMoved(char what) {
         log_.show = std::move(show);
         return;
     }
-    if (!playerTurn_ || turn_.declared) return;  // the discard a declaration makes by itself
+    if (!playerTurn_) return;
+    if (turn_.declared) {
+        // The card the declaration puts away by itself: it reaches the waste in flight, after
+        // the turn has ended, so the turn's move names it from here.
+        if (what == 'D' && user_->selectedCards.size() == 1)
+            declaredThrow_ = cardText(*user_->selectedCards.front()->cardValue);
+        return;
+    }
     if (what == 'S' || what == 'W') {
         turn_.pile = what;
         turn_.drawMs = elapsedMs(turnStart_);

@@ -54,6 +54,7 @@ class GameRecorder final : public eng::Behaviour {
     int mover_ = 0, stockBefore_ = 0;
     double turnStart_ = 0, declaredAt_ = 0;
     std::int64_t purseAtStart_ = 0;
+    std::string declaredThrow_;
     std::string savedPath_;
 };
 

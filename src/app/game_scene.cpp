@@ -707,7 +707,8 @@ void buildGameScene(Node& root) {
 
     // The log of the game, written at settlement; a replay keeps one only to compare.
     auto* recorder = managers->addChild("GameRecorder")->add<GameRecorder>();
-    recorder->streams = streams;
+    // A simulated game's log replays from its seed alone, and so is compared.
+    if (!playback || !playback->streams.empty()) recorder->streams = streams;
     if (playback)
         addPlaybackParts(*game, std::move(*playback));
     else

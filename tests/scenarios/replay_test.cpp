@@ -16,6 +16,7 @@
 #include "app/game_log.h"
 #include "app/game_scene.h"
 #include "app/replay_pilot.h"
+#include "app/simulation.h"
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/paths.h"
@@ -76,6 +77,20 @@ class ReplayOnTheTable : public ::testing::Test {
         eng::Paths::setDataDir("");
         eng::Log::setEnabled(true);
     }
+    // A game as the player plays it, the autopilot in the seat, to its end; its one log.
+    std::optional<GameLog> playLogged(int players, int stake, std::uint64_t seed) {
+        Seats::noOfPlayer = players;
+        BoardManager::betPoints = stake;
+        Autopilot::enabled = true;
+        eng::Random::seed(seed);
+        engine.loadSceneNow("Game");
+        if (!playToTheEnd()) return std::nullopt;
+        const auto logs = logsIn(gameLogDir());
+        std::string error;
+        auto log = logs.size() == 1 ? readGameLogFile(logs[0].string(), error) : std::nullopt;
+        EXPECT_TRUE(log) << logs.size() << " logs; " << error;
+        return log;
+    }
     bool playToTheEnd() {
         for (int i = 0; i < 40000; ++i) {
             engine.step(0.25f);
@@ -92,18 +107,10 @@ class ReplayOnTheTable : public ::testing::Test {
 };
 
 TEST_F(ReplayOnTheTable, EndsWithTheSameChipsAndPaysCountsAdvancesShowsAndWritesNothing) {
-    // A game as the player plays it: the autopilot in the seat, paid and counted.
-    Seats::noOfPlayer = 3;
-    BoardManager::betPoints = 20;
-    Autopilot::enabled = true;
-    eng::Random::seed(12);
-    engine.loadSceneNow("Game");
-    ASSERT_TRUE(playToTheEnd());
+    // A game as the player plays it: paid and counted.
+    const auto log = playLogged(3, 20, 12);
+    ASSERT_TRUE(log);
     const auto logs = logsIn(gameLogDir());
-    ASSERT_EQ(logs.size(), 1u);
-    std::string error;
-    const auto log = readGameLogFile(logs[0].string(), error);
-    ASSERT_TRUE(log) << error;
     EXPECT_FALSE(log->streams.empty());
     EXPECT_FALSE(log->human.empty());
     EXPECT_EQ(log->purseBefore, 10000);
@@ -151,6 +158,17 @@ TEST_F(ReplayOnTheTable, EndsWithTheSameChipsAndPaysCountsAdvancesShowsAndWrites
     EXPECT_EQ(ads.calls, std::vector<std::string>{});
     EXPECT_EQ(logsIn(gameLogDir()), logs);
 
+    // Watching again plays the same game once more; leaving then puts back what was chosen.
+    auto* again = engine.findPath("Game/Replay/Again")->get<eng::Button>();
+    ASSERT_TRUE(again);
+    again->click();
+    engine.step(0.25f);
+    ASSERT_TRUE(BoardManager::instance && BoardManager::instance->playback);
+    EXPECT_EQ(BoardManager::instance->turnsPlayed(), 0);
+    EXPECT_EQ(Seats::noOfPlayer, 3);
+    ASSERT_TRUE(playToTheEnd());
+    EXPECT_EQ(ScoreBoard::instance->chips, log->chips);
+
     engine.loadSceneNow("Away");
     EXPECT_EQ(Seats::noOfPlayer, 4);
     EXPECT_EQ(BoardManager::betPoints, 50);
@@ -158,18 +176,32 @@ TEST_F(ReplayOnTheTable, EndsWithTheSameChipsAndPaysCountsAdvancesShowsAndWrites
     EXPECT_EQ(eng::Random::currentSeed(), 99u);
 }
 
+// A simulated game's log (its seed, no streams) plays back on the table to the same chips, and
+// the replay does not take itself for one that parted from its log.
+TEST_F(ReplayOnTheTable, ASimulatedGamePlaysBackWithoutParting) {
+    SimulationOptions o;
+    o.players = 2;
+    o.stake = 10;
+    const GameResult r = simulateGame(o, 21);
+    ASSERT_TRUE(r.finished);
+    ASSERT_TRUE(r.log.streams.empty());
+    eng::Prefs::useInMemory();
+    UserPrefs::Coins = 10000;
+    eng::Log::setEnabled(true);
+    eng::Log::Capture lines;
+    setPlayback(r.log, false);
+    engine.loadSceneNow("Game");
+    ASSERT_TRUE(playToTheEnd());
+    EXPECT_EQ(ScoreBoard::instance->chips, r.log.chips);
+    EXPECT_EQ(lines.count("Replay differs"), 0);
+    EXPECT_EQ(lines.count("Replay parted"), 0);
+}
+
 // The watcher's taps move nothing on the table, and leaving through the quit confirmation costs
 // nothing and shows no advertisement, where leaving a game mid-way would cost its points.
 TEST_F(ReplayOnTheTable, TheTableTakesNoTapsAndLeavingCostsNothing) {
-    Autopilot::enabled = true;
-    eng::Random::seed(3);
-    engine.loadSceneNow("Game");
-    ASSERT_TRUE(playToTheEnd());
-    const auto logs = logsIn(gameLogDir());
-    ASSERT_EQ(logs.size(), 1u);
-    std::string error;
-    const auto log = readGameLogFile(logs[0].string(), error);
-    ASSERT_TRUE(log) << error;
+    const auto log = playLogged(2, 10, 3);
+    ASSERT_TRUE(log);
     const std::int64_t coins = UserPrefs::Coins;
     engine.loadSceneNow("Away");
     ads.calls.clear();
