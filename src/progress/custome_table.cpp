@@ -4,6 +4,7 @@
 #include "progress/menu_ports.h"
 #include "rules/seats.h"
 #include "rules/stakes.h"
+#include "services/localization_manager.h"
 #include "store/user_prefs.h"
 #include "table/board_manager.h"
 
@@ -82,8 +83,17 @@ void CustomeTable::IncrFourPlayerPoints(int value) {
 void CustomeTableItem::start() {
     minCoins = StakeRules::fixedMinCoins(points);
     if (titleText) titleText->setText(title);
-    if (pointsText) pointsText->setText("Points : " + std::to_string(points));
-    if (minCoinsText) minCoinsText->setText("Min Chips : " + std::to_string(minCoins));
+    if (pointsText)
+        pointsText->setText(
+            LocalizationManager::Format("menu.table.points", {std::to_string(points)}));
+    if (minCoinsText)
+        minCoinsText->setText(
+            LocalizationManager::Format("menu.table.min_chips", {std::to_string(minCoins)}));
+    update();
+}
+
+void CustomeTableItem::update() {
+    // The purse changes under the menu (a prize, a video, a look bought): the button follows.
     if (playButton) playButton->interactable = UserPrefs::Coins >= minCoins;
 }
 

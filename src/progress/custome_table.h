@@ -70,6 +70,7 @@ class CustomeTableItem : public eng::Behaviour {
 
   protected:
     void start() override;
+    void update() override;
 };
 
 }  // namespace rummy

@@ -250,6 +250,31 @@ TEST_F(MainMenuTest, AFixedTableOneCoinShortIsRefusedAndOnlyLogs) {
     EXPECT_EQ(Seats::noOfPlayer, 4);
 }
 
+// The fixed tables' play buttons follow the purse while the menu shows (a prize, a reward
+// video, a look bought), and their captions are in the chosen language.
+TEST_F(MainMenuTest, FixedTablesFollowThePurseAndTheLanguage) {
+    UserPrefs::Coins = 69999;
+    open();
+    eng::Button* royal = button("MainMenu/Tables/List/Royal/Play");
+    ASSERT_TRUE(royal);
+    EXPECT_FALSE(royal->interactable);
+    UserPrefs::Coins = 70000;
+    step();
+    EXPECT_TRUE(royal->interactable);
+    UserPrefs::Coins = 69999;
+    step();
+    EXPECT_FALSE(royal->interactable);
+
+    UserPrefs::Language = "Hindi";
+    open();
+    EXPECT_EQ(textOf("MainMenu/Tables/List/Royal/Points"), "पॉइंट्स : 500");
+    EXPECT_EQ(textOf("MainMenu/Tables/List/Royal/MinChips"), "न्यूनतम चिप्स : 70000");
+    UserPrefs::Language = "Gujarati";
+    open();
+    EXPECT_EQ(textOf("MainMenu/Tables/List/Royal/Points"), "પોઇન્ટ્સ : 500");
+    EXPECT_EQ(textOf("MainMenu/Tables/List/Royal/MinChips"), "ન્યૂનતમ ચિપ્સ : 70000");
+}
+
 TEST_F(MainMenuTest, TheBackKeyTwiceWithinThreeSecondsExits) {
     const struct {
         float gap;
