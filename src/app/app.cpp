@@ -21,6 +21,7 @@
 #include "platform/network_status.h"
 #include "platform/store_page.h"
 #include "progress/game_settings.h"
+#include "progress/user_profile_manager.h"
 #include "rules/notation.h"
 #include "rules/seats.h"
 #include "services/admanager.h"
@@ -112,6 +113,9 @@ int runApp(const Options& o) {
     // Preferences and saved files live in the data folder (or the one given).
     if (!o.dataDir.empty()) eng::Paths::setDataDir(o.dataDir);
     eng::Prefs::open(eng::Paths::inDataDir("prefs.sqlite"));
+    // A table opened directly on a new profile gets the first start's purse, name and sound the
+    // menu would have written; a game played back writes nothing.
+    if (first == "Game" && o.replay.empty()) UserProfileManager::WriteFirstLaunchValues();
 
     // A windowed run opens store pages in the browser; a headless one only records them.
     platform::setBrowserEnabled(!o.headless);

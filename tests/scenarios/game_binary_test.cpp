@@ -138,13 +138,14 @@ TEST(GameBinary, AStoreThatCannotBeWrittenShowsTheRealProfileAndSaysSo) {
     ASSERT_GT(probe.start(), 0);
     probe.reply("/", rummy::testing::Reply::stalled());
     r = run("env RUMMY_PROBE_HTTPS_URL=" + probe.url("/") + " " + std::string(RUMMY_BINARY_DIR) +
-            "/rummy" + dd + tempFile("get.txt",
-                          "expect-pref coin 55555\nexpect-pref name Ravi\n"
-                          "wait-until Message shown 1\n"
-                          "expect-text Message \"Progress cannot be saved on this device.\"\n"
-                          "set-pref coin 1\nwait 2.5\nwait-until Message hidden 1\n"
-                          // Past the loading screen: the menu takes the profile as it is.
-                          "wait 6\nexpect-pref name Ravi\nexpect-pref coin 1\n"));
+            "/rummy" + dd +
+            tempFile("get.txt",
+                     "expect-pref coin 55555\nexpect-pref name Ravi\n"
+                     "wait-until Message shown 1\n"
+                     "expect-text Message \"Progress cannot be saved on this device.\"\n"
+                     "set-pref coin 1\nwait 2.5\nwait-until Message hidden 1\n"
+                     // Past the loading screen: the menu takes the profile as it is.
+                     "wait 6\nexpect-pref name Ravi\nexpect-pref coin 1\n"));
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(testsupport::readFile((dir / "prefs.sqlite").string()), before);
 }
@@ -189,4 +190,23 @@ TEST(GameBinary, AScriptStepThatCannotBeDoneNamesItsLine) {
         EXPECT_EQ(r.status, c.status) << c.script << r.out;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
     }
+}
+
+// A table opened directly on a profile never used before starts from the first-start purse,
+// name and sound, as the menu's way there would; a profile already set up keeps its own.
+TEST(GameBinary, ATableOpenedDirectlyOnANewProfileHasTheFirstStartPurse) {
+    const auto dir = testsupport::scratchDir() / "new-profile";
+    const std::string table = " --headless --players 3 --data-dir " + dir.string() + " --script ";
+    auto r = run(table + tempFile("first.txt",
+                                  "wait-until Game/Player shown 10\n"
+                                  "wait 1\n"
+                                  "expect-pref coin 10000\n"
+                                  "expect-pref sound 1\n"
+                                  "expect-text Game/HUD/Purse/Coins \"$ 10 K\"\n"
+                                  "expect-text Game/Player/Plate/Name \"Guest\"\n"
+                                  "set-pref coin 777\n"));
+    ASSERT_EQ(r.status, 0) << r.out;
+    r = run(table +
+            tempFile("again.txt", "wait-until Game/Player shown 10\nexpect-pref coin 777\n"));
+    EXPECT_EQ(r.status, 0) << r.out;
 }
