@@ -399,11 +399,11 @@ void buildStatsPanels(Node* menu, Node* profilePanel, ReplayOpener openReplay) {
     screens->stats = sheet(menu, keep, "Stats", {1180, 680}, "stats.title");
     screens->recent = sheet(menu, keep, "Recent", {900, 620}, "recent.title");
     // Their buttons on the profile, under the picture.
-    clicks(ui::button(profilePanel, "Statistics", {-220, 0, 0}, P::ButtonBlue, "profile.statistics",
-                      18, {230, 46}),
+    clicks(ui::button(profilePanel, "Statistics", {-220, 13, 0}, P::ButtonBlue, "profile.statistics",
+                      19, {230, 54}),
            keep, [screens] { screens->openStats(); });
-    clicks(ui::button(profilePanel, "RecentGames", {-220, -52, 0}, P::ButtonBlue,
-                      "profile.recent_games", 18, {230, 46}),
+    clicks(ui::button(profilePanel, "RecentGames", {-220, -49, 0}, P::ButtonBlue,
+                      "profile.recent_games", 19, {230, 54}),
            keep, [screens] { screens->openRecent(); });
 }
 
