@@ -25,7 +25,10 @@ void BoardManager::awake() {
 void BoardManager::start() {
     if (betPointsText) betPointsText->setText(std::to_string(betPoints) + "* pt");
     // Shown once; the purse only changes at the score board, which shows its own figures.
-    if (userCoinsText) userCoinsText->setText(GetStringFromCoin(UserPrefs::Coins));
+    // A game played back shows the purse it had then.
+    if (userCoinsText)
+        userCoinsText->setText(GetStringFromCoin(
+            playback && playbackPurse >= 0 ? playbackPurse : UserPrefs::Coins.get()));
     if (rateUsPopup) rateUsPopup->setActive(false);
     if (warningPopup) warningPopup->setActive(false);
     // The game's banner, at the top right.

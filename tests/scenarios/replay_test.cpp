@@ -141,6 +141,10 @@ TEST_F(ReplayOnTheTable, EndsWithTheSameChipsAndPaysCountsAdvancesShowsAndWrites
     ASSERT_TRUE(BoardManager::instance && BoardManager::instance->playback);
     EXPECT_EQ(Seats::noOfPlayer, 3);
     EXPECT_EQ(BoardManager::betPoints, 20);
+    engine.step(0.25f);
+    // The purse on the table is the one the game had then.
+    EXPECT_EQ(engine.findPath("Game/HUD/Purse/Coins")->get<eng::Label>()->text(),
+              BoardManager::GetStringFromCoin(log->purseBefore));
     ASSERT_TRUE(playToTheEnd());
     EXPECT_EQ(ScoreBoard::instance->chips, log->chips);
     const auto* pilot = engine.sceneRoot().getInChildren<ReplayPilot>(true);
