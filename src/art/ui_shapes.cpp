@@ -49,8 +49,9 @@ struct Canvas {
     }
     SpritePtr sprite(const std::string& name) const {
         std::vector<uint8_t> bytes(px.size());
+        // Rounded to the nearest byte as lround would, at a fraction of its cost on large pictures.
         for (size_t i = 0; i < px.size(); ++i)
-            bytes[i] = static_cast<uint8_t>(std::lround(std::clamp(px[i], 0.f, 1.f) * 255));
+            bytes[i] = static_cast<uint8_t>(std::clamp(px[i], 0.f, 1.f) * 255 + 0.5f);
         return eng::Sprite::fromPixels(name, w, h, std::move(bytes));
     }
 };
