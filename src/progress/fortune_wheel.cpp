@@ -112,6 +112,9 @@ void FortuneWheelManager::update() {
         ads.isrewarded = false;
         AvailSpin();
         CheckDate();
+        // The flag may have been raised by the profile's video, which has paid its coins and
+        // now finds the flag gone: the purse labels follow here instead.
+        if (UserProfileManager::instance) UserProfileManager::instance->updateCoins();
     }
     if (!isStarted) return;
     currentLerpRotationTime += eng::Time::deltaTime();

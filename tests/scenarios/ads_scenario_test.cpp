@@ -83,6 +83,17 @@ TEST(AdsRun, AVideoWatchedToItsEndInTheProfilePaysAndOneLeftEarlyPaysNothing) {
     for (const auto& s : a.shots) EXPECT_TRUE(fs::exists(s)) << s;
 }
 
+// The wheel's video left early still waits for a reward's flag, which it may take before the
+// profile sees it: the profile's coins show all the same.
+TEST(AdsRun, TheProfilesVideoAfterAWheelVideoLeftEarlyShowsItsCoins) {
+    AdsRun a;
+    a.chooseEnglish();
+    const auto r = a.run("ads_reward_after_wheel.txt", "RUMMY_AD_VIDEO_SECONDS=3",
+                         "--verbose --scene MainMenu");
+    EXPECT_EQ(r.status, 0) << r.out;
+    for (const auto& s : a.shots) EXPECT_TRUE(fs::exists(s)) << s;
+}
+
 TEST(AdsRun, NoVideoLoadedTellsThePlayerInTheProfile) {
     AdsRun a;
     a.chooseEnglish();
