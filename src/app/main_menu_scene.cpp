@@ -379,6 +379,10 @@ void buildMainMenuScene(Node& root) {
     buildTop(menu, keep, behavior, settings);
     buildChooser(menu, keep, chooser, behavior);
     buildTables(menu, keep, chooser);
+    // The chest's and the wheel's controls sit in the top bar: the boards drawn after them
+    // cover and dim them like the rest of the menu.
+    buildMagicChest(menu, keep);
+    buildFortuneWheel(menu, keep);
     buildGoalPanels(menu, managers);
 
     Node* burst = node(menu, "CoinBurst", {640, 300, 0});
@@ -387,8 +391,6 @@ void buildMainMenuScene(Node& root) {
     behavior->CoinExplosion = coins;
     burst->setActive(false);
 
-    buildMagicChest(menu, keep);
-    buildFortuneWheel(menu, keep);
     buildProfilePanels(menu, managers, settings);
     buildSettings(menu, keep, settings);
     buildPopups(menu, keep, behavior);

@@ -12,6 +12,7 @@
 #include "../support/temp_dir.h"
 #include "app/main_menu_scene.h"
 #include "engine/engine.h"
+#include "engine/input.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
 #include "progress/magic_chest.h"
@@ -148,3 +149,37 @@ TEST_F(WheelInMenu, TheChestPaysItsStageOnceAndMovesOn) {
 }
 
 }  // namespace
+
+// The boards opened from the menu's bottom row cover the top bar's chest and wheel controls:
+// they are dimmed with the rest, and a tap there reaches the board, not them.
+TEST_F(WheelInMenu, TheGoalBoardsCoverTheChestAndTheWheel) {
+    eng::Engine& e = *engine_;
+    const auto at = [&](const char* path) {
+        const eng::Vec3 p = e.findPath(path)->position();
+        return eng::Vec2{p.x, p.y};
+    };
+    const auto hit = [&](const char* path) { return eng::Input::raycast(e, at(path)); };
+    const char* controls[] = {"MainMenu/MagicChest/ChestButton",
+                              "MainMenu/FortuneWheel/WheelButton"};
+    for (const char* c : controls) {
+        eng::Node* n = hit(c);
+        ASSERT_TRUE(n) << c;
+        EXPECT_TRUE(n == e.findPath(c) || n->isChildOf(e.findPath(c))) << c << ": " << n->name();
+    }
+    for (const char* board : {"Achievements", "Quests", "Calendar"}) {
+        SCOPED_TRACE(board);
+        const std::string button = std::string("MainMenu/Top/") + board;
+        e.input().pointerDown(at(button.c_str()));
+        e.input().pointerUp(at(button.c_str()));
+        step(30);
+        eng::Node* root = e.findPath(std::string("MainMenu/") + board);
+        ASSERT_TRUE(root && root->activeInHierarchy());
+        for (const char* c : controls) {
+            eng::Node* n = hit(c);
+            ASSERT_TRUE(n) << c;
+            EXPECT_TRUE(n->isChildOf(root)) << c << " answered by " << n->name();
+        }
+        root->setActive(false);
+        step();
+    }
+}
