@@ -288,7 +288,20 @@ TEST(GameLog, AGamePlayedOnTheTableReplaysHeadlessAndOnScreen) {
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(std::distance(fs::directory_iterator(data / "games"), fs::directory_iterator()), 1);
     EXPECT_EQ(readAll(logs[0]), text);
-    ASSERT_EQ(shots.size(), 2u);
+    // The same from the profile's recent games, back to the menu after; the menu's first start
+    // (its goal records) is over before.
+    const fs::path visit = dir / "visit.txt";
+    std::ofstream(visit) << "wait-until MainMenu/Top/Avatar shown 10\nwait 1\n";
+    r = testsupport::runCommand(std::string(RUMMY_BINARY_DIR) +
+                                "/rummy --headless --scene MainMenu --data-dir " + data.string() +
+                                " --script " + visit.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto inMenu = stored();
+    r = rummy("replay_from_menu.txt", "--scene MainMenu", &shots);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(stored(), inMenu);
+    EXPECT_EQ(std::distance(fs::directory_iterator(data / "games"), fs::directory_iterator()), 1);
+    ASSERT_EQ(shots.size(), 3u);
     for (const auto& s : shots) EXPECT_GT(fs::file_size(s), 100000u) << s;
 
     const fs::path bad = dir / "bad.log";
