@@ -125,7 +125,7 @@ Node* buildShopPanel(Node* menu, ui::Keep* keep) {
     manager->BackContent = rows[2];
     manager->TableContent = rows[3];
     manager->itemTemplate = dressItem;
-    ui::keyedText(panel, "Hint", {0, -292, 0}, {1000, 26}, "shop.hint", 16, ui::kSoft, false,
+    ui::keyedText(panel, "Hint", {0, -262, 0}, {1000, 26}, "shop.hint", 16, ui::kSoft, false,
                   TextRoom::Fixed);
 
     // The purchase popup over the shop.
