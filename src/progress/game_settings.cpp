@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "services/admanager.h"
+#include "services/localization_manager.h"
 #include "services/scene_controller.h"
 #include "store/user_prefs.h"
 #include "table/board_manager.h"
@@ -24,9 +25,8 @@ bool playingBack() {
 }  // namespace
 
 std::string quitConfirmationText(std::int64_t cost) {
-    if (cost <= 0) return GameSettings::kAreYouSure;
-    return "If You Leave Now You Will Lost Your <color=red>" + std::to_string(cost) +
-           "</color> Boot Chips !";
+    if (cost <= 0) return LocalizationManager::Text("settings.leave_sure");
+    return LocalizationManager::Format("settings.leave_cost", {std::to_string(cost)});
 }
 
 void GameSettings::awake() {

@@ -36,6 +36,29 @@ TEST(QuitTerms, WhatLeavingCostsAndWhatTheQuestionSays) {
     }
 }
 
+// The question in the player's language, the amount still in red.
+TEST(QuitTerms, TheQuestionIsInThePlayersLanguage) {
+    eng::Prefs::useInMemory();
+    const struct {
+        const char* language;
+        const char* cost;
+        const char* sure;
+    } cases[] = {
+        {"Hindi", "अभी छोड़ेंगे तो आपके <color=red>370</color> बूट चिप्स कट जाएँगे!",
+         "क्या आप सच में गेम छोड़ना चाहते हैं?"},
+        {"Gujarati", "હમણાં છોડશો તો તમારા <color=red>370</color> બૂટ ચિપ્સ કપાઈ જશે!",
+         "શું તમે ખરેખર ગેમ છોડવા માંગો છો?"},
+        {"English", "If You Leave Now You Will Lost Your <color=red>370</color> Boot Chips !",
+         "Are You Sure You Want To Quit!"},
+    };
+    for (const auto& c : cases) {
+        UserPrefs::Language = c.language;
+        EXPECT_EQ(quitConfirmationText(370), c.cost) << c.language;
+        EXPECT_EQ(quitConfirmationText(0), c.sure) << c.language;
+    }
+    eng::Prefs::useInMemory();
+}
+
 class GameSettingsTest : public GameTest {
   protected:
     void SetUp() override { Admanager::Instance->calls.clear(); }
