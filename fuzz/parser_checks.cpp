@@ -1,13 +1,19 @@
 #include "parser_checks.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 
 #include "app/game_log.h"
+#include "engine/image.h"
 #include "engine/paths.h"
+#include "platform/json_nesting.h"
 #include "platform/store_page.h"
 #include "platform/web_settings.h"
 #include "services/more_games_data.h"
@@ -237,8 +243,11 @@ std::string checkCatalogueRecords(std::string_view input) {
     const Json whole = Json::parse(input.begin(), input.end(), nullptr, false);
     const bool hasRecords =
         whole.is_object() && whole.contains(Manager::records) && whole[Manager::records].is_array();
-    if (records.has_value() != (hasRecords && input.size() <= cat::kMaxBodyBytes))
-        return "recordsOf() reads other than an object's \"records\" array";
+    // Refusing one nested too deep is allowed; a few brackets never are.
+    if (records && !hasRecords) return "recordsOf() reads other than an object's \"records\" array";
+    if (!records && hasRecords && input.size() <= cat::kMaxBodyBytes &&
+        brackets(input) <= platform::kMaxJsonNesting)
+        return "recordsOf() refuses an object's \"records\" array";
     if (records && *records != whole[Manager::records])
         return "recordsOf() changes the \"records\" array";
     // Any JSON at all stands for the records too, so the readers see every shape.
@@ -310,8 +319,10 @@ std::string checkPlayerRecords(std::string_view input) {
     if (brackets(body) > kShallowBrackets) return {};
     const auto parsed = nlohmann::ordered_json::parse(body, nullptr, false);
     const bool array = !parsed.is_discarded() && parsed.is_array();
-    if ((lines.size() == 2) != array) return "records are logged for exactly a JSON array";
-    if (array) {
+    if (lines.size() == 2 && !array) return "records are logged for what is not a JSON array";
+    if (lines.size() != 2 && array && brackets(body) <= platform::kMaxJsonNesting)
+        return "the records of a JSON array are not logged";
+    if (array && lines.size() == 2) {
         const auto back = nlohmann::ordered_json::parse(lines[1], nullptr, false);
         if (back != parsed || lines[1].find('\n') != std::string::npos)
             return "the logged records are not the answer's array on one line";
@@ -339,12 +350,60 @@ std::string checkGameLog(std::string_view input) {
     return {};
 }
 
+std::string checkIconPicture(std::string_view input) {
+    const std::vector<std::uint8_t> bytes(input.begin(), input.end());
+    const auto header = eng::readImageHeader(bytes);
+    if (header) {
+        const bool png = bytes.size() >= 8 && bytes[0] == 0x89 && bytes[1] == 'P';
+        const bool jpeg = bytes.size() >= 2 && bytes[0] == 0xff && bytes[1] == 0xd8;
+        if (header->format != (png ? eng::ImageFormat::Png : eng::ImageFormat::Jpeg) ||
+            (!png && !jpeg))
+            return "a header is read from what starts as neither PNG nor JPEG";
+        if (header->width <= 0 || header->height <= 0) return "a header gives no size";
+    }
+    if (bytes.empty()) return {};
+    // One file a process, so parallel runs keep apart.
+    const std::string file =
+        eng::Paths::inDataDir("icon-check-" + std::to_string(::getpid()) + ".part");
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(input.data(), static_cast<std::streamsize>(input.size()));
+    }
+    const eng::ImageLimits limits = cat::iconLimits();
+    std::string error;
+    const auto image = eng::loadImageFile(file, &error, limits);
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
+    if (!image) return error.empty() ? "a refused picture gives no reason" : std::string();
+    if (!header || image->width != header->width || image->height != header->height)
+        return "a decoded picture is not of its header's size";
+    if (std::int64_t(image->width) * image->height > limits.maxPixels)
+        return "a decoded picture is past the icon's pixel limit";
+    if (image->rgba.size() != std::size_t(image->width) * image->height * 4)
+        return "a decoded picture's pixels are not four bytes each";
+    return {};
+}
+
 const std::vector<Target>& targets() {
     static const std::vector<Target> all{
-        {"catalogue_records", checkCatalogueRecords},
-        {"catalogue_addresses", checkCatalogueAddresses},
-        {"player_records", checkPlayerRecords},
-        {"game_log", checkGameLog},
+        {"catalogue_records", checkCatalogueRecords,
+         [](std::string_view s) { return cat::recordsOf(s).has_value(); }},
+        {"catalogue_addresses", checkCatalogueAddresses,
+         [](std::string_view s) {
+             return cat::isPackageIdentifier(s) || cat::isIconAddress(s) ||
+                    platform::desktopAddress(s).has_value();
+         }},
+        {"player_records", checkPlayerRecords,
+         [](std::string_view s) { return lookupAnswer(std::string(s)).size() == 2; }},
+        {"game_log", checkGameLog,
+         [](std::string_view s) {
+             std::string error;
+             return parseGameLog(s, error).has_value();
+         }},
+        {"icon_picture", checkIconPicture,
+         [](std::string_view s) {
+             return eng::readImageHeader({s.begin(), s.end()}).has_value();
+         }},
     };
     return all;
 }
@@ -382,7 +441,7 @@ std::string Mutator::mutate(std::string s, const std::vector<std::string>& token
     const auto below = [this](size_t n) {
         return n ? static_cast<size_t>(random_.next64() % n) : size_t{0};
     };
-    switch (below(7)) {
+    switch (below(10)) {
         case 0:  // a bit flipped
             if (!s.empty()) s[below(s.size())] ^= static_cast<char>(1u << below(8));
             break;
@@ -412,9 +471,41 @@ std::string Mutator::mutate(std::string s, const std::vector<std::string>& token
                 s.insert(at, t);
             }
             break;
-        default:  // the start of this input, the end of another
+        case 6:  // the start of this input, the end of another
             s = s.substr(0, below(s.size() + 1)) +
                 std::string(other.substr(below(other.size() + 1)));
+            break;
+        case 7:    // a whole line repeated, dropped or moved: the log's own kind of damage
+        case 8: {  // (and a JSON text's, written one element a line)
+            std::vector<std::string> lines;
+            for (size_t pos = 0; pos < s.size();) {
+                const size_t eol = std::min(s.find('\n', pos), s.size() - 1);
+                lines.push_back(s.substr(pos, eol + 1 - pos));
+                pos = eol + 1;
+            }
+            if (lines.empty()) break;
+            const size_t a = below(lines.size()), b = below(lines.size());
+            switch (below(3)) {
+                case 0:
+                    lines.insert(lines.begin() + b, lines[a]);
+                    break;
+                case 1:
+                    lines.erase(lines.begin() + a);
+                    break;
+                default:
+                    std::swap(lines[a], lines[b]);
+                    break;
+            }
+            s.clear();
+            for (const std::string& line : lines) s += line;
+            break;
+        }
+        default:  // a word put over by a token
+            if (!tokens.empty() && !s.empty()) {
+                const size_t at = s.find_last_of(" \n", below(s.size())) + 1;  // npos + 1 == 0
+                const size_t end = std::min(s.find_first_of(" \n", at), s.size());
+                s.replace(at, end - at, tokens[below(tokens.size())]);
+            }
             break;
     }
     return s;

@@ -1,12 +1,13 @@
 #pragma once
 // What the readers of outside data must hold for any input at all: the catalogue's records and
-// ad settings, the addresses and file names made from them, the player-record service's answers
-// and the game log. The libFuzzer targets (fuzz_target.cpp) and the seeded random-input test in
-// the normal suite run the same checks, so the two cannot drift apart.
+// ad settings, the addresses and file names made from them, the player-record service's
+// answers, the game log and the downloaded icons. The libFuzzer targets (fuzz_target.cpp) and
+// the seeded random-input test in the normal suite run the same checks, so the two cannot drift
+// apart.
 //
 // Each check takes any bytes and returns the first property they break, as one line naming it
-// (empty when all hold). The checks never write files; the icon cache file is made under
-// whatever data folder is set (eng::Paths::setDataDir) before they run.
+// (empty when all hold). The icon file names are made under whatever data folder is set
+// (eng::Paths::setDataDir) before they run; only the picture check writes there.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -27,10 +28,16 @@ std::string checkCatalogueAddresses(std::string_view input);
 std::string checkPlayerRecords(std::string_view input);
 // A game log file: `parseGameLog`, with `gameLogText` of what it accepts.
 std::string checkGameLog(std::string_view input);
+// A downloaded icon: `readImageHeader`, and `loadImageFile` under the icon limits (through one
+// file in the data folder, as the download goes).
+std::string checkIconPicture(std::string_view input);
 
 struct Target {
     const char* name;  // the folder of its seeds (fuzz/corpus/NAME) and its dictionary
     std::string (*check)(std::string_view);
+    // Whether the reader takes the input in: the seeded test changes those further, a plain
+    // stand-in for libFuzzer's coverage.
+    bool (*accepts)(std::string_view);
 };
 const std::vector<Target>& targets();
 

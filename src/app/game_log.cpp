@@ -253,6 +253,9 @@ std::optional<GameLog> parseGameLog(std::string_view text, std::string& error) {
         } else if (key == "points" || key == "chips") {
             if (w.size() != 1 && w.size() != static_cast<size_t>(g.players) + 1)
                 return fail(at + "not one figure per seat");
+            // A second line would give a seat two figures.
+            if (key == "points" ? sawPoints : sawChips)
+                return fail(at + "a second " + std::string(key) + " line");
             for (size_t i = 1; i < w.size(); ++i) {
                 if (key == "points") {
                     int p = 0;

@@ -54,6 +54,17 @@ std::optional<ImageHeader> readImageHeader(const std::vector<uint8_t>& b) {
     return std::nullopt;
 }
 
+bool pngChunksComplete(const std::vector<uint8_t>& b) {
+    // Length, type, data, CRC, after the 8-byte signature.
+    for (size_t i = 8; i + 12 <= b.size();) {
+        const uint32_t len = be32(&b[i]);
+        if (len > 0x7fffffff || len > b.size() - i - 12) return false;
+        if (b[i + 4] == 'I' && b[i + 5] == 'E' && b[i + 6] == 'N' && b[i + 7] == 'D') return true;
+        i += 12 + size_t(len);
+    }
+    return false;
+}
+
 Image scaleToFit(const Image& src, int maxW, int maxH) {
     if (src.empty() || (src.width <= maxW && src.height <= maxH)) return src;
     const double k = std::min(double(maxW) / src.width, double(maxH) / src.height);

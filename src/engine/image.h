@@ -32,6 +32,11 @@ struct ImageHeader {
 // nothing when the bytes are neither or the header is cut short.
 std::optional<ImageHeader> readImageHeader(const std::vector<uint8_t>& bytes);
 
+// Whether every chunk of a PNG lies inside `bytes`, up to and including its closing IEND. The
+// decoder, asked to read past the end of a damaged one, can spin for ever (an 81-byte file
+// did), so nothing else is decoded.
+bool pngChunksComplete(const std::vector<uint8_t>& bytes);
+
 // Decodes a PNG or JPEG file into RGBA. Refuses (with `error` set, nothing decoded) a missing
 // or unreadable file, one over the limits of bytes or pixels, and anything that is not a whole
 // PNG or JPEG.

@@ -1,7 +1,6 @@
 #include "services/share_app.h"
 
 #include "platform/share.h"
-#include "services/localization_manager.h"
 #include "services/toast.h"
 #include "store/user_prefs.h"
 
@@ -21,8 +20,7 @@ std::string ShareApp::textFor(const std::string& language) const {
 
 void ShareApp::shareText() {
     if (platform::shareText(subject, textFor(UserPrefs::Language)))
-        Toast::ShowToast(LocalizationManager::Text("toast.invite_copied"), Toast::POSITION::BOTTOM,
-                         Toast::LENGTH::MEDIUM);
+        Toast::ShowToast(kCopiedToast, Toast::POSITION::BOTTOM, Toast::LENGTH::MEDIUM);
 }
 
 }  // namespace rummy

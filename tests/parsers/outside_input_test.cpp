@@ -10,6 +10,7 @@
 
 #include "../support/temp_dir.h"
 #include "app/game_log.h"
+#include "engine/image.h"
 #include "engine/paths.h"
 #include "parser_checks.h"
 #include "platform/json_nesting.h"
@@ -60,17 +61,24 @@ TEST_P(OutsideInput, SeedsAndSeededChangesKeepEveryProperty) {
     rummy::fuzzcheck::Mutator mutator(0x5eed);
     eng::RandomStream pick(0xf00d);
     const size_t seeds = pool.size();
+    int accepted = 0;
     for (int i = 0; i < kMutations && faults < 5; ++i) {
-        std::string input = pool[pick.range(0, static_cast<int>(pool.size()))];
+        // Half from a seed, half from a change the reader took in.
+        const size_t from = pick.range(0, 2) ? pick.range(0, static_cast<int>(seeds))
+                                             : pick.range(0, static_cast<int>(pool.size()));
+        std::string input = pool[from];
         const std::string& other = pool[pick.range(0, static_cast<int>(pool.size()))];
-        for (int k = pick.range(1, 5); k > 0; --k) input = mutator.mutate(input, tokens, other);
+        for (int k = pick.range(1, 3); k > 0; --k) input = mutator.mutate(input, tokens, other);
         check(input);
-        // Changes build on changes, within a small pool that keeps its seeds.
-        if (pool.size() < seeds + 64)
+        if (!target.accepts(input)) continue;
+        ++accepted;
+        if (pool.size() < seeds + 256)
             pool.push_back(std::move(input));
         else
-            pool[seeds + pick.range(0, 64)] = std::move(input);
+            pool[seeds + pick.range(0, 256)] = std::move(input);
     }
+    // Else the changes would only ever try the readers' refusals.
+    EXPECT_GT(accepted, kMutations / 50) << target.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, OutsideInput, testing::ValuesIn(rummy::fuzzcheck::targets()),
@@ -151,4 +159,31 @@ TEST(GameLogErrors, ADamagedWordIsShownShortAndPrintable) {
             EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
         }
     }
+}
+
+TEST(GameLogErrors, ASecondPointsOrChipsLineIsRefused) {
+    // Accepted, it gave each seat two figures, and its own text then read as no log at all.
+    const std::string head =
+        "rummy-game-log 1\nseed 1 players 2 stake 5 level 0 human 1\npoints 3 0\nchips -30 30\n";
+    std::string error;
+    ASSERT_TRUE(rummy::parseGameLog(head + "end\n", error)) << error;
+    for (const char* again : {"points 0 4\n", "chips 10 -10\n", "points\n"}) {
+        EXPECT_FALSE(rummy::parseGameLog(head + again + "end\n", error)) << again;
+        EXPECT_EQ(error.rfind("line 5: a second ", 0), 0u) << error;
+    }
+}
+
+TEST(IconPictures, APngWithAChunkPastItsEndIsRefusedBeforeDecoding) {
+    // 81 bytes whose tRNS chunk runs past the end: the decoder never came back from it.
+    const std::string hostile = (kFuzzDir / "corpus/icon_picture/chunk_past_end.png").string();
+    std::string error;
+    EXPECT_FALSE(eng::loadImageFile(hostile, &error, rummy::catalogue::iconLimits()));
+    EXPECT_NE(error.find("cut short or damaged"), std::string::npos) << error;
+    // A whole PNG is complete; cut anywhere, it is not.
+    const std::string png =
+        testsupport::readFile((kFuzzDir / "corpus/icon_picture/tiny.png").string());
+    const std::vector<std::uint8_t> bytes(png.begin(), png.end());
+    EXPECT_TRUE(eng::pngChunksComplete(bytes));
+    for (size_t n = 0; n < bytes.size(); ++n)
+        EXPECT_FALSE(eng::pngChunksComplete({bytes.begin(), bytes.begin() + long(n)})) << n;
 }

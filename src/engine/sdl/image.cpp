@@ -56,6 +56,10 @@ std::optional<Image> loadImageFile(const std::string& path, std::string* error,
                         std::to_string(header->height) + ")");
         return std::nullopt;
     }
+    if (header->format == ImageFormat::Png && !pngChunksComplete(bytes)) {
+        fail(error, "cannot decode the picture: a PNG cut short or damaged");
+        return std::nullopt;
+    }
     // Once, before any thread decodes: the decoders' own set-up is not guarded.
     static std::once_flag once;
     std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
