@@ -9,6 +9,7 @@
 #include "progress/user_profile_manager.h"
 #include "progress/wheel_prizes.h"
 #include "services/admanager.h"
+#include "services/localization_manager.h"
 #include "services/toast.h"
 #include "store/achievements.h"
 #include "store/user_prefs.h"
@@ -95,7 +96,8 @@ void FortuneWheelManager::TurnWheel() {
 void FortuneWheelManager::WatchAd() {
     Admanager& ads = *Admanager::Instance;
     if (!ads.Adsenabled) {
-        Toast::ShowToast(Admanager::kNoVideo, Toast::POSITION::BOTTOM, Toast::LENGTH::MEDIUM);
+        Toast::ShowToast(LocalizationManager::Text("toast.no_video"), Toast::POSITION::BOTTOM,
+                         Toast::LENGTH::MEDIUM);
         return;
     }
     eng::NodeRef self(&node());

@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "progress/media_selector.h"
+#include "services/localization_manager.h"
 #include "services/toast.h"
 #include "store/user_prefs.h"
 
@@ -114,8 +115,8 @@ void GalleryPanel::update() {
             importing_ = 0;
             if (!r.error.empty()) {
                 eng::Log::write("gallery: " + r.source + ": " + r.error);
-                Toast::ShowToast(MediaSelector::kFailToast, Toast::POSITION::BOTTOM,
-                                 Toast::LENGTH::MEDIUM);
+                Toast::ShowToast(LocalizationManager::Text("toast.picture_failed"),
+                                 Toast::POSITION::BOTTOM, Toast::LENGTH::MEDIUM);
                 if (status) status->setText("");
                 continue;
             }

@@ -7,6 +7,7 @@
 #include "engine/prefs.h"
 #include "platform/gallery.h"
 #include "progress/user_profile_manager.h"
+#include "services/localization_manager.h"
 #include "services/toast.h"
 #include "store/user_prefs.h"
 
@@ -87,7 +88,8 @@ eng::SpritePtr MediaSelector::LoadPicture(const std::string& imagePath) {
     }
     std::optional<eng::Image> img = LoadPNG(imagePath);
     if (!img) {
-        Toast::ShowToast(kFailToast, Toast::POSITION::BOTTOM, Toast::LENGTH::MEDIUM);
+        Toast::ShowToast(LocalizationManager::Text("toast.picture_failed"), Toast::POSITION::BOTTOM,
+                         Toast::LENGTH::MEDIUM);
         eng::Log::write("Could Not Load Image Please Select Other Image " + imagePath);
         eng::Prefs::global().setInt(PrefKeys::DP, 0);
         return avatarSprite(0);

@@ -9,6 +9,7 @@
 #include "progress/more_games.h"
 #include "rules/seats.h"
 #include "rules/stakes.h"
+#include "services/localization_manager.h"
 #include "services/toast.h"
 #include "store/storage_handler.h"
 #include "store/user_prefs.h"
@@ -54,7 +55,8 @@ void MenuBehavior::update() {
     const eng::Input& in = eng::Engine::current().input();
     if (in.backReleased()) {
         ++exitCount;
-        Toast::ShowToast(kExitToast, Toast::POSITION::BOTTOM, Toast::LENGTH::MEDIUM);
+        Toast::ShowToast(LocalizationManager::Text("toast.exit"), Toast::POSITION::BOTTOM,
+                         Toast::LENGTH::MEDIUM);
         if (!reset_.running()) reset_ = startRoutine(resetLater());
     }
     if (exitCount == 2) {

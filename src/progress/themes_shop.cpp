@@ -8,6 +8,7 @@
 #include "engine/prefs.h"
 #include "progress/user_profile_manager.h"
 #include "services/admanager.h"
+#include "services/localization_manager.h"
 #include "services/scene_controller.h"
 #include "services/toast.h"
 #include "store/achievements.h"
@@ -276,7 +277,8 @@ void BuyItemManager::WatchVideoAd() {
             }
         });
     } else {
-        Toast::ShowToast(Admanager::kNoVideo, Toast::POSITION::BOTTOM, Toast::LENGTH::MEDIUM);
+        Toast::ShowToast(LocalizationManager::Text("toast.no_video"), Toast::POSITION::BOTTOM,
+                         Toast::LENGTH::MEDIUM);
     }
     // The shop's own object runs the count, so a popup closed by the reward still counts.
     if (ThemeManager::instance)

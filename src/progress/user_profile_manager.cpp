@@ -6,6 +6,7 @@
 #include "progress/media_selector.h"
 #include "progress/user_dp.h"
 #include "services/admanager.h"
+#include "services/localization_manager.h"
 #include "services/toast.h"
 #include "store/user_prefs.h"
 #include "ui/text_field.h"
@@ -100,7 +101,8 @@ void UserProfileManager::EditName() {
 void UserProfileManager::RewardWatchVideoAd() {
     Admanager* ads = Admanager::Instance;
     if (!ads->Adsenabled) {
-        Toast::ShowToast(Admanager::kNoVideo, Toast::POSITION::BOTTOM, Toast::LENGTH::MEDIUM);
+        Toast::ShowToast(LocalizationManager::Text("toast.no_video"), Toast::POSITION::BOTTOM,
+                         Toast::LENGTH::MEDIUM);
         return;
     }
     ads->ShowRewardedvideo([] {

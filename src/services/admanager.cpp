@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/sdl/system.h"
+#include "services/localization_manager.h"
 #include "services/toast.h"
 
 namespace rummy {
@@ -218,7 +219,8 @@ void Admanager::ShowRewardedvideo(Callback callback) {
     note("ShowRewardedvideo");
     if (dormant() || !_rewardedAd || !network_->isLoaded(_rewardedAd)) {
         log(kNotReady);
-        Toast::ShowToast(kNoVideo, Toast::POSITION::BOTTOM, Toast::LENGTH::MEDIUM);
+        Toast::ShowToast(LocalizationManager::Text("toast.no_video"), Toast::POSITION::BOTTOM,
+                         Toast::LENGTH::MEDIUM);
         if (dormant()) return;
         _rewardedIndex = 0;
         RequestRewardedvedio();
@@ -418,7 +420,8 @@ void Admanager::HandleRewardedAdClosed() {
 void Admanager::HandleRewardedAdFailedToShow(const std::string& error) {
     log("HandleRewardedAdFailedToShow event received with message: " + error);
     _rewardedIndex = 0;
-    Toast::ShowToast(kNoVideo, Toast::POSITION::BOTTOM, Toast::LENGTH::MEDIUM);
+    Toast::ShowToast(LocalizationManager::Text("toast.no_video"), Toast::POSITION::BOTTOM,
+                     Toast::LENGTH::MEDIUM);
     RequestRewardedvedio();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "services/admanager.h"
+#include "services/localization_manager.h"
 #include "services/scene_controller.h"
 #include "services/toast.h"
 
@@ -27,8 +28,8 @@ void Loading::awake() {
     show();
     // Kept as a member: leaving the scene destroys it, and a late answer greets nobody.
     check_ = platform::ConnectivityCheck::start(platform::probeHttpsUrl(), [](bool reached) {
-        Toast::ShowToast(reached ? kWelcome : kNoInternet, Toast::POSITION::BOTTOM,
-                         Toast::LENGTH::MEDIUM);
+        Toast::ShowToast(LocalizationManager::Text(reached ? "toast.welcome" : "toast.no_internet"),
+                         Toast::POSITION::BOTTOM, Toast::LENGTH::MEDIUM);
     });
 }
 

@@ -1,6 +1,7 @@
 #include "services/share_app.h"
 
 #include "platform/share.h"
+#include "services/localization_manager.h"
 #include "services/toast.h"
 #include "store/user_prefs.h"
 
@@ -20,7 +21,8 @@ std::string ShareApp::textFor(const std::string& language) const {
 
 void ShareApp::shareText() {
     if (platform::shareText(subject, textFor(UserPrefs::Language)))
-        Toast::ShowToast(kCopiedToast, Toast::POSITION::BOTTOM, Toast::LENGTH::MEDIUM);
+        Toast::ShowToast(LocalizationManager::Text("toast.invite_copied"), Toast::POSITION::BOTTOM,
+                         Toast::LENGTH::MEDIUM);
 }
 
 }  // namespace rummy

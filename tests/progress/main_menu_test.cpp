@@ -24,6 +24,7 @@
 #include "progress/menu_ports.h"
 #include "progress/settings.h"
 #include "rules/seats.h"
+#include "services/admanager.h"
 #include "services/localization_manager.h"
 #include "services/sound_manager.h"
 #include "services/toast.h"
@@ -273,6 +274,34 @@ TEST_F(MainMenuTest, FixedTablesFollowThePurseAndTheLanguage) {
     open();
     EXPECT_EQ(textOf("MainMenu/Tables/List/Royal/Points"), "પોઇન્ટ્સ : 500");
     EXPECT_EQ(textOf("MainMenu/Tables/List/Royal/MinChips"), "ન્યૂનતમ ચિપ્સ : 70000");
+}
+
+// The toasts speak the player's language: the back key's and the missing video's.
+TEST_F(MainMenuTest, ToastsAreInThePlayersLanguage) {
+    const struct {
+        const char *language, *exit, *noVideo;
+    } cases[] = {
+        {"English", MenuBehavior::kExitToast, Admanager::kNoVideo},
+        {"Hindi", "बाहर जाने के लिए 3 सेकंड में फिर से दबाएँ", "रिवॉर्ड वीडियो अभी उपलब्ध नहीं है"},
+        {"Gujarati", "બહાર નીકળવા માટે 3 સેકંડમાં ફરી દબાવો", "રિવોર્ડ વીડિયો હમણાં ઉપલબ્ધ નથી"},
+    };
+    const bool adsWere = Admanager::Instance->Adsenabled;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        UserPrefs::Language = c.language;
+        open();
+        toasts.clear();
+        backKey();
+        ASSERT_EQ(toasts.size(), 1u);
+        EXPECT_EQ(toasts.back(), c.exit);
+        run(3.5f);  // the back key's count starts again
+        Admanager::Instance->Adsenabled = true;
+        tap("MainMenu/Top/Avatar");
+        tap("MainMenu/Profile/Panel/Video");  // no video has loaded here
+        ASSERT_FALSE(toasts.empty());
+        EXPECT_EQ(toasts.back(), c.noVideo);
+    }
+    Admanager::Instance->Adsenabled = adsWere;
 }
 
 TEST_F(MainMenuTest, TheBackKeyTwiceWithinThreeSecondsExits) {
