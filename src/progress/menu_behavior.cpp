@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/script.h"
 #include "motion/coin_burst.h"
 #include "platform/store_page.h"
 #include "progress/custome_table.h"
@@ -51,8 +52,35 @@ void MenuBehavior::OnClick(int choice) {
     MenuPorts::LoadScene("Game");
 }
 
+namespace {
+// The close control of the panel drawn on top (the last shown one in drawing order), outside
+// the exit popup, which keeps the back key's own meaning.
+eng::Button* topmostClose(eng::Node& n, const eng::Node* exitPopup) {
+    if (!n.activeInHierarchy() || &n == exitPopup) return nullptr;
+    for (auto it = n.children().rbegin(); it != n.children().rend(); ++it)
+        if (eng::Button* b = topmostClose(**it, exitPopup)) return b;
+    eng::Button* b = n.name() == "Close" ? n.get<eng::Button>() : nullptr;
+    if (!b || !b->interactable || !eng::ScriptRunner::isShown(&n)) return nullptr;
+    // A panel slid out of view (the settings) keeps its controls active off the screen.
+    const eng::Vec3 p = n.position();
+    const bool onScreen =
+        p.x >= 0 && p.x <= eng::Engine::kWidth && p.y >= 0 && p.y <= eng::Engine::kHeight;
+    return onScreen ? b : nullptr;
+}
+}  // namespace
+
 void MenuBehavior::update() {
-    const eng::Input& in = eng::Engine::current().input();
+    eng::Engine& engine = eng::Engine::current();
+    const eng::Input& in = engine.input();
+    // With a panel open the back key closes it, as on a phone, and counts nothing toward leaving.
+    if (in.backReleased()) {
+        eng::Node* menu = engine.findPath("MainMenu");
+        const eng::Node* popup = TryMoreAppsPopUp ? &TryMoreAppsPopUp->node() : nullptr;
+        if (eng::Button* close = menu ? topmostClose(*menu, popup) : nullptr) {
+            close->click();
+            return;
+        }
+    }
     if (in.backReleased()) {
         ++exitCount;
         Toast::ShowToast(LocalizationManager::Text("toast.exit"), Toast::POSITION::BOTTOM,

@@ -1,6 +1,7 @@
 #pragma once
 // The main menu's controller: the play buttons with their purse check, the exit (the exit
-// button, or the back key released twice within 3 seconds), the rate-us link and the coin burst.
+// button, or the back key released twice within 3 seconds; with a panel open the back key
+// closes that panel instead), the rate-us link and the coin burst.
 #include "engine/components.h"
 #include "engine/node.h"
 #include "engine/routine.h"

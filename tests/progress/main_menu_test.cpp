@@ -304,6 +304,37 @@ TEST_F(MainMenuTest, ToastsAreInThePlayersLanguage) {
     Admanager::Instance->Adsenabled = adsWere;
 }
 
+// With a panel open the back key closes it, as its close button would, and counts nothing
+// toward leaving; with the menu bare it counts again.
+TEST_F(MainMenuTest, TheBackKeyClosesTheOpenPanelFirst) {
+    open();
+    const struct {
+        const char *opener, *panel;
+    } cases[] = {
+        {"MainMenu/Top/Shop", "MainMenu/Shop"},
+        {"MainMenu/Top/Avatar", "MainMenu/Profile"},
+        {"MainMenu/Top/Achievements", "MainMenu/Achievements"},
+        {"MainMenu/Top/Quests", "MainMenu/Quests"},
+        {"MainMenu/Top/Settings", "MainMenu/SettingsPanel/Overlay"},
+        {"MainMenu/FortuneWheel/WheelButton", "MainMenu/FortuneWheel/WheelWindow"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.panel);
+        tap(c.opener);
+        run(1);
+        ASSERT_TRUE(find(c.panel)->activeInHierarchy());
+        toasts.clear();
+        backKey();
+        run(1);
+        EXPECT_FALSE(find(c.panel)->activeInHierarchy());
+        EXPECT_TRUE(toasts.empty());
+        EXPECT_EQ(MenuBehavior::instance->exitCount, 0u);
+    }
+    backKey();
+    EXPECT_EQ(MenuBehavior::instance->exitCount, 1u);
+    EXPECT_EQ(toasts.size(), 1u);
+}
+
 TEST_F(MainMenuTest, TheBackKeyTwiceWithinThreeSecondsExits) {
     const struct {
         float gap;
