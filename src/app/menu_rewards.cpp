@@ -142,6 +142,17 @@ void buildFortuneWheel(Node* menu, ui::Keep* keep) {
     Node* opener = node(root, "WheelButton", {815, kTopY, 0}, {68, 56});
     picture(opener, plate(68, 56), Color::white(), true);
     eng::Button* open = ui::makeButton(opener);
+    // Drawn after the chest's window and its dim: greyed and deaf while that window is open.
+    struct QuietUnderChest : eng::Behaviour {
+        eng::Button* button = nullptr;
+        Node* chestWindow = nullptr;
+        void update() override {
+            button->interactable = !(chestWindow && chestWindow->activeInHierarchy());
+        }
+    };
+    auto* quiet = opener->add<QuietUnderChest>();
+    quiet->button = open;
+    quiet->chestWindow = menu->find("MagicChest/ChestWindow");
     picture(node(opener, "Icon", {0, 0, 0}, {44, 44}),
             ui::wheel(44, WheelRules::kSectors, red, deep, kGold));
 

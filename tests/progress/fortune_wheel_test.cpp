@@ -183,3 +183,24 @@ TEST_F(WheelInMenu, TheGoalBoardsCoverTheChestAndTheWheel) {
         step();
     }
 }
+
+// The wheel's control in the top bar is drawn after the chest's window: while that window is
+// open the control is greyed and a tap on it opens nothing.
+TEST_F(WheelInMenu, TheWheelWaitsWhileTheChestIsOpen) {
+    eng::Engine& e = *engine_;
+    const auto tapAt = [&](const char* path) {
+        const eng::Vec3 p = e.findPath(path)->position();
+        e.input().pointerDown({p.x, p.y});
+        e.input().pointerUp({p.x, p.y});
+        step(5);
+    };
+    tapAt("MainMenu/MagicChest/ChestButton");
+    ASSERT_TRUE(e.findPath("MainMenu/MagicChest/ChestWindow")->activeInHierarchy());
+    tapAt("MainMenu/FortuneWheel/WheelButton");
+    EXPECT_FALSE(wheel->Spinner->activeInHierarchy());
+    EXPECT_FALSE(e.findPath("MainMenu/FortuneWheel/WheelButton")->get<eng::Button>()->interactable);
+    tapAt("MainMenu/MagicChest/ChestWindow/Panel/Close");
+    ASSERT_FALSE(e.findPath("MainMenu/MagicChest/ChestWindow")->activeInHierarchy());
+    tapAt("MainMenu/FortuneWheel/WheelButton");
+    EXPECT_TRUE(wheel->Spinner->activeInHierarchy());
+}
