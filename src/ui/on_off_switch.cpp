@@ -1,6 +1,7 @@
 #include "ui/on_off_switch.h"
 
 #include "engine/input.h"
+#include "services/localization_manager.h"
 
 namespace rummy::ui {
 
@@ -24,7 +25,8 @@ void OnOffSwitch::show() {
     if (track) track->color = on_ ? onColor : offColor;
     if (knob) knob->setLocalPosition({on_ ? knobTravel : -knobTravel, 0, 0});
     if (caption) {
-        caption->setText(on_ ? "ON" : "OFF");
+        caption->setText(LocalizationManager::Text(on_ ? "switch.on" : "switch.off"));
+        caption->shrinkToFit = true;
         caption->node().setLocalPosition({on_ ? -knobTravel * 0.7f : knobTravel * 0.7f, 0, 0});
     }
 }

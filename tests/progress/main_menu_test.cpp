@@ -276,14 +276,17 @@ TEST_F(MainMenuTest, FixedTablesFollowThePurseAndTheLanguage) {
     EXPECT_EQ(textOf("MainMenu/Tables/List/Royal/MinChips"), "ન્યૂનતમ ચિપ્સ : 70000");
 }
 
-// The toasts speak the player's language: the back key's and the missing video's.
+// The toasts speak the player's language (the back key's and the missing video's), and so do
+// the settings' switches.
 TEST_F(MainMenuTest, ToastsAreInThePlayersLanguage) {
     const struct {
-        const char *language, *exit, *noVideo;
+        const char *language, *exit, *noVideo, *on, *off;
     } cases[] = {
-        {"English", MenuBehavior::kExitToast, Admanager::kNoVideo},
-        {"Hindi", "बाहर जाने के लिए 3 सेकंड में फिर से दबाएँ", "रिवॉर्ड वीडियो अभी उपलब्ध नहीं है"},
-        {"Gujarati", "બહાર નીકળવા માટે 3 સેકંડમાં ફરી દબાવો", "રિવોર્ડ વીડિયો હમણાં ઉપલબ્ધ નથી"},
+        {"English", MenuBehavior::kExitToast, Admanager::kNoVideo, "ON", "OFF"},
+        {"Hindi", "बाहर जाने के लिए 3 सेकंड में फिर से दबाएँ", "रिवॉर्ड वीडियो अभी उपलब्ध नहीं है", "चालू",
+         "बंद"},
+        {"Gujarati", "બહાર નીકળવા માટે 3 સેકંડમાં ફરી દબાવો", "રિવોર્ડ વીડિયો હમણાં ઉપલબ્ધ નથી", "ચાલુ",
+         "બંધ"},
     };
     const bool adsWere = Admanager::Instance->Adsenabled;
     for (const auto& c : cases) {
@@ -300,6 +303,9 @@ TEST_F(MainMenuTest, ToastsAreInThePlayersLanguage) {
         tap("MainMenu/Profile/Panel/Video");  // no video has loaded here
         ASSERT_FALSE(toasts.empty());
         EXPECT_EQ(toasts.back(), c.noVideo);
+        // The settings' switches say on and off in the same language.
+        EXPECT_EQ(textOf("MainMenu/SettingsPanel/Panel/Sound/State"), c.on);
+        EXPECT_EQ(textOf("MainMenu/SettingsPanel/Panel/StrongOpponents/State"), c.off);
     }
     Admanager::Instance->Adsenabled = adsWere;
 }
