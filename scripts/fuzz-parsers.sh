@@ -29,6 +29,10 @@ if [ ${#targets[@]} -eq 0 ]; then
   targets=(catalogue_records catalogue_addresses player_records game_log icon_picture)
 fi
 
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz-parsers: needs clang and its libFuzzer (apt-get install clang)" >&2
+  exit 2
+fi
 [ -f build/fuzz/build.ninja ] || cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
