@@ -22,6 +22,7 @@
 
 namespace rummy {
 namespace {
+using ui::clicks;
 using eng::Color;
 using eng::Label;
 using eng::Node;
@@ -38,19 +39,10 @@ using ui::picture;
 using ui::piece;
 using ui::text;
 
-constexpr Color kInk = Color::bytes(8, 22, 20, 220);
 constexpr Color kRowFill = Color::bytes(14, 44, 40, 235);
 // Claimable and claimed days share one background; later days are darker.
 constexpr Color kColorClaim = Color::bytes(38, 120, 84);
 constexpr Color kColorUnclaimed = Color::bytes(28, 44, 52);
-
-eng::Button* clicks(eng::Button* b, Keep* keep, std::function<void()> onClick) {
-    keep->subs.push_back(b->onClick.subscribe([f = std::move(onClick)] {
-        if (SoundManager::instance) SoundManager::instance->Play(Sound::CardFlick);
-        if (f) f();
-    }));
-    return b;
-}
 
 // A dimmed screen that takes every tap, with a headed panel and a close button.
 Node* sheet(Node* parent, Keep* keep, const std::string& name, Vec2 size, const char* titleKey) {
@@ -108,7 +100,7 @@ RowView makeRow(Node* rows, int index, float y) {
     RowView v;
     v.root = node(rows, std::to_string(index + 1), {0, y, 0}, {kRowW, kRowH});
     picture(v.root,
-            ui::panel(kRowW, kRowH, {kRowFill, kInk, 14, 1.5f, Color::bytes(250, 204, 92, 90)}));
+            ui::panel(kRowW, kRowH, {kRowFill, ui::kPanelInk, 14, 1.5f, Color::bytes(250, 204, 92, 90)}));
     v.disc = picture(node(v.root, "Disc", {-310, 0, 0}, {60, 60}), ui::disc(60, Color::white()));
     v.icon = picture(node(v.root, "Icon", {-310, 0, 0}, {40, 40}), nullptr);
     v.icon->preserveAspect = true;
@@ -118,7 +110,7 @@ RowView makeRow(Node* rows, int index, float y) {
                          eng::Align::Left);
     // Progress: a bar with the count over it.
     Node* bar = node(v.root, "Bar", {110, -14, 0}, {kBarW, 16});
-    picture(bar, ui::panel(kBarW, 16, {kInk, kInk, 8, 1, kSoft}));
+    picture(bar, ui::panel(kBarW, 16, {ui::kPanelInk, ui::kPanelInk, 8, 1, kSoft}));
     v.barFill = picture(
         node(bar, "Fill", {0, 0, 0}, {kBarW - 4, 12}),
         ui::panel(kBarW - 4, 12, {kGold, Color::bytes(200, 140, 40), 6, 0, Color::clear()}));
@@ -387,7 +379,7 @@ void topButton(Node* top, Keep* keep, const std::string& name, float x, P look, 
                const char* captionKey, std::function<void()> onClick) {
     constexpr float y = 30, w = 210, h = 46;
     Node* n = node(top, name, {x, y, 0}, {w, h});
-    picture(n, ui::panel(w, h, {Color::bytes(10, 30, 28, 240), kInk, 23, 2, kGold}), Color::white(),
+    picture(n, ui::panel(w, h, {Color::bytes(10, 30, 28, 240), ui::kPanelInk, 23, 2, kGold}), Color::white(),
             true);
     picture(node(n, "Disc", {-w / 2 + 26, 0, 0}, {38, 38}), ui::disc(38, disc));
     piece(n, "Icon", {-w / 2 + 26, 0, 0}, look, {26, 26});

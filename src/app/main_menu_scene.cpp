@@ -40,6 +40,7 @@
 
 namespace rummy {
 namespace {
+using ui::clicks;
 using eng::Color;
 using eng::Label;
 using eng::Node;
@@ -82,14 +83,6 @@ Label* keyed(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const s
 }
 
 // A control of the menu: clicks with the menu's click sound, then `onClick`.
-eng::Button* clicks(eng::Button* b, Keep* keep, std::function<void()> onClick) {
-    keep->subs.push_back(b->onClick.subscribe([f = std::move(onClick)] {
-        clickSound();
-        if (f) f();
-    }));
-    return b;
-}
-
 eng::Button* makeButton(Node* n, Keep* keep, std::function<void()> onClick) {
     return clicks(ui::makeButton(n), keep, std::move(onClick));
 }

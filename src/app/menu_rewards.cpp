@@ -31,7 +31,6 @@ using ui::piece;
 using ui::text;
 
 constexpr float kTopY = 668;
-constexpr Color kInk = Color::bytes(8, 22, 20, 220);
 
 void clickSound() {
     if (SoundManager::instance) SoundManager::instance->Play(Sound::CardFlick);
@@ -99,7 +98,7 @@ void buildMagicChest(Node* menu, ui::Keep* keep) {
         picture(s, ui::panel(136, 72,
                              {Color::white(), Color::bytes(226, 226, 226), 14, 0, Color::clear()}));
         Node* inner = node(s, "Inner", {0, 0, 0}, {128, 64});
-        picture(inner, ui::panel(128, 64, {kInk, kInk, 12, 0, Color::clear()}));
+        picture(inner, ui::panel(128, 64, {ui::kPanelInk, ui::kPanelInk, 12, 0, Color::clear()}));
         Node* t = node(s, "Timer", {0, 14, 0}, {120, 28});
         text(t, "text", {0, 0, 0}, {120, 28}, "", 20, kCream, true);
         Node* coins = node(s, "Coins", {8, -14, 0}, {120, 28});

@@ -21,6 +21,7 @@
 
 namespace rummy {
 namespace {
+using ui::clicks;
 using eng::Color;
 using eng::Label;
 using eng::Node;
@@ -37,15 +38,6 @@ using ui::picture;
 using ui::piece;
 using ui::text;
 
-constexpr Color kInk = Color::bytes(8, 22, 20, 220);
-
-eng::Button* clicks(eng::Button* b, Keep* keep, std::function<void()> onClick) {
-    keep->subs.push_back(b->onClick.subscribe([f = std::move(onClick)] {
-        if (SoundManager::instance) SoundManager::instance->Play(Sound::CardFlick);
-        if (f) f();
-    }));
-    return b;
-}
 
 // A dimmed screen that takes every tap, with a headed panel over it.
 Node* sheet(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const char* titleKey) {
@@ -61,7 +53,7 @@ Node* sheet(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const ch
 // A caption over a value on a dark plate.
 Label* statRow(Node* panel, Keep*, const std::string& name, Vec3 pos, const char* captionKey) {
     Node* row = node(panel, name, pos, {300, 40});
-    picture(row, ui::panel(300, 40, {kInk, kInk, 12, 1.5f, Color::bytes(250, 204, 92, 120)}));
+    picture(row, ui::panel(300, 40, {ui::kPanelInk, ui::kPanelInk, 12, 1.5f, Color::bytes(250, 204, 92, 120)}));
     ui::keyedText(row, "Caption", {-60, 0, 0}, {160, 30}, captionKey, 18, kSoft, false,
                   TextRoom::Fixed, eng::Align::Left);
     Label* value =
@@ -87,7 +79,7 @@ void buildProfile(Node* menu, Keep* keep, UserProfileManager* profile, UserDP* c
     profile->myProfileImage->preserveAspect = true;
 
     Node* plate = node(panel, "NamePlate", {90, 196, 0}, {330, 50});
-    picture(plate, ui::panel(330, 50, {kInk, kInk, 14, 2, kGold}));
+    picture(plate, ui::panel(330, 50, {ui::kPanelInk, ui::kPanelInk, 14, 2, kGold}));
     profile->nameText =
         text(panel, "Name", {70, 196, 0}, {280, 40}, "", 26, kCream, true, eng::Align::Left);
     profile->nameText->shrinkToFit = true;  // twenty wide letters fill more than the plate
@@ -146,7 +138,7 @@ void buildProfile(Node* menu, Keep* keep, UserProfileManager* profile, UserDP* c
             picture(node(n, "Frame", {0, 0, 0}, {104, 104}),
                     ui::panel(104, 104, {Color::white(), Color::white(), 18, 0, Color::clear()}));
         picture(node(n, "Back", {0, 0, 0}, {92, 92}),
-                ui::panel(92, 92, {kInk, kInk, 14, 0, Color::clear()}));
+                ui::panel(92, 92, {ui::kPanelInk, ui::kPanelInk, 14, 0, Color::clear()}));
         item->picture = picture(node(n, "Picture", {0, 0, 0}, {88, 88}), nullptr);
         item->picture->preserveAspect = true;
         if (addPicture) {
@@ -189,7 +181,7 @@ void buildGallery(Node* menu, Keep* keep) {
         GalleryPanel::Tile t;
         const float x = -425 + (i % 6) * 170.f, y = 90 - (i / 6) * 180.f;
         t.root = node(&g, std::to_string(i), {x, y, 0}, {160, 160});
-        picture(t.root, ui::panel(160, 160, {kInk, kInk, 12, 2, kSoft}), Color::white(), true);
+        picture(t.root, ui::panel(160, 160, {ui::kPanelInk, ui::kPanelInk, 12, 2, kSoft}), Color::white(), true);
         t.picture = picture(node(t.root, "Thumb", {0, 0, 0}, {148, 148}), nullptr);
         t.picture->preserveAspect = true;
         t.caption = text(t.root, "Caption", {0, 0, 0}, {140, 40}, "", 36, kSoft, true);

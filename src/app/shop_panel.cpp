@@ -12,6 +12,7 @@
 
 namespace rummy {
 namespace {
+using ui::clicks;
 using eng::Color;
 using eng::Node;
 using eng::Vec2;
@@ -89,14 +90,6 @@ void dressItem(Node* n, ThemeItem& item, int count) {
         click();
         it->OnClick();
     });
-}
-
-eng::Button* clicks(eng::Button* b, ui::Keep* keep, std::function<void()> f) {
-    keep->subs.push_back(b->onClick.subscribe([f = std::move(f)] {
-        click();
-        f();
-    }));
-    return b;
 }
 
 }  // namespace

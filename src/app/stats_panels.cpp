@@ -18,6 +18,7 @@
 
 namespace rummy {
 namespace {
+using ui::clicks;
 using eng::Color;
 using eng::Label;
 using eng::Node;
@@ -32,7 +33,6 @@ using ui::node;
 using ui::picture;
 using ui::text;
 
-constexpr Color kInk = Color::bytes(8, 22, 20, 220);
 constexpr Color kPlate = Color::bytes(8, 22, 20, 150);
 constexpr Color kWon = Color::bytes(120, 230, 130);
 constexpr Color kLost = Color::bytes(255, 130, 110);
@@ -74,14 +74,6 @@ std::string dateText(std::int64_t date) {
 
 std::string tableText(const GameRecord& r) {
     return L::Format("recent.table", {std::to_string(r.seats), groupedNumber(r.stake)});
-}
-
-eng::Button* clicks(eng::Button* b, ui::Keep* keep, std::function<void()> onClick) {
-    keep->subs.push_back(b->onClick.subscribe([f = std::move(onClick)] {
-        if (SoundManager::instance) SoundManager::instance->Play(Sound::CardFlick);
-        f();
-    }));
-    return b;
 }
 
 // A dimmed screen that takes every tap, a headed panel with a close button over it.
@@ -160,7 +152,7 @@ struct StatsScreens : eng::Behaviour {
         Node* row = ui::node(body, "Tiles", {0, 204, 0});
         for (int i = 0; i < 4; ++i) {
             const Tile& t = tiles[i];
-            Node* tile = plate(row, t.name, {-420 + i * 280.f, 0, 0}, {264, 96}, kInk);
+            Node* tile = plate(row, t.name, {-420 + i * 280.f, 0, 0}, {264, 96}, ui::kPanelInk);
             // The store's two and the logs' two in different inks, as the note says.
             const bool fromStore = i < 2;
             text(tile, "Value", {0, 18, 0}, {250, 44}, t.value, 34, fromStore ? kCream : kGold,
@@ -258,7 +250,7 @@ struct StatsScreens : eng::Behaviour {
                      L::Format("stats.other_stakes", {std::to_string(otherCount)}), others);
         // What the logged games paid and cost, at the foot of the column.
         if (s.recorded.played > 0) {
-            Node* net = plate(body, "Net", {-360, -284, 0}, {400, 30}, kInk);
+            Node* net = plate(body, "Net", {-360, -284, 0}, {400, 30}, ui::kPanelInk);
             text(net, "Caption", {-50, 0, 0}, {280, 26},
                  L::Format("stats.net", {std::to_string(s.recorded.played)}), px(15), kSoft, false,
                  eng::Align::Left)

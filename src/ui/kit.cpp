@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "art/table_sprites.h"
+#include "services/sound_manager.h"
 #include "ui/button_look.h"
 
 namespace rummy::ui {
@@ -15,6 +16,14 @@ using eng::Node;
 using eng::Picture;
 using eng::Vec2;
 using eng::Vec3;
+
+eng::Button* clicks(eng::Button* b, Keep* keep, std::function<void()> onClick) {
+    keep->subs.push_back(b->onClick.subscribe([f = std::move(onClick)] {
+        if (SoundManager::instance) SoundManager::instance->Play(Sound::CardFlick);
+        if (f) f();
+    }));
+    return b;
+}
 
 Node* node(Node* parent, const std::string& name, Vec3 pos, Vec2 size) {
     Node* n = parent->addChild(name);

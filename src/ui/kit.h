@@ -6,6 +6,7 @@
 // A label gets its text in one of two ways: `text` sets it once, `keyed` looks it up in the
 // screen texts by key and keeps it following the language (LocalizedText). Scenes name keys,
 // never English, for anything the player reads.
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,11 +25,16 @@ namespace rummy::ui {
 inline constexpr eng::Color kGold = eng::Color::bytes(250, 204, 92);
 inline constexpr eng::Color kCream = eng::Color::bytes(255, 246, 226);
 inline constexpr eng::Color kSoft = eng::Color::bytes(200, 214, 208);
+// The dark, see-through fill of the menu panels' plates and rows.
+inline constexpr eng::Color kPanelInk = eng::Color::bytes(8, 22, 20, 220);
 
 // Keeps subscriptions for the life of its object (a scene's controls).
 struct Keep : eng::Behaviour {
     std::vector<eng::Subscription> subs;
 };
+
+// The menus' button press: the click sound, then `onClick` (if any), kept by `keep`.
+eng::Button* clicks(eng::Button* b, Keep* keep, std::function<void()> onClick);
 
 // An empty object; a zero size leaves the object's own.
 eng::Node* node(eng::Node* parent, const std::string& name, eng::Vec3 pos, eng::Vec2 size = {0, 0});
