@@ -26,6 +26,11 @@ using eng::Vec2;
 using eng::Vec3;
 using P = UiPiece;
 using L = LocalizationManager;
+
+// A counted text: the key's "_one" form for a single game, the key itself for any other count.
+std::string counted(const std::string& key, int n) {
+    return L::Format(n == 1 ? key + "_one" : key, {groupedNumber(n)});
+}
 using ui::kCream;
 using ui::kGold;
 using ui::kSoft;
@@ -134,7 +139,7 @@ struct StatsScreens : eng::Behaviour {
     void buildTiles(Node* body, const GameStats& s) {
         const bool any = s.recorded.played > 0;
         const std::string recorded =
-            any ? L::Format("stats.recorded_games", {std::to_string(s.recorded.played)})
+            any ? counted("stats.recorded_games", s.recorded.played)
                 : L::Text("stats.no_records");
         const std::string all = L::Text("stats.all_games");
         struct Tile {
@@ -169,9 +174,9 @@ struct StatsScreens : eng::Behaviour {
         if (s.recorded.played == 0) {
             note = L::Text("stats.no_logs");
         } else {
-            note = L::Format("stats.from_logs", {std::to_string(s.recorded.played)});
+            note = counted("stats.from_logs", s.recorded.played);
             if (s.unrecorded() > 0)
-                note += "  " + L::Format("stats.older", {groupedNumber(s.unrecorded())});
+                note += "  " + counted("stats.older", s.unrecorded());
         }
         auto* l = text(body, "Note", {0, 138, 0}, {1080, 26}, note, px(16), kSoft);
         l->shrinkToFit = true;
@@ -247,12 +252,12 @@ struct StatsScreens : eng::Behaviour {
         }
         if (otherCount > 0)
             tableRow(byStake, std::to_string(i++), y,
-                     L::Format("stats.other_stakes", {std::to_string(otherCount)}), others);
+                     counted("stats.other_stakes", otherCount), others);
         // What the logged games paid and cost, at the foot of the column.
         if (s.recorded.played > 0) {
             Node* net = plate(body, "Net", {-360, -284, 0}, {400, 30}, ui::kPanelInk);
             text(net, "Caption", {-50, 0, 0}, {280, 26},
-                 L::Format("stats.net", {std::to_string(s.recorded.played)}), px(15), kSoft, false,
+                 counted("stats.net", s.recorded.played), px(15), kSoft, false,
                  eng::Align::Left)
                 ->shrinkToFit = true;
             text(net, "Value", {130, 0, 0}, {120, 26}, signedNumber(s.chipsTotal), 17,

@@ -104,6 +104,21 @@ class StatsPanelsTest : public ::testing::Test {
 
 }  // namespace
 
+TEST_F(StatsPanelsTest, OneLoggedGameIsToldOfInTheSingular) {
+    writeLogs(1, 3, 10, 1);
+    UserPrefs::GamesPlayed = 2;
+    UserPrefs::GamesWon = 1;
+    open();
+    tap("MainMenu/Top/Avatar");
+    tap("MainMenu/Profile/Panel/Statistics");
+    ASSERT_TRUE(shown("MainMenu/Stats"));
+    const std::string body = "MainMenu/Stats/Panel/Body/";
+    EXPECT_EQ(textOf(body + "Tiles/Rate/Source"), "last game");
+    const std::string note = textOf(body + "Note");
+    EXPECT_NE(note.find("your last recorded game."), std::string::npos) << note;
+    EXPECT_NE(note.find("One older game has no record."), std::string::npos) << note;
+}
+
 TEST_F(StatsPanelsTest, TheFiguresOfTheLogsBesideTheStoresTotals) {
     writeLogs(6, 2, 10, 2);  // 3 of 6 won
     writeLogs(4, 4, 50, 0);  // none won
