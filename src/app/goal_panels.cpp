@@ -22,13 +22,13 @@
 
 namespace rummy {
 namespace {
-using ui::clicks;
 using eng::Color;
 using eng::Label;
 using eng::Node;
 using eng::Picture;
 using eng::Vec2;
 using eng::Vec3;
+using ui::clicks;
 using P = UiPiece;
 using ui::kCream;
 using ui::Keep;
@@ -99,8 +99,8 @@ constexpr float kRowW = 700, kRowH = 76, kBarW = 150;
 RowView makeRow(Node* rows, int index, float y) {
     RowView v;
     v.root = node(rows, std::to_string(index + 1), {0, y, 0}, {kRowW, kRowH});
-    picture(v.root,
-            ui::panel(kRowW, kRowH, {kRowFill, ui::kPanelInk, 14, 1.5f, Color::bytes(250, 204, 92, 90)}));
+    picture(v.root, ui::panel(kRowW, kRowH,
+                              {kRowFill, ui::kPanelInk, 14, 1.5f, Color::bytes(250, 204, 92, 90)}));
     v.disc = picture(node(v.root, "Disc", {-310, 0, 0}, {60, 60}), ui::disc(60, Color::white()));
     v.icon = picture(node(v.root, "Icon", {-310, 0, 0}, {40, 40}), nullptr);
     v.icon->preserveAspect = true;
@@ -379,8 +379,8 @@ void topButton(Node* top, Keep* keep, const std::string& name, float x, P look, 
                const char* captionKey, std::function<void()> onClick) {
     constexpr float y = 30, w = 210, h = 46;
     Node* n = node(top, name, {x, y, 0}, {w, h});
-    picture(n, ui::panel(w, h, {Color::bytes(10, 30, 28, 240), ui::kPanelInk, 23, 2, kGold}), Color::white(),
-            true);
+    picture(n, ui::panel(w, h, {Color::bytes(10, 30, 28, 240), ui::kPanelInk, 23, 2, kGold}),
+            Color::white(), true);
     picture(node(n, "Disc", {-w / 2 + 26, 0, 0}, {38, 38}), ui::disc(38, disc));
     piece(n, "Icon", {-w / 2 + 26, 0, 0}, look, {26, 26});
     clicks(ui::makeButton(n), keep, std::move(onClick));

@@ -40,13 +40,13 @@
 
 namespace rummy {
 namespace {
-using ui::clicks;
 using eng::Color;
 using eng::Label;
 using eng::Node;
 using eng::Picture;
 using eng::Vec2;
 using eng::Vec3;
+using ui::clicks;
 using P = UiPiece;
 using ui::fileSprite;
 using ui::kCream;

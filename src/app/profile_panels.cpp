@@ -21,13 +21,13 @@
 
 namespace rummy {
 namespace {
-using ui::clicks;
 using eng::Color;
 using eng::Label;
 using eng::Node;
 using eng::Picture;
 using eng::Vec2;
 using eng::Vec3;
+using ui::clicks;
 using P = UiPiece;
 using ui::kCream;
 using ui::Keep;
@@ -37,7 +37,6 @@ using ui::node;
 using ui::picture;
 using ui::piece;
 using ui::text;
-
 
 // A dimmed screen that takes every tap, with a headed panel over it.
 Node* sheet(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const char* titleKey) {
@@ -53,7 +52,9 @@ Node* sheet(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const ch
 // A caption over a value on a dark plate.
 Label* statRow(Node* panel, Keep*, const std::string& name, Vec3 pos, const char* captionKey) {
     Node* row = node(panel, name, pos, {300, 40});
-    picture(row, ui::panel(300, 40, {ui::kPanelInk, ui::kPanelInk, 12, 1.5f, Color::bytes(250, 204, 92, 120)}));
+    picture(row,
+            ui::panel(300, 40,
+                      {ui::kPanelInk, ui::kPanelInk, 12, 1.5f, Color::bytes(250, 204, 92, 120)}));
     ui::keyedText(row, "Caption", {-60, 0, 0}, {160, 30}, captionKey, 18, kSoft, false,
                   TextRoom::Fixed, eng::Align::Left);
     Label* value =
@@ -181,7 +182,8 @@ void buildGallery(Node* menu, Keep* keep) {
         GalleryPanel::Tile t;
         const float x = -425 + (i % 6) * 170.f, y = 90 - (i / 6) * 180.f;
         t.root = node(&g, std::to_string(i), {x, y, 0}, {160, 160});
-        picture(t.root, ui::panel(160, 160, {ui::kPanelInk, ui::kPanelInk, 12, 2, kSoft}), Color::white(), true);
+        picture(t.root, ui::panel(160, 160, {ui::kPanelInk, ui::kPanelInk, 12, 2, kSoft}),
+                Color::white(), true);
         t.picture = picture(node(t.root, "Thumb", {0, 0, 0}, {148, 148}), nullptr);
         t.picture->preserveAspect = true;
         t.caption = text(t.root, "Caption", {0, 0, 0}, {140, 40}, "", 36, kSoft, true);

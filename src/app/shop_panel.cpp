@@ -12,11 +12,11 @@
 
 namespace rummy {
 namespace {
-using ui::clicks;
 using eng::Color;
 using eng::Node;
 using eng::Vec2;
 using eng::Vec3;
+using ui::clicks;
 using P = UiPiece;
 using shop::ThemeItem;
 using shop::ThemeManager;

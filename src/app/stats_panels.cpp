@@ -18,12 +18,12 @@
 
 namespace rummy {
 namespace {
-using ui::clicks;
 using eng::Color;
 using eng::Label;
 using eng::Node;
 using eng::Vec2;
 using eng::Vec3;
+using ui::clicks;
 using P = UiPiece;
 using L = LocalizationManager;
 
@@ -139,8 +139,7 @@ struct StatsScreens : eng::Behaviour {
     void buildTiles(Node* body, const GameStats& s) {
         const bool any = s.recorded.played > 0;
         const std::string recorded =
-            any ? counted("stats.recorded_games", s.recorded.played)
-                : L::Text("stats.no_records");
+            any ? counted("stats.recorded_games", s.recorded.played) : L::Text("stats.no_records");
         const std::string all = L::Text("stats.all_games");
         struct Tile {
             const char *name, *captionKey;
@@ -175,8 +174,7 @@ struct StatsScreens : eng::Behaviour {
             note = L::Text("stats.no_logs");
         } else {
             note = counted("stats.from_logs", s.recorded.played);
-            if (s.unrecorded() > 0)
-                note += "  " + counted("stats.older", s.unrecorded());
+            if (s.unrecorded() > 0) note += "  " + counted("stats.older", s.unrecorded());
         }
         auto* l = text(body, "Note", {0, 138, 0}, {1080, 26}, note, px(16), kSoft);
         l->shrinkToFit = true;
@@ -251,14 +249,13 @@ struct StatsScreens : eng::Behaviour {
             y -= 34;
         }
         if (otherCount > 0)
-            tableRow(byStake, std::to_string(i++), y,
-                     counted("stats.other_stakes", otherCount), others);
+            tableRow(byStake, std::to_string(i++), y, counted("stats.other_stakes", otherCount),
+                     others);
         // What the logged games paid and cost, at the foot of the column.
         if (s.recorded.played > 0) {
             Node* net = plate(body, "Net", {-360, -284, 0}, {400, 30}, ui::kPanelInk);
-            text(net, "Caption", {-50, 0, 0}, {280, 26},
-                 counted("stats.net", s.recorded.played), px(15), kSoft, false,
-                 eng::Align::Left)
+            text(net, "Caption", {-50, 0, 0}, {280, 26}, counted("stats.net", s.recorded.played),
+                 px(15), kSoft, false, eng::Align::Left)
                 ->shrinkToFit = true;
             text(net, "Value", {130, 0, 0}, {120, 26}, signedNumber(s.chipsTotal), 17,
                  s.chipsTotal < 0 ? kLost : kWon, true, eng::Align::Right);
@@ -396,8 +393,8 @@ void buildStatsPanels(Node* menu, Node* profilePanel, ReplayOpener openReplay) {
     screens->stats = sheet(menu, keep, "Stats", {1180, 680}, "stats.title");
     screens->recent = sheet(menu, keep, "Recent", {900, 620}, "recent.title");
     // Their buttons on the profile, under the picture.
-    clicks(ui::button(profilePanel, "Statistics", {-220, 13, 0}, P::ButtonBlue, "profile.statistics",
-                      19, {230, 54}),
+    clicks(ui::button(profilePanel, "Statistics", {-220, 13, 0}, P::ButtonBlue,
+                      "profile.statistics", 19, {230, 54}),
            keep, [screens] { screens->openStats(); });
     clicks(ui::button(profilePanel, "RecentGames", {-220, -49, 0}, P::ButtonBlue,
                       "profile.recent_games", 19, {230, 54}),
