@@ -600,6 +600,7 @@ void buildGameScene(Node& root) {
                                  {Color::bytes(8, 16, 16, 190), Color::bytes(8, 16, 16, 190), 15, 0,
                                   Color::clear()}));
     Label* hint = text(hintPlate, "Text", {0, 0, 0}, {450, 30}, "", 17, kCream, true);
+    hint->shrinkToFit = true;  // the longest Hindi and Gujarati hints fill more than the plate
     // Watched from a node of its own: the plate hides itself when there is nothing to say.
     game->addChild("HintView")->add<TurnHint>(hint, hintPlate);
 
