@@ -9,6 +9,7 @@
 #include <string>
 
 #include "../support/run_command.h"
+#include "../support/scratch.h"
 #include "../support/temp_dir.h"
 #include "../support/test_pictures.h"
 
@@ -25,13 +26,8 @@ class ProfileRuns : public ::testing::Test {
     }
     // Runs tests/scripts/<script> with its /tmp/shots/ pictures saved in this test's folder.
     testsupport::CommandResult run(const std::string& script) {
-        std::ifstream in(std::string(RUMMY_TEST_DIR) + "/scripts/" + script);
-        std::string text((std::istreambuf_iterator<char>(in)), {});
-        const std::string marker = "/tmp/shots/";
-        for (size_t at = text.find(marker); at != std::string::npos; at = text.find(marker, at))
-            text.replace(at, marker.size(), dir.path() + "/");
         const std::string path = dir.file(script);
-        std::ofstream(path) << text;
+        std::ofstream(path) << testsupport::scriptWithShotsIn(script, dir.path());
         return testsupport::runCommand("env RUMMY_GALLERY_DIR=" + dir.file("pics") + " " +
                                        RUMMY_BINARY_DIR
                                        "/rummy --headless --verbose --scene "
