@@ -11,7 +11,7 @@ namespace rummy {
 ShareApp::ShareApp()
     : en("To Play Rummy Game on Your Own Phone, Download Now  Marvique!"),
       hi("अपने फोन में Rummy खेल खेलने के लिए अभी डाउनलोड कीजिये  Marvique!"),
-      gu("હવે તમારા ફોન પર Rummy રમત રમવા માટે અત્યારેજ ડોઉનલોડ કરો Marvique!"),
+      gu("હવે તમારા ફોન પર Rummy રમત રમવા માટે અત્યારે જ ડાઉનલોડ કરો Marvique!"),
       subject("Marvique") {}
 
 std::string ShareApp::textFor(const std::string& language) const {

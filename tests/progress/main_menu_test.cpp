@@ -268,11 +268,11 @@ TEST_F(MainMenuTest, FixedTablesFollowThePurseAndTheLanguage) {
 
     UserPrefs::Language = "Hindi";
     open();
-    EXPECT_EQ(textOf("MainMenu/Tables/List/Royal/Points"), "पॉइंट्स : 500");
+    EXPECT_EQ(textOf("MainMenu/Tables/List/Royal/Points"), "पॉइंट वैल्यू : 500");
     EXPECT_EQ(textOf("MainMenu/Tables/List/Royal/MinChips"), "न्यूनतम चिप्स : 70000");
     UserPrefs::Language = "Gujarati";
     open();
-    EXPECT_EQ(textOf("MainMenu/Tables/List/Royal/Points"), "પોઇન્ટ્સ : 500");
+    EXPECT_EQ(textOf("MainMenu/Tables/List/Royal/Points"), "પોઇન્ટ વેલ્યુ : 500");
     EXPECT_EQ(textOf("MainMenu/Tables/List/Royal/MinChips"), "ન્યૂનતમ ચિપ્સ : 70000");
 }
 
@@ -285,7 +285,7 @@ TEST_F(MainMenuTest, ToastsAreInThePlayersLanguage) {
         {"English", MenuBehavior::kExitToast, Admanager::kNoVideo, "ON", "OFF"},
         {"Hindi", "बाहर जाने के लिए 3 सेकंड में फिर से दबाएँ", "रिवॉर्ड वीडियो अभी उपलब्ध नहीं है", "चालू",
          "बंद"},
-        {"Gujarati", "બહાર નીકળવા માટે 3 સેકંડમાં ફરી દબાવો", "રિવોર્ડ વીડિયો હમણાં ઉપલબ્ધ નથી", "ચાલુ",
+        {"Gujarati", "બહાર નીકળવા માટે 3 સેકન્ડમાં ફરી દબાવો", "રિવોર્ડ વીડિયો હમણાં ઉપલબ્ધ નથી", "ચાલુ",
          "બંધ"},
     };
     const bool adsWere = Admanager::Instance->Adsenabled;

@@ -20,7 +20,7 @@ using namespace rummy;
 namespace {
 const std::string kEn = "To Play Rummy Game on Your Own Phone, Download Now  Marvique!";
 const std::string kHi = "अपने फोन में Rummy खेल खेलने के लिए अभी डाउनलोड कीजिये  Marvique!";
-const std::string kGu = "હવે તમારા ફોન પર Rummy રમત રમવા માટે અત્યારેજ ડોઉનલોડ કરો Marvique!";
+const std::string kGu = "હવે તમારા ફોન પર Rummy રમત રમવા માટે અત્યારે જ ડાઉનલોડ કરો Marvique!";
 
 struct ShareFixture {
     rummy::testing::FreshPrefs prefs;
