@@ -331,26 +331,54 @@ std::string gameLogDir() {
     return eng::Paths::inDataDir("games");
 }
 
+long gameLogNumber(const std::string& name) {
+    if (name.size() != 15 || name.rfind("game-", 0) != 0 || name.compare(11, 4, ".log") != 0)
+        return 0;
+    long n = 0;
+    for (int i = 5; i < 11; ++i) {
+        if (name[i] < '0' || name[i] > '9') return 0;
+        n = n * 10 + (name[i] - '0');
+    }
+    return n;
+}
+
+namespace {
+std::string gameLogName(long number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "game-%06ld.log", number);
+    return name;
+}
+}  // namespace
+
 std::string saveGameLog(const std::string& dir, const GameLog& log, int keep) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) return {};
-    // Names sort by age; the next one follows the newest kept.
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir, ec)) {
-        const std::string n = e.path().filename().string();
-        if (n.size() == 15 && n.rfind("game-", 0) == 0 && n.substr(11) == ".log")
-            names.push_back(n);
+    // Only the game's own names count: the next number follows the largest one, whatever else
+    // lies in the folder (a copy, a stray file), so no log is written over another.
+    std::vector<long> numbers;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (const long n = gameLogNumber(it->path().filename().string())) numbers.push_back(n);
+    if (ec) return {};
+    std::sort(numbers.begin(), numbers.end());
+    if (!numbers.empty() && numbers.back() >= kMaxGameLogNumber) {
+        // The numbers ran out: the kept logs move down to 1, 2, ... in their order, so the
+        // newest still has the highest number. Each moves to a number below its own, never
+        // onto a log not yet moved; a kill in between leaves them in order.
+        for (size_t i = 0; i < numbers.size(); ++i) {
+            const long to = static_cast<long>(i) + 1;
+            if (numbers[i] == to) continue;
+            fs::rename(fs::path(dir) / gameLogName(numbers[i]), fs::path(dir) / gameLogName(to),
+                       ec);
+            if (ec) return {};
+            numbers[i] = to;
+        }
     }
-    std::sort(names.begin(), names.end());
-    long next = 1;
-    if (!names.empty()) next = std::strtol(names.back().c_str() + 5, nullptr, 10) + 1;
-    if (next > 999999) next = 1;  // wraps after a million games; the oldest go first anyway
-    char name[32];
-    std::snprintf(name, sizeof name, "game-%06ld.log", next);
+    const long next = numbers.empty() ? 1 : numbers.back() + 1;
+    const std::string name = gameLogName(next);
     const fs::path final = fs::path(dir) / name;
-    const fs::path temp = fs::path(dir) / (std::string(name) + ".tmp");
+    const fs::path temp = fs::path(dir) / (name + ".tmp");
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         out << gameLogText(log);
@@ -365,9 +393,10 @@ std::string saveGameLog(const std::string& dir, const GameLog& log, int keep) {
         fs::remove(temp, ec);
         return {};
     }
-    names.push_back(name);
-    std::sort(names.begin(), names.end());
-    for (size_t i = 0; i + keep < names.size(); ++i) fs::remove(fs::path(dir) / names[i], ec);
+    // The oldest (lowest numbers) go past the limit; the one just written is the newest.
+    numbers.push_back(next);
+    for (size_t i = 0; i + keep < numbers.size(); ++i)
+        fs::remove(fs::path(dir) / gameLogName(numbers[i]), ec);
     return final.string();
 }
 

@@ -85,6 +85,11 @@ const GameLogHumanTurn* humanTurnAt(const GameLog& log, int turn);
 // The date, the purse and the player's timings are not compared.
 std::string gameLogDifference(const GameLog& recorded, const GameLog& replayed);
 
+// The number of a log's file name "game-NNNNNN.log" (1 to kMaxGameLogNumber), or 0 for any other
+// name; the highest number is the newest log.
+long gameLogNumber(const std::string& name);
+constexpr long kMaxGameLogNumber = 999999;
+
 // Keeps the newest `keep` logs in `dir` as "game-NNNNNN.log": each written beside its final
 // name and renamed over it, the oldest removed past the limit. Returns the path written, or
 // empty when the folder cannot be written (the game goes on without its log).

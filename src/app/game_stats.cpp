@@ -13,16 +13,6 @@ namespace {
 // A little over the reader's own limit: a larger file is refused without being read.
 constexpr std::uintmax_t kMaxLogFile = (1 << 20) + 1;
 
-// The number of "game-NNNNNN.log", or 0 for any other name.
-long logNumber(const std::string& name) {
-    if (name.size() != 15 || name.rfind("game-", 0) != 0 || name.substr(11) != ".log") return 0;
-    long n = 0;
-    for (int i = 5; i < 11; ++i) {
-        if (name[i] < '0' || name[i] > '9') return 0;
-        n = n * 10 + (name[i] - '0');
-    }
-    return n;
-}
 }  // namespace
 
 std::optional<GameRecord> gameRecord(const GameLog& log) {
@@ -50,7 +40,7 @@ std::vector<GameRecord> readGameRecords(const std::string& dir, int* skipped) {
     std::error_code ec;
     for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
         const std::string name = it->path().filename().string();
-        const long number = logNumber(name);
+        const long number = gameLogNumber(name);
         if (number == 0) continue;
         auto skip = [&](const std::string& why) {
             eng::Log::write("Game log " + name + " skipped: " + why);

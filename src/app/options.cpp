@@ -14,7 +14,7 @@ const char* usageText() {
            "  --seed N          seed the game's random generator (repeatable runs)\n"
            "  --data-dir DIR    keep preferences and saved files in DIR\n"
            "  --scene NAME      start in scene NAME\n"
-           "  --speed K         run time K times faster\n"
+           "  --speed K         run time K times faster (at most 1000)\n"
            "  --frames N        stop after N frames\n"
            "  --max-fps N       frames a second at most in a window (default 60, 0: no cap)\n"
            "  --script FILE     play a script of taps, drags, waits and checks\n"
@@ -101,8 +101,10 @@ std::optional<Options> parseOptions(const std::vector<std::string>& args, std::s
             if (!v) return std::nullopt;
             char* end = nullptr;
             const float k = std::strtof(v->c_str(), &end);
-            if (v->empty() || *end || !std::isfinite(k) || k <= 0) {
-                error = "bad value for --speed: '" + *v + "'";
+            // Far past any use; a larger factor would carry the clock out of its range.
+            constexpr float kMaxSpeed = 1000;
+            if (v->empty() || *end || !std::isfinite(k) || k <= 0 || k > kMaxSpeed) {
+                error = "bad value for --speed: '" + *v + "' (more than 0, at most 1000)";
                 return std::nullopt;
             }
             o.speed = k;

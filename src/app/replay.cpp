@@ -11,6 +11,7 @@
 #include "engine/log.h"
 #include "engine/one_line.h"
 #include "engine/random.h"
+#include "engine/read_file.h"
 #include "rules/seats.h"
 #include "services/localization_manager.h"
 #include "services/scene_controller.h"
@@ -110,16 +111,13 @@ class PlaybackView final : public eng::Behaviour {
 }  // namespace
 
 std::optional<GameLog> readGameLogFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot be read";
+    // One byte past the largest log, so parseGameLog refuses a bigger file in its own words.
+    std::optional<std::string> text = eng::readRegularFile(path, kMaxLogBytes + 1, error);
+    if (!text) {
+        if (error == "no such file") error = "cannot be read";
         return std::nullopt;
     }
-    // One byte past the largest log is enough to refuse a bigger file.
-    std::string text(kMaxLogBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<size_t>(in.gcount()));
-    return parseGameLog(text, error);
+    return parseGameLog(*text, error);
 }
 
 bool openReplay(const std::string& file) {

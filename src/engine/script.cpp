@@ -8,6 +8,7 @@
 
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "engine/read_file.h"
 #include "engine/wall_clock.h"
 
 namespace eng {
@@ -66,19 +67,14 @@ double engineSeconds(Engine& e) { return Time::realtimeSinceStartup(); }
 }  // namespace
 
 bool ScriptRunner::load(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        error_ = path + ": a folder, not a script";
+    std::string why;
+    const std::optional<std::string> text = readRegularFile(path, kMaxScriptBytes, why);
+    if (!text) {
+        error_ = path + (why == "a folder, not a file" ? ": a folder, not a script"
+                                                      : ": cannot open script: " + why);
         return false;
     }
-    std::ifstream in(path);
-    if (!in) {
-        error_ = path + ": cannot open script";
-        return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), path);
+    return parse(*text, path);
 }
 
 bool ScriptRunner::parse(const std::string& text, const std::string& name) {

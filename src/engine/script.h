@@ -49,7 +49,9 @@ public:
 
     // Parses a script; false with error() set on a syntax error.
     bool parse(const std::string& text, const std::string& name = "script");
+    // Reads a regular file of at most kMaxScriptBytes and parses it.
     bool load(const std::string& path);
+    static constexpr std::size_t kMaxScriptBytes = 1 << 20;
     void setHooks(Hooks h) { hooks_ = std::move(h); }
 
     // Failed: a check did not hold. Invalid: the script asks for what cannot be done as written

@@ -1,5 +1,6 @@
 #include "engine/wall_clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -177,7 +178,11 @@ void WallClock::startFromSystem(bool followFrames) {
 
 double WallClock::unixTime() {
     ensureStarted();
-    return (g.followFrames ? g.base + g.elapsed : systemUnixTime()) + g.applied;
+    // A clock pushed far (a huge jump, frames at a huge speed) stays a date every reader can
+    // turn into whole seconds, ticks or microseconds: years 1970 to 9999.
+    constexpr double kLast = 253402300799.0;  // 9999-12-31 23:59:59 UTC
+    const double t = (g.followFrames ? g.base + g.elapsed : systemUnixTime()) + g.applied;
+    return std::isnan(t) ? 0.0 : std::clamp(t, 0.0, kLast);
 }
 
 LocalDateTime WallClock::now() {

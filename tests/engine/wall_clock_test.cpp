@@ -121,3 +121,15 @@ TEST(WallClock, DurationsOfTheScriptCommand) {
     for (const char* bad : {"", "h", "-1h", "3x", "1e999", "nan"})
         EXPECT_FALSE(parseDuration(bad)) << bad;
 }
+
+// Frames at a huge speed (or a huge jump) run the clock to its last second and no further, so
+// every reader can still turn it into whole seconds or ticks.
+TEST(WallClock, AClockPushedFarStopsAtTheLastDate) {
+    WallClock::start(at("2026-05-10 09:00:00+00:00"));
+    WallClock::advance(9.2e18);
+    EXPECT_EQ(WallClock::now().text(), "9999-12-31 23:59:59+00:00");
+    EXPECT_LT(WallClock::unixTime() * 1e7, 9.2e18);
+    WallClock::jump(-1e300);
+    WallClock::resync();
+    EXPECT_EQ(WallClock::unixTime(), 0);
+}

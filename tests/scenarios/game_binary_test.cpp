@@ -1,5 +1,6 @@
 // Runs the game binary the way CI and a developer would: headless, with a script.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include "../support/run_command.h"
 #include "../support/scratch.h"
 #include "../support/temp_dir.h"
+#include "engine/script.h"
 #include "test_server.h"
 
 namespace {
@@ -53,8 +55,9 @@ TEST(GameBinary, FailingStepExitsNonZeroWithOneLine) {
 }
 
 TEST(GameBinary, BadOptionsAreRefused) {
-    for (const char* args : {"--speed 0", "--frames", "--bogus", "--max-fps -1", "--max-fps x",
-                             "--scene Nowhere --headless --frames 1"}) {
+    for (const char* args :
+         {"--speed 0", "--speed 9223372036854775807", "--speed 1001", "--frames", "--bogus",
+          "--max-fps -1", "--max-fps x", "--scene Nowhere --headless --frames 1"}) {
         const auto r = run(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
     }
@@ -172,6 +175,40 @@ TEST(GameBinary, BadInputIsRefusedBeforeTheDiskOnOneLine) {
                                                                           << r.out;
         EXPECT_FALSE(std::filesystem::exists(data)) << c.args;
         EXPECT_FALSE(std::filesystem::exists(dir / "data" / "rummy13")) << c.args;
+    }
+}
+
+// What is not a regular file is refused before it is read (a FIFO would block for ever, a
+// device never end), and a file past its size is refused unread.
+TEST(GameBinary, ScriptsAndLogsThatAreNotRegularFilesOrTooLargeAreRefused) {
+    const auto dir = testsupport::scratchDir();
+    const std::string fifo = (dir / "log.fifo").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const std::string big =
+        tempFile("big.txt", std::string(eng::ScriptRunner::kMaxScriptBytes + 1, '#'));
+    const std::string bigLog = tempFile("big.log", std::string((1 << 20) + 2, 'x'));
+    const std::string tool = std::string(RUMMY_BINARY_DIR) + "/tools/rummy-tool replay ";
+    const struct {
+        std::string command;
+        std::string says;
+    } cases[] = {
+        {"--headless --frames 1 --script /dev/zero",
+         "/dev/zero: cannot open script: not a regular file"},
+        {"--headless --frames 1 --script " + fifo, ": cannot open script: not a regular file"},
+        {"--headless --frames 1 --script " + big, ": cannot open script: too large ("},
+        {"--headless --frames 1 --replay " + fifo, ": not a regular file"},
+        {"--headless --frames 1 --replay /dev/zero", ": not a regular file"},
+        {"--headless --frames 1 --replay " + bigLog, ": too large ("},
+        {"env " + tool + fifo, ": not a regular file"},
+    };
+    for (const auto& c : cases) {
+        // A blocked read would end by the time-out, as a failure.
+        const bool isTool = c.command.rfind("env ", 0) == 0;
+        const auto r = run(
+            "env timeout 20 " +
+            (isTool ? c.command.substr(4) : std::string(RUMMY_BINARY_DIR) + "/rummy " + c.command));
+        EXPECT_EQ(r.status, 2) << c.command << "\n" << r.out;
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << c.command << "\n" << r.out;
     }
 }
 

@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../support/run_command.h"
 #include "../support/scratch.h"
@@ -156,6 +158,65 @@ TEST(GameLog, KeepsOnlyTheNewestLogs) {
     const auto newest = rummy::parseGameLog(readAll(dir / "game-000005.log"), error);
     ASSERT_TRUE(newest) << error;
     EXPECT_EQ(*newest, g);
+}
+
+// The next number follows the largest of the game's own names: other names in the folder are
+// neither counted nor removed, and when the numbers run out the kept logs move down to 1, 2, ...
+// in their order, so the newest is still the highest and the oldest still go first.
+TEST(GameLog, NumbersFollowTheLargestOwnNameAndMoveDownWhenTheyRunOut) {
+    rummy::GameLog g;
+    g.players = 2;
+    g.stake = 10;
+    g.humanSeat = 2;
+    g.points = {0, 10};
+    g.chips = {100, -100};
+    const auto names = [](const fs::path& dir) {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(dir))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto seedOf = [](const fs::path& file) {
+        std::string error;
+        const auto log = rummy::parseGameLog(readAll(file), error);
+        return log ? static_cast<long>(log->seed) : -1;
+    };
+
+    g.seed = 100;
+    const fs::path strays = freshDir("strays");
+    for (const char* n :
+         {"game-copy01.log", "game-000000.log", "game-12345.log", "game-0000100.log", "notes.txt"})
+        writeAll(strays / n, "not a log\n");
+    writeAll(strays / "game-000007.log", rummy::gameLogText(g));
+    for (const char* next : {"game-000008.log", "game-000009.log", "game-000010.log"}) {
+        g.seed += 1;
+        EXPECT_EQ(fs::path(rummy::saveGameLog(strays.string(), g, 3)).filename(), next);
+    }
+    EXPECT_EQ(names(strays),
+              (std::vector<std::string>{"game-000000.log", "game-000008.log", "game-000009.log",
+                                        "game-000010.log", "game-0000100.log", "game-12345.log",
+                                        "game-copy01.log", "notes.txt"}));
+    EXPECT_EQ(seedOf(strays / "game-000010.log"), 103);
+
+    // The last numbers taken: 999997 to 999999, oldest first.
+    const fs::path full = freshDir("full");
+    for (int i = 0; i < 3; ++i) {
+        g.seed = static_cast<std::uint64_t>(i);
+        writeAll(full / ("game-99999" + std::to_string(7 + i) + ".log"), rummy::gameLogText(g));
+    }
+    g.seed = 3;
+    EXPECT_EQ(fs::path(rummy::saveGameLog(full.string(), g, 3)).filename(), "game-000004.log");
+    EXPECT_EQ(names(full),
+              (std::vector<std::string>{"game-000002.log", "game-000003.log", "game-000004.log"}));
+    for (int n = 2; n <= 4; ++n)
+        EXPECT_EQ(seedOf(full / ("game-00000" + std::to_string(n) + ".log")), n - 1) << n;
+    g.seed = 4;
+    EXPECT_EQ(fs::path(rummy::saveGameLog(full.string(), g, 3)).filename(), "game-000005.log");
+    EXPECT_EQ(rummy::gameLogNumber("game-000005.log"), 5);
+    for (const char* n : {"game-000000.log", "game-copy01.log", "game-00001.log", "game-000001.lo",
+                          "Game-000001.log"})
+        EXPECT_EQ(rummy::gameLogNumber(n), 0) << n;
 }
 
 // The player's lines, the date, the purse and the streams read back as written; a log from

@@ -225,6 +225,15 @@ TEST(PlayerRecordsTool, PrintsWhatWasSentAndAnswered) {
     ASSERT_EQ(refused.status, 0) << refused.out;
     EXPECT_TRUE(nlohmann::json::parse(refused.out)["answer"]["failed"].get<bool>());
 
+    // An answer that is not UTF-8 is printed escaped, byte for byte, in the answer and the log.
+    server.reply("/pebblemixv1/gameupdateplayer",
+                 Reply::bytes(std::string("Ex\xff\\ist\xc3", 8), "text/plain"));
+    const auto odd = testsupport::runCommand(env + tool + "update");
+    ASSERT_EQ(odd.status, 0) << odd.out;
+    const auto o = nlohmann::json::parse(odd.out);
+    EXPECT_EQ(o["answer"]["body"], "Ex\\xff\\\\ist\\xc3");
+    EXPECT_EQ(o["log"].back(), "Result: Ex\\xff\\\\ist\\xc3") << odd.out;
+
     for (const char* bad : {"", "get", "delete", "add --wat"})
         EXPECT_EQ(testsupport::runCommand(tool + bad).status, 2) << bad;
     server.stop();

@@ -1,6 +1,7 @@
 // rummy-tool: inspects the card rules from the command line, one JSON object per call.
 #include <cstdio>
 #include <iostream>
+#include <string>
 
 #include "bot_commands.h"
 #include "engine/log.h"
@@ -31,6 +32,21 @@ const tool::Command kCommands[] = {
     {"calendar", tool::runCalendar,
      "calendar --prizes N --last-claim TIME|none [--last-day D] --now TIME [--debug-hours H]"},
 };
+
+// The result as one line of JSON. Text that came from outside (a server's answer, a file name)
+// need not be UTF-8, which JSON text must be: such a string is printed escaped (\xHH).
+std::string printed(tool::Json j) {
+    const auto clean = [](auto& self, tool::Json& v) -> void {
+        if (v.is_string()) {
+            std::string& s = v.get_ref<std::string&>();
+            if (!eng::isUtf8(s)) s = eng::utf8OrEscaped(s);
+        } else if (v.is_structured()) {
+            for (auto& e : v) self(self, e);
+        }
+    };
+    clean(clean, j);
+    return j.dump();
+}
 
 // The commands and the card notation; to standard output when asked for, else with an error.
 int usage(std::FILE* out = stderr) {
@@ -67,10 +83,10 @@ int main(int argc, char** argv) {
         }
         try {
             tool::Args args(std::vector<std::string_view>(argv + 2, argv + argc));
-            std::cout << c.run(args).dump() << '\n';
+            std::cout << printed(c.run(args)) << '\n';
             return 0;
         } catch (const tool::CheckFailed& e) {
-            std::cout << e.result.dump() << '\n';
+            std::cout << printed(e.result) << '\n';
             std::fprintf(stderr, "rummy-tool %s: %s\n", argv[1], eng::oneLine(e.what()).c_str());
             return 1;
         } catch (const tool::UsageError& e) {
