@@ -22,7 +22,7 @@
 namespace rummy::fuzzcheck {
 namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 using Manager = MoreGamesDataManager;
 namespace cat = catalogue;
 

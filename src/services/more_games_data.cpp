@@ -20,7 +20,7 @@
 
 namespace rummy {
 
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 
 namespace catalogue {
 namespace {

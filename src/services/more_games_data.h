@@ -49,12 +49,12 @@ eng::ImageLimits iconLimits();
 
 // The "records" array of a catalogue answer; nothing when the body is too long, not JSON, not
 // an object, or has no "records" array.
-std::optional<nlohmann::json> recordsOf(std::string_view body);
+std::optional<nlohmann::ordered_json> recordsOf(std::string_view body);
 
 // A member read as text: a string as it is, a number as its decimal text.
-std::optional<std::string> text(const nlohmann::json& element, const char* member);
+std::optional<std::string> text(const nlohmann::ordered_json& element, const char* member);
 // A member read as an integer: a JSON integer, or a string of digits (an optional '-').
-std::optional<int> integer(const nlohmann::json& element, const char* member);
+std::optional<int> integer(const nlohmann::ordered_json& element, const char* member);
 
 // The entries of a promotion list, in order, without `ownPackage`. `complete` is false when an
 // element lacked one of its members: the reading stopped there, keeping what came before it.
@@ -62,12 +62,12 @@ struct PromotionList {
     std::vector<MoreAppsGameData> entries;
     bool complete = true;
 };
-PromotionList readPromotionList(const nlohmann::json& records, std::string_view ownPackage);
+PromotionList readPromotionList(const nlohmann::ordered_json& records, std::string_view ownPackage);
 
 // The advertising switch the ad settings leave: the last element's "Ads" == 1. An element
 // lacking a member, or with a number that is not one, stops the reading: the value set by the
 // elements before it holds (nothing when none did).
-std::optional<bool> readAdSwitch(const nlohmann::json& records);
+std::optional<bool> readAdSwitch(const nlohmann::ordered_json& records);
 
 // A store package identifier: two or more dot-separated parts, each a letter then letters,
 // digits or '_' (at most 255 characters in all).
@@ -114,7 +114,7 @@ class MoreGamesDataManager : public eng::Behaviour {
     std::string url, url2;
     SelectAPIs Selectlink = SelectAPIs::Api1;
     bool isNetAvialable = false;
-    nlohmann::json appData, adData;
+    nlohmann::ordered_json appData, adData;
 
     // Whether the device has a network connection, asked by the gate (platform/network_status.h,
     // faked by RUMMY_NETWORK and the script's `network on|off`).

@@ -84,7 +84,7 @@ void StorageHandler::save(std::string_view fileName,
     }
 }
 
-std::optional<nlohmann::json> StorageHandler::LoadData(std::string_view fileName) {
+std::optional<nlohmann::ordered_json> StorageHandler::LoadData(std::string_view fileName) {
     try {
         const std::string path = FilePath(fileName);
         eng::Log::write(path);
@@ -97,7 +97,7 @@ std::optional<nlohmann::json> StorageHandler::LoadData(std::string_view fileName
         if (!in) fail("cannot open " + path);
         std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
         if (in.bad()) fail("cannot read " + path);
-        nlohmann::json doc = nlohmann::json::parse(text);
+        nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text);
         if (!doc.is_array()) throw std::runtime_error(path + " does not hold a JSON array");
         return doc;
     } catch (const std::exception& e) {

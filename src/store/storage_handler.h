@@ -14,14 +14,15 @@ namespace rummy::StorageUtilities {
 class StorageHandler {
   public:
     // Writes any value nlohmann::json can hold (in use: an array) to the file `fileName`
-    // (no folder, no extension; made safe before it becomes a path).
+    // (no folder, no extension; made safe before it becomes a path). Objects keep their
+    // members in the order they were given: a saved answer is the answer as received.
     template <class T>
     void SaveData(const T& objectToSave, std::string_view fileName) {
-        save(fileName, [&objectToSave] { return nlohmann::json(objectToSave).dump(); });
+        save(fileName, [&objectToSave] { return nlohmann::ordered_json(objectToSave).dump(); });
     }
-    // The file's JSON array; nothing when the file is missing, unreadable, malformed or holds
-    // something other than an array.
-    std::optional<nlohmann::json> LoadData(std::string_view fileName);
+    // The file's JSON array, members in the file's order; nothing when the file is missing,
+    // unreadable, malformed or holds something other than an array.
+    std::optional<nlohmann::ordered_json> LoadData(std::string_view fileName);
 
     // The path the file of that name lives at.
     static std::string FilePath(std::string_view fileName);

@@ -25,7 +25,7 @@
 using rummy::MoreAppsGameData;
 using rummy::MoreGamesDataManager;
 using rummy::testing::Reply;
-using Json = nlohmann::json;
+using Json = nlohmann::ordered_json;
 namespace catalogue = rummy::catalogue;
 namespace fs = std::filesystem;
 
@@ -234,6 +234,18 @@ TEST_F(Catalogue, OwnPackageIsLeftOutOfTheEntriesButSaved) {
     EXPECT_EQ(saved(), rows) << "the saved list keeps every element";
     EXPECT_TRUE(fs::exists(catalogue::iconCacheFile("First")));
     EXPECT_EQ(server.requestCount("/icon.png"), 2u);
+}
+
+// The saved list is the answer as it came: members in their order, unknown ones kept.
+TEST_F(Catalogue, TheSavedListKeepsTheMembersOrderAndEveryMember) {
+    const std::string rows =
+        R"([{"Package Name":"com.a.first","App Name":"First","Image":"http://x/1",)"
+        R"("Zeta":{"z":1,"a":[2,"b"]},"Alpha":null},{"Image":"http://x/2","App Name":"Second",)"
+        R"("Package Name":"com.a.second"}])";
+    run(R"({"records":)" + rows + "}", body(Json::array()));
+    EXPECT_EQ(testsupport::readFile(rummy::StorageUtilities::StorageHandler::FilePath(
+                  MoreGamesDataManager::kSavedFile)),
+              rows);
 }
 
 TEST_F(Catalogue, AnElementMissingAMemberStopsTheSetupThere) {

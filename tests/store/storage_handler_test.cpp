@@ -12,7 +12,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using json = nlohmann::ordered_json;
 using rummy::StorageUtilities::StorageHandler;
 using testsupport::readFile;
 
