@@ -181,7 +181,7 @@ void buildChooser(Node* menu, Keep* keep, CustomeTable* chooser, MenuBehavior* b
             if (i == 1) chooser->IncrThreePlayerPoints(count);
             if (i == 2) chooser->IncrFourPlayerPoints(count);
         };
-        // A tap moves the stake one step; held, the button repeats, a tick a step.
+        // A tap moves the stake once; held, the button repeats, a tick a move.
         auto stepper = [&](const char* name, Vec3 pos, P look, int count) {
             eng::Button* b = iconButton(row, keep, name, pos, look, 46, nullptr);
             auto* hold = b->node().add<ui::HoldRepeat>();
@@ -193,11 +193,11 @@ void buildChooser(Node* menu, Keep* keep, CustomeTable* chooser, MenuBehavior* b
                 step(count);
             }));
         };
-        stepper("Minus", {-58, 0, 0}, P::IconMinus, -1);
+        stepper("Minus", {-58, 0, 0}, P::IconMinus, -CustomeTable::kStepCount);
         Node* stake = node(row, "Stake", {28, 0, 0}, {112, 40});
         picture(stake, ui::panel(112, 40, {kInk, kInk, 20, 1.5f, Color::bytes(250, 204, 92, 160)}));
         *texts[i] = text(stake, "Value", {0, 0, 0}, {108, 36}, "", 20, kGold, true);
-        stepper("Plus", {114, 0, 0}, P::IconPlus, 1);
+        stepper("Plus", {114, 0, 0}, P::IconPlus, CustomeTable::kStepCount);
         button(row, keep, "Play", {200, 2, 0}, P::ButtonGreen, {104, 46}, "menu.play", 20,
                [behavior, i] { behavior->OnClick(i); });
     }

@@ -22,6 +22,11 @@ class CustomeTable : public eng::Behaviour {
     static inline int twoPlayerPoints = 10;
     static inline int threePlayerPoints = 10;
     static inline int fourPlayerPoints = 10;
+    // The step count a raise (+) or lower (−) control passes. At 50 a press from 10 lands on
+    // 60, which the rules turn into 50, and the next on 100: from there every press moves the
+    // stake on, so holding + climbs through every step size to what the purse covers, and −
+    // comes back to 10. A count that divides 50 would keep landing on 60 and cycle 50…59.
+    static constexpr int kStepCount = 50;
 
     // Each stake's text: "250* pt".
     eng::Label* twoPlayerPointText = nullptr;

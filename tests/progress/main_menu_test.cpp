@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,7 @@
 #include "progress/menu_behavior.h"
 #include "progress/menu_ports.h"
 #include "progress/settings.h"
+#include "rules/stakes.h"
 #include "rules/seats.h"
 #include "services/admanager.h"
 #include "services/localization_manager.h"
@@ -153,41 +155,81 @@ TEST_F(MainMenuTest, StakeControlsStepShowAndSaveEachStakeOnItsOwn) {
     UserPrefs::Coins = 1'000'000;
     UserPrefs::Points3Player = 99;
     open();
-    tap("MainMenu/Chooser/Row3/Plus");  // 99 + 1
-    tap("MainMenu/Chooser/Row3/Plus");  // 100 + 2
-    EXPECT_EQ(textOf("MainMenu/Chooser/Row3/Stake/Value"), "102* pt");
-    EXPECT_EQ(UserPrefs::Points3Player.get(), 102);
-    tap("MainMenu/Chooser/Row3/Minus");  // 102 - 2
-    tap("MainMenu/Chooser/Row3/Minus");  // 100 - 2
-    tap("MainMenu/Chooser/Row3/Minus");  // 98 - 1
-    EXPECT_EQ(CustomeTable::threePlayerPoints, 97);
-    EXPECT_EQ(UserPrefs::Points3Player.get(), 97);
+    tap("MainMenu/Chooser/Row3/Plus");  // 99 + 50 × 1
+    tap("MainMenu/Chooser/Row3/Plus");  // 149 + 50 × 2
+    EXPECT_EQ(textOf("MainMenu/Chooser/Row3/Stake/Value"), "249* pt");
+    EXPECT_EQ(UserPrefs::Points3Player.get(), 249);
+    tap("MainMenu/Chooser/Row3/Minus");  // 249 - 50 × 2
+    tap("MainMenu/Chooser/Row3/Minus");  // 149 - 50 × 2
+    EXPECT_EQ(CustomeTable::threePlayerPoints, 49);
+    EXPECT_EQ(UserPrefs::Points3Player.get(), 49);
     // The other stakes are untouched, and nothing is saved for them.
     tap("MainMenu/Chooser/Row2/Minus");
     EXPECT_EQ(textOf("MainMenu/Chooser/Row2/Stake/Value"), "10* pt");
     EXPECT_EQ(UserPrefs::Points4Player.get(), 0);
     // A new menu shows what was saved.
     open();
-    EXPECT_EQ(textOf("MainMenu/Chooser/Row3/Stake/Value"), "97* pt");
+    EXPECT_EQ(textOf("MainMenu/Chooser/Row3/Stake/Value"), "49* pt");
+}
+
+// Held, + climbs from 10 through every step size of the rules to what the purse covers 80
+// times over, and − comes all the way back: no stake on the way makes the buttons cycle.
+TEST_F(MainMenuTest, HoldingPlusReachesThePursesLimitAndMinusComesBackToTen) {
+    constexpr int kLimit = 100'000;
+    UserPrefs::Coins = std::int64_t{kLimit} * 80;
+    open();
+    for (int row = 2; row <= 4; ++row) {
+        SCOPED_TRACE(row);
+        auto stake = [row] { return CustomeTable::stakeFor(row); };
+        auto hold = [&](const char* name, int goal) {
+            const eng::Vec3 p = find("MainMenu/Chooser/Row" + std::to_string(row) + "/" + name)
+                                    ->position();
+            std::vector<int> seen{stake()};
+            e().input().pointerDown({p.x, p.y});
+            for (int frame = 0; frame < 60 * 120 && stake() != goal; ++frame) {
+                step();
+                if (stake() != seen.back()) seen.push_back(stake());
+            }
+            e().input().pointerUp({p.x, p.y});
+            step(2);
+            return seen;
+        };
+        const std::vector<int> up = hold("Plus", kLimit);
+        ASSERT_EQ(stake(), kLimit) << "stopped rising at " << up.back();
+        // Every step size was climbed through, each press upwards.
+        std::set<int> steps;
+        for (size_t i = 0; i + 1 < up.size(); ++i) {
+            EXPECT_LT(up[i], up[i + 1]);
+            steps.insert(StakeRules::step(up[i]));
+        }
+        EXPECT_EQ(steps, (std::set<int>{1, 2, 4, 20, 40, 200}));
+        const int saved[] = {UserPrefs::Points2Player.get(), UserPrefs::Points3Player.get(),
+                             UserPrefs::Points4Player.get()};
+        EXPECT_EQ(saved[row - 2], kLimit);
+        const std::vector<int> down = hold("Minus", 10);
+        ASSERT_EQ(stake(), 10) << "stopped falling at " << down.back();
+        for (size_t i = 0; i + 1 < down.size(); ++i) EXPECT_GT(down[i], down[i + 1]);
+    }
 }
 
 TEST_F(MainMenuTest, AHeldStakeButtonRepeatsAndItsReleaseAddsNoStep) {
     UserPrefs::Coins = 1'000'000;
+    UserPrefs::Points2Player = 100;
     open();
     const eng::Vec3 p = find("MainMenu/Chooser/Row2/Plus")->position();
     e().input().pointerDown({p.x, p.y});
     run(0.4f);  // not yet a hold
-    EXPECT_EQ(CustomeTable::twoPlayerPoints, 10);
+    EXPECT_EQ(CustomeTable::twoPlayerPoints, 100);
     run(0.6f);
     const int held = CustomeTable::twoPlayerPoints;
-    EXPECT_GE(held, 15);  // a step every 0.08 s once held
+    EXPECT_GE(held, 100 + 5 * 100);  // a press every 0.08 s once held, 50 steps of 2 each
     e().input().pointerUp({p.x, p.y});
     step(2);
     EXPECT_EQ(CustomeTable::twoPlayerPoints, held);
     EXPECT_EQ(UserPrefs::Points2Player.get(), held);
-    // A tap after it is one step again.
+    // A tap after it is one press again.
     tap("MainMenu/Chooser/Row2/Plus");
-    EXPECT_EQ(CustomeTable::twoPlayerPoints, held + 1);
+    EXPECT_EQ(CustomeTable::twoPlayerPoints, StakeRules::change(held, 50, 1'000'000));
 }
 
 TEST_F(MainMenuTest, PlayButtonsCheckThePurseEightyTimesOver) {
