@@ -226,11 +226,18 @@ void DailyQuest::Start(int dayOfMonth, eng::RandomStream& rng) {
         eng::Log::write("QuestList could not be read; drawing today's quests again");
         FetchQuest(rng);
     }
+    markDrawn();
     SetUpQuest();
 }
 
 void DailyQuest::SetUpQuest() {
     rebuild(TodayQuest);
+}
+
+void DailyQuest::markDrawn() const {
+    std::string ids;
+    for (const Achievement& q : TodayQuest) ids += (ids.empty() ? "" : ",") + q.nameId;
+    eng::Prefs::global().setString(PrefKeys::QuestDrawn, ids);
 }
 
 }  // namespace rummy

@@ -117,6 +117,10 @@ class DailyQuest : public AchievementBoard {
     bool GetQuestList();
     void SetUpQuest();
     void UpdateQuest() { SetUpQuest(); }
+
+  private:
+    // Writes today's quests' ids under PrefKeys::QuestDrawn: only their records count.
+    void markDrawn() const;
 };
 
 }  // namespace rummy

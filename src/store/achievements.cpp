@@ -1,11 +1,13 @@
 #include "store/achievements.h"
 
 #include <charconv>
+#include <algorithm>
 #include <climits>
 #include <nlohmann/json.hpp>
 
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "store/user_prefs.h"
 
 namespace rummy {
 namespace {
@@ -38,13 +40,25 @@ bool changeRecord(const std::string& id, bool up) {
 
 void change(const std::string& id, bool up) {
     bool changed = changeRecord(id, up);
-    if (up && !id.starts_with(kDailyQuestPrefix))
-        changed = changeRecord(std::string(kDailyQuestPrefix) + id, up) || changed;
+    const std::string quest = std::string(kDailyQuestPrefix) + id;
+    if (up && !id.starts_with(kDailyQuestPrefix) && isDrawnQuest(quest))
+        changed = changeRecord(quest, up) || changed;
     if (!changed) return;
     if (AchievementInterface::onAchievementsChanged) AchievementInterface::onAchievementsChanged();
     if (AchievementInterface::onQuestsChanged) AchievementInterface::onQuestsChanged();
 }
 }  // namespace
+
+bool isDrawnQuest(std::string_view questId) {
+    const std::string list = eng::Prefs::global().getString(PrefKeys::QuestDrawn);
+    std::string_view rest = list;
+    while (!rest.empty()) {
+        const size_t comma = std::min(rest.find(','), rest.size());
+        if (rest.substr(0, comma) == questId) return true;
+        rest.remove_prefix(std::min(comma + 1, rest.size()));
+    }
+    return false;
+}
 
 std::optional<GoalRecord> parseGoalRecord(const std::string& text) {
     auto j = nlohmann::json::parse(text, nullptr, false);

@@ -23,12 +23,17 @@ std::string formatGoalRecord(const GoalRecord& r);
 
 // A daily quest follows an id play raises under this prefix ("Daily.won250"): each Increment
 // advances both, so the new day's reset of a quest never takes progress off the achievement.
+// The quest's record counts only while it is one of today's drawn quests (PrefKeys::QuestDrawn):
+// a quest that was not drawn must not gather a count that a later day's draw finds complete.
 inline constexpr std::string_view kDailyQuestPrefix = "Daily.";
+
+// Whether a daily quest id ("Daily.won250") is among today's drawn quests.
+bool isDrawnQuest(std::string_view questId);
 
 class AchievementInterface {
   public:
     // Adds one to the goal's count (held at 2^31 - 1), keeping its claimed flag; the daily quest
-    // of the same id too.
+    // of the same id too while it is drawn.
     static void Increment(const std::string& id);
     // Takes ten off the count (not below 0) and makes the goal claimable again.
     static void Decrement(const std::string& id);

@@ -34,6 +34,7 @@ constexpr PrefKey kKeys[] = {
     {PrefKeys::lastTimerCollect, Type::Int},
     {PrefKeys::LastDayQuest, Type::Int},
     {PrefKeys::QuestList, Type::String},
+    {PrefKeys::QuestDrawn, Type::String},
     {PrefKeys::boughtCardFace, Type::String},
     {PrefKeys::boughtCardBack, Type::String},
     {PrefKeys::boughtBackground, Type::String},

@@ -46,6 +46,8 @@ struct PrefKeys {
     static constexpr const char* lastTimerCollect = "lastTimerCollect";    // int
     static constexpr const char* LastDayQuest = "LastDayQuest";            // int
     static constexpr const char* QuestList = "QuestList";                  // string
+    // Today's drawn quests by id ("Daily.welcome,Daily.Spiner,Daily.Bagman"): only these count.
+    static constexpr const char* QuestDrawn = "QuestDrawn";  // string
     // Bought theme ids per category ("2,5,"); not the current choices "card_Face", "bg", ...
     static constexpr const char* boughtCardFace = "CardFace";
     static constexpr const char* boughtCardBack = "CardBack";

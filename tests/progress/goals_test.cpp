@@ -123,12 +123,49 @@ TEST_F(Goals, ClaimedUnlessTheFlagIsExactlyFalse) {
 TEST_F(Goals, PlayAdvancesTheDailyQuestOfTheSameEventToo) {
     prefs().setString("welcome", R"({"progress":"4","isClaimed":"True"})");
     prefs().setString("Daily.welcome", R"({"progress":"1","isClaimed":"False"})");
+    prefs().setString(PrefKeys::QuestDrawn, "Daily.won250,Daily.welcome,Daily.Spiner");
     AchievementInterface::Increment("welcome");
     EXPECT_EQ(prefs().getString("welcome"), R"({"progress":"5","isClaimed":"True"})");
     EXPECT_EQ(prefs().getString("Daily.welcome"), R"({"progress":"2","isClaimed":"False"})");
     // The new day's reset of the quest leaves the achievement alone.
     AchievementInterface::Decrement("Daily.welcome");
     EXPECT_EQ(prefs().getString("welcome"), R"({"progress":"5","isClaimed":"True"})");
+    // Not drawn today (a name that only starts like it is not it): the quest's record stands.
+    prefs().setString(PrefKeys::QuestDrawn, "Daily.won250,Daily.welcomeX");
+    AchievementInterface::Increment("welcome");
+    EXPECT_EQ(prefs().getString("welcome"), R"({"progress":"6","isClaimed":"True"})");
+    EXPECT_EQ(prefs().getString("Daily.welcome"), R"({"progress":"0","isClaimed":"False"})");
+}
+
+// A quest that sits out a day gathers nothing then, so the next day's draw never finds it
+// complete before any play: the new day's ten off leaves it at 0, not at a paying 3 of 3.
+TEST_F(Goals, AQuestCountsOnlyOnTheDaysItIsDrawn) {
+    eng::RandomStream rng(3);
+    for (int i = 0; i < 4; ++i)  // every quest was shown on some earlier day
+        prefs().setString("Daily.q" + std::to_string(i), R"({"progress":"0","isClaimed":"True"})");
+    std::string undrawn;
+    {
+        DailyQuest today(pool(4));
+        today.Start(11, rng);
+        std::set<std::string> drawn;
+        for (const auto& q : today.TodayQuest) drawn.insert(q.nameId);
+        for (int i = 0; i < 4 && undrawn.empty(); ++i)
+            if (!drawn.count("Daily.q" + std::to_string(i))) undrawn = "q" + std::to_string(i);
+        ASSERT_FALSE(undrawn.empty());
+        for (const auto& q : drawn) EXPECT_TRUE(isDrawnQuest(q)) << q;
+        EXPECT_FALSE(isDrawnQuest("Daily." + undrawn));
+    }
+    const std::string before = prefs().getString("Daily." + undrawn);
+    for (int k = 0; k < 13; ++k) AchievementInterface::Increment(undrawn);
+    EXPECT_EQ(prefs().getString("Daily." + undrawn), before);
+    for (int day = 12; day <= 20; ++day) {  // whichever day draws it, it starts from nothing
+        DailyQuest next(pool(4));
+        next.Start(day, rng);
+        for (const auto& row : next.rows)
+            if (row.nameId == "Daily." + undrawn) EXPECT_FALSE(row.isDone) << day;
+        EXPECT_EQ(prefs().getString("Daily." + undrawn), R"({"progress":"0","isClaimed":"False"})");
+        if (isDrawnQuest("Daily." + undrawn)) break;
+    }
 }
 
 TEST_F(Goals, IntegerTwinsChangeOnlyReadableRecords) {
