@@ -205,11 +205,16 @@ class TurnHint : public eng::Behaviour {
         std::string name;
         if (u && b && !u->declared) {
             if (b->isDecalred && b->winner != u->playerID) {
-                key = "hint.declare_now";
+                const Opponent* o = b->opponent(b->winner);
+                key = o ? "hint.declare_now" : nullptr;
+                if (o) name = o->name();
             } else if (u->canDrawCard) {
                 key = "hint.draw";
             } else if (u->canDiscardCard && !u->busy()) {
-                key = discardHint(*u);
+                // A finished hand is declared, not discarded from.
+                key = u->declareButton && u->declareButton->node().activeSelf()
+                          ? "hint.declare_ready"
+                          : discardHint(*u);
             } else if (b->currentTurn != 0 && b->currentTurn != u->playerID) {
                 if (const Opponent* o = b->opponent(b->currentTurn)) {
                     key = kTheirTurn;
@@ -222,8 +227,8 @@ class TurnHint : public eng::Behaviour {
             name_ = name;
             said_ = true;
             label_->setText(!key                ? std::string()
-                            : key == kTheirTurn ? LocalizationManager::Format(key, {name})
-                                                : LocalizationManager::Text(key));
+                            : !name.empty() ? LocalizationManager::Format(key, {name})
+                                            : LocalizationManager::Text(key));
         }
         plate_->setActive(key != nullptr);
     }
@@ -235,11 +240,9 @@ class TurnHint : public eng::Behaviour {
         const size_t n = u.selectedCards.size();
         if (n == 1) return "hint.discard_one";
         if (n == 0) return "hint.discard";
-        // The drawn card comes up selected; tapping the card to throw selects two.
-        const Card* drawn = u.drawnCard();
-        const bool drawnToo = drawn && std::find(u.selectedCards.begin(), u.selectedCards.end(),
-                                                 drawn) != u.selectedCards.end();
-        return drawnToo ? "hint.put_drawn_down" : "hint.select_one";
+        // Several selected: the player may be grouping them, or have tapped a second card to
+        // throw while the drawn one was still up. Both ways out are named.
+        return "hint.group_or_one";
     }
 
     Label* label_;

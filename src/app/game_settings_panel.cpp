@@ -1,5 +1,7 @@
 #include "app/game_settings_panel.h"
 
+#include <vector>
+
 #include "art/table_sprites.h"
 #include "art/ui_shapes.h"
 #include "progress/game_settings.h"
@@ -43,6 +45,22 @@ void buildGameSettingsPanel(eng::Node& game) {
         ui::button(exit.panel, "Yes", {-110, -104, 0}, UiPiece::ButtonRed, "shell.yes");
     eng::Button* no =
         ui::button(exit.panel, "No", {110, -104, 0}, UiPiece::ButtonGreen, "shell.no");
+
+    // Drawn over everything, the control would stay lit and open the panel over the score
+    // board and the popups of its end: it steps aside while one of them is up.
+    struct AsideUnderCovers : eng::Behaviour {
+        Node* control = nullptr;
+        std::vector<Node*> covers;
+        void update() override {
+            bool covered = false;
+            for (Node* c : covers) covered = covered || c->activeInHierarchy();
+            if (control->activeSelf() == covered) control->setActive(!covered);
+        }
+    };
+    auto* aside = root->add<AsideUnderCovers>();
+    aside->control = &toggle->node();
+    for (const char* name : {"ScoreBoard", "WarningPopup", "RateUsPopup"})
+        if (Node* n = game.find(name)) aside->covers.push_back(n);
 
     auto* gs = root->add<GameSettings>();
     gs->animator = panel;

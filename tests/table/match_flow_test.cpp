@@ -130,8 +130,12 @@ TEST_F(GameTest, AnOpponentDeclaresFirstAndTheMatchWaitsForThePlayersShow) {
     ASSERT_TRUE(runUntil([&] { return board().currentTurn == 1 && bot(1)->canDrawCard; }, 3));
     bot(1)->OnDeclared();
     EXPECT_EQ(board().winner, 1);
-    // The player is offered the declare button to show the hand, whatever it holds.
+    // The player is offered the declare button to show the hand, whatever it holds, and the
+    // hint says who declared.
     EXPECT_TRUE(shown(user().declareButton));
+    step();
+    EXPECT_EQ(find("Game/Hint/Text")->get<eng::Label>()->text(),
+              bot(1)->playerName + " declared: press DECLARE to show your cards");
 
     // An opponent's cards lie face down until it shows its hand, then all face up.
     auto faceUp = [&](Bot* b) {
