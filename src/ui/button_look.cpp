@@ -32,8 +32,13 @@ void ButtonLook::update() {
 
 void ButtonLook::show() {
     const bool off = button_ && !button_->interactable;
-    if (!first_ && off == shownDisabled_ && pressed_ == shownPressed_) return;
+    // The disabled picture is compared too: a row slot showing another row swaps it while the
+    // button stays disabled.
+    if (!first_ && off == shownDisabled_ && pressed_ == shownPressed_ &&
+        (!off || disabled == shownDisabledPicture_))
+        return;
     first_ = false;
+    shownDisabledPicture_ = disabled;
     shownDisabled_ = off;
     shownPressed_ = pressed_;
     if (picture_) {

@@ -32,6 +32,7 @@ class ButtonLook : public eng::Behaviour {
     eng::Picture* picture_ = nullptr;
     eng::Vec3 scale_{1, 1, 1};
     eng::Color base_;
+    eng::SpritePtr shownDisabledPicture_;
     bool pressed_ = false;
     bool shownDisabled_ = false;
     bool shownPressed_ = false;

@@ -67,6 +67,21 @@ TEST(UiKit, AButtonThatCannotBePressedShowsGreyAndTakesNoPressLook) {
     EXPECT_EQ(pictureOf(b)->sprite, normal);
 }
 
+// A board's row slot shows another row on the next page: its disabled picture changes (gold for
+// claimed, grey for locked) while the button stays disabled, and the new picture shows.
+TEST(UiKit, ADisabledPictureChangedWhileDisabledShowsAtOnce) {
+    KitFixture f;
+    eng::Button* b = ui::button(f.root, "Claim", {400, 300, 0}, UiPiece::ButtonGreen, "goals.claim");
+    auto* look = b->node().get<ui::ButtonLook>();
+    b->interactable = false;
+    look->disabled = uiSprite(UiPiece::ButtonGold);
+    f.frame();
+    EXPECT_EQ(pictureOf(b)->sprite, uiSprite(UiPiece::ButtonGold));
+    look->disabled = uiSprite(UiPiece::ButtonGrey);
+    f.frame();
+    EXPECT_EQ(pictureOf(b)->sprite, uiSprite(UiPiece::ButtonGrey));
+}
+
 TEST(UiKit, AnIconWhoseOwnerChangesItsPictureKeepsItThroughAPress) {
     KitFixture f;
     eng::Button* b = ui::iconButton(f.root, "Sound", {100, 100, 0}, UiPiece::IconSoundOn,
