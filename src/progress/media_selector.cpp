@@ -6,6 +6,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "platform/gallery.h"
+#include "progress/user_dp.h"
 #include "progress/user_profile_manager.h"
 #include "services/localization_manager.h"
 #include "services/toast.h"
@@ -42,6 +43,8 @@ void MediaSelector::MediaPickCallback(const std::string& path) {
     }
     eng::Prefs::global().setString(PrefKeys::userCustomAvatar, path);
     SetUserProfilePic();
+    // The chooser gains the picture's tile, lit, now rather than at the menu's next load.
+    if (UserDP::instance) UserDP::instance->SetupAvatars();
 }
 
 void MediaSelector::SetUserProfilePic(eng::Picture* userImage) {

@@ -41,6 +41,8 @@ void UserDP::SetupAvatars() {
     for (int i = 0; i < avtarToDisplay; ++i) {
         AvatarItem* item = avatarItem(*content, false);
         item->id = i;
+        // Named by choice: the items of a rebuild sit beside the old ones until they go.
+        item->node().setName(std::to_string(i));
         if (item->picture) item->picture->sprite = getSprite(i);
     }
     if (eng::Prefs::global().getInt(PrefKeys::DP) > 3) {

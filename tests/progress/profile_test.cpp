@@ -373,6 +373,11 @@ TEST_F(ProfileTest, APictureFromTheFolderIsCopiedScaledAndShownACancelChangesNot
     EXPECT_EQ(spriteOf("MainMenu/Top/Avatar")->width, 341);  // the round crop
     EXPECT_EQ(spriteOf(std::string(kPanel) + "Picture"), spriteOf("MainMenu/Top/Avatar"));
     EXPECT_TRUE(toasts.empty());
+    // The chooser follows at once: the picture's tile, lit, in place of the old avatar.
+    step();
+    EXPECT_EQ(chooserItems(), (std::vector<std::string>{"0", "1", "2", "3", "Gallery", "AddPicture"}));
+    EXPECT_EQ(highlighted(), std::vector<std::string>{"Gallery"});
+    EXPECT_EQ(spriteOf(std::string(kPanel) + "Avatars/Gallery/Picture"), spriteOf("MainMenu/Top/Avatar"));
 
     // A damaged file dropped on the window: the toast, the picker stays, nothing changes.
     const std::string before = custom();
