@@ -4,6 +4,7 @@
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "engine/paths.h"
@@ -114,6 +115,11 @@ std::string gameLogText(const GameLog& g) {
         join(out, g.streams);
         out << '\n';
     }
+    if (!g.dealt.empty()) {
+        out << "dealt";
+        join(out, g.dealt);
+        out << '\n';
+    }
     out << "joker " << (g.joker.empty() ? "-" : g.joker) << '\n';
     out << "deck";
     join(out, g.deck);
@@ -140,6 +146,14 @@ std::string gameLogText(const GameLog& g) {
     join(out, g.chips);
     out << "\nend\n";
     return out.str();
+}
+
+std::optional<Deck> dealtDeck(const GameLog& g) {
+    if (g.dealt.empty()) return std::nullopt;
+    std::vector<CardValue> order;
+    for (const std::string& w : g.dealt)
+        if (const auto cv = parseCard(w)) order.push_back(*cv);
+    return Deck::fromOrder(order);
 }
 
 std::optional<GameLog> parseGameLog(std::string_view text, std::string& error) {
@@ -235,6 +249,18 @@ std::optional<GameLog> parseGameLog(std::string_view text, std::string& error) {
                 cards.emplace_back(w[i]);
             }
             if (cards.size() > 108) return fail(at + "more cards than two packs");
+        } else if (key == "dealt") {
+            // Exactly the two packs: each ordinary card twice, the four printed jokers.
+            if (!g.dealt.empty() || w.size() != 109) return fail(at + "a dealt deck is 108 cards");
+            std::map<std::string, int> seen;
+            for (size_t i = 1; i < w.size(); ++i) {
+                const auto cv = parseCard(w[i]);
+                if (!cv) return fail(at + "unknown card '" + shown(w[i]) + "'");
+                const std::string name = cardName(*cv);
+                g.dealt.push_back(name);
+                if (++seen[name] > (cv->suit == kJokerSuit ? 4 : 2))
+                    return fail(at + "more " + name + " than two packs hold");
+            }
         } else if (key == "move") {
             GameLogMove m;
             if (w.size() != 5 || !number(w[1], m.turn, 1, 100000) ||
@@ -285,7 +311,8 @@ std::string gameLogDifference(const GameLog& a, const GameLog& b) {
     if (a.seed != b.seed || a.streams != b.streams || a.players != b.players ||
         a.stake != b.stake || a.level != b.level || a.humanSeat != b.humanSeat)
         return "the table differs";
-    if (a.deck != b.deck || a.waste != b.waste || a.joker != b.joker) return "the deal differs";
+    if (a.dealt != b.dealt || a.deck != b.deck || a.waste != b.waste || a.joker != b.joker)
+        return "the deal differs";
     const size_t n = std::min(a.moves.size(), b.moves.size());
     for (size_t i = 0; i < n; ++i) {
         // The card a declaration puts away was, in logs written before it was named, whatever

@@ -7,6 +7,8 @@
 //   purse 12000 11550                (the player's purse before the deal and after settlement)
 //   streams 1 2 3 ... 16             (every random stream's state as the game scene was built,
 //                                     four words a stream; absent: the seed alone)
+//   dealt 2C 3C ... JK               (a prepared deal, --hand: the whole deck before the deal,
+//                                     top first; absent: dealt from the streams)
 //   joker 7H
 //   deck 5D 2C ...                   (the stock once the deal lies arranged, top first)
 //   waste 9S
@@ -35,6 +37,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rules/deck.h"
+
 namespace rummy {
 
 struct GameLogMove {
@@ -62,6 +66,7 @@ struct GameLog {
     std::int64_t date = 0, purseBefore = 0, purseAfter = 0;
     // Every random stream's four words as the game scene was built; empty: the seed alone.
     std::vector<std::uint64_t> streams;
+    std::vector<std::string> dealt;  // a prepared deal, top first; empty: shuffled from the streams
     std::string joker;
     std::vector<std::string> deck, waste;
     std::vector<GameLogMove> moves;
@@ -74,6 +79,9 @@ struct GameLog {
 };
 
 std::string gameLogText(const GameLog& log);
+
+// The prepared deal of a log as a deck to deal from; nothing when the log has none.
+std::optional<Deck> dealtDeck(const GameLog& log);
 
 // The log of `text`, or nothing with `error` set to one line saying what is wrong with it.
 std::optional<GameLog> parseGameLog(std::string_view text, std::string& error);

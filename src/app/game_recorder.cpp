@@ -150,6 +150,7 @@ void GameRecorder::settle() {
     settled_ = true;
     log_.seed = eng::Random::currentSeed();
     log_.streams = streams;
+    log_.dealt = dealt;
     log_.players = board_->seats();
     log_.stake = BoardManager::betPoints;
     log_.level = Bot::level == Bot::Level::Strong ? 1 : 0;

@@ -23,6 +23,8 @@ class GameRecorder final : public eng::Behaviour {
     // scene was being built (empty: the seed alone replays the game), the folder the log is kept
     // in at settlement (empty: none) and how many logs it keeps.
     std::vector<std::uint64_t> streams;
+    // A prepared deal (--hand, or a replay of one), top first: the streams alone do not deal it.
+    std::vector<std::string> dealt;
     std::string saveDir;
     int keep = 50;
 

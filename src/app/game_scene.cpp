@@ -31,6 +31,7 @@
 #include "services/scene_controller.h"
 #include "services/sound_manager.h"
 #include "store/user_prefs.h"
+#include "rules/notation.h"
 #include "table/board_manager.h"
 #include "table/card.h"
 #include "table/card_drag.h"
@@ -713,6 +714,9 @@ void buildGameScene(Node& root) {
     auto* recorder = managers->addChild("GameRecorder")->add<GameRecorder>();
     // A simulated game's log replays from its seed alone, and so is compared.
     if (!playback || !playback->streams.empty()) recorder->streams = streams;
+    if (BoardManager::preparedDeck)
+        for (const CardValue* cv : BoardManager::preparedDeck->cardValuesList())
+            recorder->dealt.push_back(cardName(*cv));
     if (playback)
         addPlaybackParts(*game, std::move(*playback));
     else

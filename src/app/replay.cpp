@@ -152,6 +152,9 @@ std::optional<GameLog> takePlayback() {
     BoardManager::betPoints = log->stake;
     eng::Random::seed(log->seed);
     if (!log->streams.empty()) eng::Random::setStates(log->streams);
+    // A prepared deal is dealt as logged; any other is shuffled from the streams, whatever
+    // --hand prepared for the run.
+    BoardManager::preparedDeck = dealtDeck(*log);
     return log;
 }
 

@@ -76,6 +76,7 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
     eng::Log::setEnabled(false);
     eng::Random::seed(seed);
     if (o.replay && !o.replay->streams.empty()) eng::Random::setStates(o.replay->streams);
+    if (o.replay) BoardManager::preparedDeck = dealtDeck(*o.replay);
 
     // The purse of this game; the first-launch values are taken as written already.
     eng::Prefs::global().setInt(PrefKeys::isFirstGameLaunch, 1);

@@ -375,3 +375,48 @@ TEST(GameLog, AGamePlayedOnTheTableReplaysHeadlessAndOnScreen) {
     EXPECT_EQ(std::count(refused.out.begin(), refused.out.end(), '\n'), 1) << refused.out;
     EXPECT_FALSE(fs::exists(fresh));
 }
+
+// A game dealt from --hand keeps its prepared deal in the log: the streams alone would shuffle
+// another deck, so the replay, headless and on screen, would show another game.
+TEST(GameLog, AGameDealtFromAPreparedHandReplaysAsDealt) {
+    const fs::path dir = testsupport::scratchDir();
+    const fs::path data = dir / "data";
+    const fs::path script = dir / "game_logged.txt";
+    std::ofstream(script) << testsupport::scriptWithShotsIn("game_logged.txt", dir);
+    auto r = testsupport::runCommand(
+        std::string(RUMMY_BINARY_DIR) +
+        "/rummy --headless --scene Game --autopilot --seed 6 --players 2 --hand \"2C 3C 4C 5D 6D "
+        "7D 8H 9H 10H JS QS KS AS\" --data-dir " + data.string() + " --script " + script.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    const fs::path log = data / "games" / "game-000001.log";
+    const std::string text = readAll(log);
+    std::string error;
+    const auto g = rummy::parseGameLog(text, error);
+    ASSERT_TRUE(g) << error;
+    ASSERT_EQ(g->dealt.size(), 108u);
+    EXPECT_EQ(rummy::gameLogText(*g), text);
+
+    const auto replay = testsupport::runTool("replay " + log.string());
+    EXPECT_EQ(replay.status, 0) << replay.out;
+
+    const fs::path watch = dir / "watch.txt";
+    std::ofstream(watch) << "wait-until Game/Replay/Again shown 900\nquit\n";
+    r = testsupport::runCommand(std::string(RUMMY_BINARY_DIR) + "/rummy --headless --verbose --speed 8 --replay " +
+                                log.string() + " --data-dir " + data.string() + " --script " +
+                                watch.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("Replay differs from its log"), std::string::npos) << r.out;
+
+    // A dealt line that is not the two packs is refused: a card once too often, a card more.
+    std::vector<std::string> cards = g->dealt;
+    for (std::string& c : cards)
+        if (c != cards[0]) {
+            c = cards[0];
+            break;
+        }
+    rummy::GameLog thrice = *g, longer = *g;
+    thrice.dealt = cards;
+    longer.dealt.push_back("2C");
+    for (const rummy::GameLog& bad : {thrice, longer})
+        EXPECT_FALSE(rummy::parseGameLog(rummy::gameLogText(bad), error));
+}
