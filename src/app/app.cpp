@@ -9,6 +9,7 @@
 #include "app/replay.h"
 #include "app/scenes.h"
 #include "engine/engine.h"
+#include "engine/image.h"
 #include "engine/log.h"
 #include "engine/one_line.h"
 #include "engine/paths.h"
@@ -112,7 +113,11 @@ int runApp(const Options& o) {
 
     // Preferences and saved files live in the data folder (or the one given).
     if (!o.dataDir.empty()) eng::Paths::setDataDir(o.dataDir);
+    // The purse is a number: anything else under its key is damage, not an empty purse.
+    eng::Prefs::setNumericKeys({Constants::coin});
     eng::Prefs::open(eng::Paths::inDataDir("prefs.sqlite"));
+    // Pictures a killed run was still writing.
+    eng::removeUnfinishedPictures(eng::Paths::dataDir());
     // A table opened directly on a new profile gets the first start's purse, name and sound the
     // menu would have written; a game played back writes nothing.
     if (first == "Game" && o.replay.empty()) UserProfileManager::WriteFirstLaunchValues();

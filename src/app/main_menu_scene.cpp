@@ -342,6 +342,27 @@ void buildPopups(Node* menu, Keep* keep, MenuBehavior* behavior) {
                                               [behavior] { behavior->showTryMoreAppPopUp(false); });
 }
 
+// A store found damaged at start was set aside and what could be read came back: the player
+// hears of it once, with where the old file is, over everything else (the language question
+// included). OK ends it for good.
+void buildStoreNotice(Node* menu, Keep* keep) {
+    const std::string aside = eng::Prefs::global().getString(eng::Prefs::kSetAsideKey);
+    if (aside.empty()) return;
+    const ui::Popup p = ui::popup(menu, "StoreNotice", "popup.store_damaged_title", P::WarningSign,
+                                  {640, 370, 0}, 190);
+    // The folder and the file's name on lines of their own: a long path has no spaces to wrap.
+    const std::size_t slash = aside.rfind('/');
+    const std::string where = slash == std::string::npos
+                                  ? aside
+                                  : aside.substr(0, slash + 1) + "\n" + aside.substr(slash + 1);
+    ui::popupMessage(p.panel, LocalizationManager::Format("popup.store_damaged", {where}), 16);
+    Node* root = p.root;
+    button(p.panel, keep, "OK", {0, -104, 0}, P::ButtonGold, {160, 55}, "popup.ok", 24, [root] {
+        eng::Prefs::global().setString(eng::Prefs::kSetAsideKey, "");
+        root->setActive(false);
+    });
+}
+
 }  // namespace
 
 void buildMainMenuScene(Node& root) {
@@ -391,6 +412,7 @@ void buildMainMenuScene(Node& root) {
     Node* shop = buildShopPanel(menu, keep);
     button(menu->find("Top"), keep, "Shop", {940, kTopY, 0}, P::ButtonGold, {150, 54}, "menu.shop",
            22, [shop] { shop->setActive(true); });
+    buildStoreNotice(menu, keep);
 }
 
 }  // namespace rummy

@@ -10,6 +10,7 @@
 //   assets/menu/fixed_tables.json MainMenu/SettingsPanel/Panel/Sound, English, Hindi, Gujarati,
 //   Close MainMenu/Notice/Panel/OK                                    not enough coins
 //   MainMenu/ExitPopup/Panel/Exit, Stay                         the exit popup
+//   MainMenu/StoreNotice/Panel/OK, Message       a damaged store set aside (until OK)
 //   MainMenu/CoinBurst
 #include "engine/node.h"
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 namespace eng {
 namespace {
@@ -126,6 +129,22 @@ Image circleCrop(const Image& src) {
         }
     }
     return out;
+}
+
+int removeUnfinishedPictures(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::vector<fs::path> stale;
+    std::error_code ec;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code fe;
+        if (name.size() > 9 && name.compare(name.size() - 9, 9, ".png.part") == 0 &&
+            it->is_regular_file(fe))
+            stale.push_back(it->path());
+    }
+    int removed = 0;
+    for (const fs::path& p : stale) removed += fs::remove(p, ec) ? 1 : 0;
+    return removed;
 }
 
 }  // namespace eng

@@ -57,5 +57,8 @@ void endImageThread();
 
 // Writes a PNG; false with `error` set on failure (the file is written whole or not at all).
 bool savePng(const Image& image, const std::string& path, std::string* error);
+// Removes the unfinished files savePng leaves when the process is killed while it writes
+// ("NAME.png.part") directly in `dir`; the number removed.
+int removeUnfinishedPictures(const std::string& dir);
 
 }  // namespace eng

@@ -23,7 +23,9 @@ std::string platformDir() {
     if (dir.empty()) {
         Log::write("Paths: no data folder from the platform (" + error +
                    "); using the current folder");
-        return ".";
+        std::error_code ec;
+        const fs::path here = fs::current_path(ec);
+        return ec ? "." : here.string();
     }
     return dir;
 }
@@ -36,6 +38,13 @@ std::string withoutTrailingSlash(std::string d) {
 }  // namespace
 
 void Paths::setDataDir(std::string dir) {
+    // Made absolute now: paths kept in the store (the picture's copy) must still name the same
+    // file when the game starts from another folder.
+    std::error_code ec;
+    if (!dir.empty()) {
+        fs::path abs = fs::absolute(dir, ec);
+        if (!ec) dir = abs.lexically_normal().string();
+    }
     overrideDir() = withoutTrailingSlash(std::move(dir));
 }
 

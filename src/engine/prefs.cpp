@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <climits>
@@ -11,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <system_error>
+#include <unordered_set>
 
 #include "engine/log.h"
 #include "engine/wall_clock.h"
@@ -50,8 +52,7 @@ std::optional<float> parseFloat(std::string_view t) {
 }
 
 std::string utcStamp() {
-    const LocalDateTime t =
-        LocalDateTime::fromUnix(static_cast<int64_t>(WallClock::unixTime()), 0);
+    const LocalDateTime t = LocalDateTime::fromUnix(static_cast<int64_t>(WallClock::unixTime()), 0);
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
                   t.minute, t.second);
@@ -77,6 +78,29 @@ std::string fileUri(const std::string& path, bool immutable) {
     return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
 }
 
+std::vector<std::string>& numericKeys() {
+    static std::vector<std::string> keys;
+    return keys;
+}
+
+// A numeric key that holds anything else, or nothing: "\"coin\" holds text".
+std::optional<std::string> wrongType(sqlite3* db) {
+    for (const std::string& key : numericKeys()) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT typeof(value) FROM prefs WHERE key = ?1", -1, &stmt,
+                               nullptr) != SQLITE_OK)
+            return std::nullopt;
+        sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        std::string type;
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            type = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+        if (!type.empty() && type != "integer" && type != "real")
+            return "\"" + key + "\" holds " + type + ", not a number";
+    }
+    return std::nullopt;
+}
+
 std::unique_ptr<Prefs>& globalSlot() {
     static std::unique_ptr<Prefs> slot;
     return slot;
@@ -96,6 +120,7 @@ Prefs::Prefs(std::string path, Sync sync) : path_(std::move(path)), sync_(sync) 
         bool moved = moveAside(reason);
         close();
         if (moved) result = openFile(OpenMode::ReadWrite, &reason);
+        if (moved && result == OpenResult::Ok) salvage(setAside_);
     }
     std::error_code ec;
     if (result == OpenResult::Failed && fs::exists(path_, ec)) {
@@ -192,6 +217,12 @@ Prefs::OpenResult Prefs::openFile(OpenMode mode, std::string* reason) {
         *reason = std::string("unexpected layout: ") + sqlite3_errmsg(db_);
         return OpenResult::Damaged;
     }
+    if (select_ && mode == OpenMode::ReadWrite) {
+        if (auto wrong = wrongType(db_)) {
+            *reason = *wrong;
+            return OpenResult::Damaged;
+        }
+    }
 
     if (mode != OpenMode::ReadWrite) {
         if (!select_) {
@@ -254,9 +285,83 @@ bool Prefs::moveAside(const std::string& reason) {
             return false;
         }
     }
-    Log::write("Prefs: store " + path_ + " is damaged (" + reason + "); moved it to " + aside +
-               " and started an empty store");
+    Log::write("Prefs: store " + path_ + " is damaged (" + reason + "); moved it to " + aside);
+    setAside_ = aside;
     return true;
+}
+
+void Prefs::salvage(const std::string& from) {
+    // Read as found: the copy set aside is never written, its log is read but not replayed
+    // into it.
+    std::error_code ec;
+    const bool hasWal = fs::file_size(from + "-wal", ec) > 0 && !ec;
+    sqlite3* old = nullptr;
+    if (sqlite3_open_v2(fileUri(from, !hasWal).c_str(), &old,
+                        SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(old);
+        Log::write("Prefs: nothing could be read back from " + from);
+        return;
+    }
+    // Row by row, from the front until a row does not read, then from the back until one does
+    // not: the entries on either side of a damaged page are kept.
+    struct Row {
+        std::string key;
+        Value value;
+    };
+    std::vector<Row> rows;
+    std::unordered_set<std::string> seen;
+    for (const char* sql : {"SELECT key, value FROM prefs ORDER BY key",
+                            "SELECT key, value FROM prefs ORDER BY key DESC"}) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(old, sql, -1, &stmt, nullptr) != SQLITE_OK) break;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            const auto* k = sqlite3_column_text(stmt, 0);
+            if (!k) continue;
+            std::string key(reinterpret_cast<const char*>(k),
+                            static_cast<std::size_t>(sqlite3_column_bytes(stmt, 0)));
+            if (seen.count(key)) continue;
+            Row row{key, {}};
+            const bool numeric =
+                std::find(numericKeys().begin(), numericKeys().end(), key) != numericKeys().end();
+            switch (sqlite3_column_type(stmt, 1)) {
+                case SQLITE_INTEGER:
+                    row.value = static_cast<std::int64_t>(sqlite3_column_int64(stmt, 1));
+                    break;
+                case SQLITE_FLOAT: {
+                    const double d = sqlite3_column_double(stmt, 1);
+                    if (std::isfinite(d) && std::fabs(d) <= FLT_MAX)
+                        row.value = static_cast<float>(d);
+                    break;
+                }
+                case SQLITE_TEXT: {
+                    std::string text(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                                     static_cast<std::size_t>(sqlite3_column_bytes(stmt, 1)));
+                    // A number that must be one is taken only when the text is a number.
+                    if (!numeric)
+                        row.value = std::move(text);
+                    else if (auto f = parseFloat(text))
+                        row.value = *f;
+                    break;
+                }
+                default:  // a blob or a null holds no entry of ours
+                    break;
+            }
+            seen.insert(key);
+            if (!std::holds_alternative<std::monostate>(row.value)) rows.push_back(std::move(row));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close_v2(old);
+    batch([&] {
+        for (const Row& r : rows)
+            if (storeValue(r.key, r.value)) ++salvaged_;
+        storeValue(kSetAsideKey, Value(std::string(from)));
+    });
+    Log::write("Prefs: read " + std::to_string(salvaged_) + " entries back from " + from);
+}
+
+void Prefs::setNumericKeys(std::vector<std::string> keys) {
+    numericKeys() = std::move(keys);
 }
 
 const Prefs::Value& Prefs::read(std::string_view key) const {

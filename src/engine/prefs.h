@@ -5,9 +5,10 @@
 // - a write is visible to every later read at once;
 // - a write that has returned survives the process being killed (and, with Sync::Full, a power
 //   cut); a batch is durable, all or nothing, once batch() returns;
-// - the store never fails to the game: a damaged (or empty) file is moved aside and an empty
-//   store starts; a file that can be read but not written (a read-only folder, a full disk) is
-//   read as it is and left untouched; a file that cannot be opened at all falls back to a store
+// - the store never fails to the game: a damaged (or empty) file is moved aside, a new store
+//   starts with every entry that could still be read from it (salvaged()), and setAside()
+//   names the file kept; a file that can be read but not written (a read-only folder, a full disk)
+//   is read as it is and left untouched; a file that cannot be opened at all falls back to a store
 //   in memory; a failed write is logged and its value still reads back for the rest of the run.
 //   unsaved() tells the game when writes are not reaching the file, so it can tell the player.
 // Use it from the main loop only; it takes no locks. One Prefs object per file per process:
@@ -94,6 +95,18 @@ class Prefs {
     // or a write or a batch did not reach it this run. Stays true for the rest of the run.
     bool unsaved() const { return unsaved_; }
 
+    // The file a damaged store was moved to when this object opened it (empty otherwise), and
+    // how many of its entries were read back into the new store.
+    const std::string& setAside() const { return setAside_; }
+    int salvaged() const { return salvaged_; }
+    // Keys whose entry must be a number (int or float): another type (text, a blob) in the file
+    // means the file is damaged, as a page that does not read. Set before opening.
+    static void setNumericKeys(std::vector<std::string> keys);
+    // Written into the new store with setAside()'s path, in the same transaction as the entries
+    // read back, so the game can tell the player even if this run ends before it could; the
+    // game clears it once told.
+    static constexpr const char* kSetAsideKey = "storeSetAside";
+
     // The process-wide store the game uses. Until open() or useInMemory() is called it is an
     // empty store in memory. open() and useInMemory() replace it: take no references across them.
     static Prefs& global();
@@ -124,6 +137,7 @@ class Prefs {
     void openMemory();
     void close();
     bool moveAside(const std::string& reason);
+    void salvage(const std::string& from);
 
     const Value& read(std::string_view key) const;
     template <class T>
@@ -138,6 +152,8 @@ class Prefs {
     bool persistent_ = false;
     bool readOnly_ = false;
     bool unsaved_ = false;
+    std::string setAside_;
+    int salvaged_ = 0;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

@@ -146,3 +146,18 @@ TEST(ImageFile, APngWrittenReadsBackTheSame) {
     EXPECT_FALSE(savePng(img, dir.file("no/such/folder/x.png"), &why));
     EXPECT_FALSE(savePng(Image{}, dir.file("y.png"), &why));
 }
+
+// What a killed run was still writing is removed at the next start; finished pictures and
+// other files stay.
+TEST(ImageFile, UnfinishedPicturesAreRemoved) {
+    testsupport::TempDir dir;
+    for (const char* n : {"avatar_custom_3.png.part", "appLudo.png.part", "avatar_custom_2.png",
+                          "notes.part", "prefs.sqlite"})
+        testsupport::writeFile(dir.file(n), "x");
+    std::filesystem::create_directory(dir.file("folder.png.part"));
+    EXPECT_EQ(eng::removeUnfinishedPictures(dir.path()), 2);
+    for (const char* n : {"avatar_custom_2.png", "notes.part", "prefs.sqlite", "folder.png.part"})
+        EXPECT_TRUE(std::filesystem::exists(dir.file(n))) << n;
+    for (const char* n : {"avatar_custom_3.png.part", "appLudo.png.part"})
+        EXPECT_FALSE(std::filesystem::exists(dir.file(n))) << n;
+}

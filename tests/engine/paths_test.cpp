@@ -54,4 +54,19 @@ TEST(Paths, TheDataFolderIsTheOverrideOrThePlatformsAndIsCreated) {
         ::unsetenv("XDG_DATA_HOME");
 }
 
+// A relative folder is taken from where the game was started, once: the paths kept in the store
+// (the picture's copy) name the same file when a later run starts elsewhere.
+TEST(Paths, ARelativeDataFolderIsMadeAbsolute) {
+    testsupport::TempDir dir;
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.path());
+    Paths::setDataDir("./data/../saves/");
+    fs::current_path("/");
+    EXPECT_EQ(Paths::dataDir(), dir.path() + "/saves");
+    EXPECT_EQ(Paths::inDataDir("avatar_custom_1.png"), dir.path() + "/saves/avatar_custom_1.png");
+    EXPECT_TRUE(fs::is_directory(dir.path() + "/saves"));
+    fs::current_path(before);
+    Paths::setDataDir("");
+}
+
 }  // namespace

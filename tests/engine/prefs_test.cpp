@@ -316,11 +316,13 @@ TEST(Prefs, ADamagedFileIsMovedAsideAndAnEmptyStoreStarts) {
         {
             eng::Log::Capture log;
             Prefs p(path);
-            ASSERT_EQ(log.lines().size(), 1u);
+            ASSERT_EQ(log.lines().size(), 2u);
             EXPECT_NE(log.lines()[0].find("is damaged"), std::string::npos) << log.lines()[0];
+            EXPECT_NE(log.lines()[1].find("entries back from"), std::string::npos)
+                << log.lines()[1];
             EXPECT_TRUE(p.persistent());
-            EXPECT_EQ(p.typeOf("key0"), std::nullopt);
             EXPECT_EQ(p.typeOf("prefs"), std::nullopt);
+            EXPECT_EQ(p.getString(Prefs::kSetAsideKey), p.setAside());
             p.setInt("fresh", 5);
         }
         std::vector<std::string> asides = damagedAsides(dir);
@@ -335,6 +337,98 @@ TEST(Prefs, ADamagedFileIsMovedAsideAndAnEmptyStoreStarts) {
         EXPECT_EQ(reopened.getInt("fresh"), 5);
         EXPECT_EQ(damagedAsides(dir), asides);
     }
+}
+
+// A store with a damaged page in the middle: the new store gets every entry that still reads,
+// from the front up to the damage and from the back down to it, and says where the old file is.
+TEST(Prefs, ADamagedStoreIsSalvagedRowByRowIntoTheNewOne) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.sqlite");
+    constexpr int kFiller = 600;
+    {
+        Prefs p(path);
+        p.setFloat("coin", 123456.f);
+        p.setString("name", "Asha");
+        p.setInt("DP", 4);
+        for (int k = 0; k < kFiller; ++k) {
+            char key[16];
+            std::snprintf(key, sizeof key, "m%04d", k);
+            p.setString(key, std::string(150, 'a' + k % 26));
+        }
+        p.setString("zz-last", "the end");
+    }
+    std::string bytes = testsupport::readFile(path);
+    const std::size_t page = 4096, pages = bytes.size() / page;
+    ASSERT_GT(pages, 20u);
+    // Two leaf pages half way through the entries turned to noise.
+    for (std::size_t k = page * (pages / 2); k < page * (pages / 2 + 2); ++k)
+        bytes[k] = static_cast<char>(k * 131 + 7);
+    testsupport::writeFile(path, bytes);
+
+    eng::Log::Capture log;
+    Prefs p(path);
+    ASSERT_FALSE(p.setAside().empty());
+    EXPECT_EQ(testsupport::readFile(p.setAside()), bytes) << "the damaged file was changed";
+    EXPECT_EQ(p.getFloat("coin"), 123456.f);
+    EXPECT_EQ(p.getString("name"), "Asha");
+    EXPECT_EQ(p.getInt("DP"), 4);
+    EXPECT_EQ(p.getString("zz-last"), "the end");  // behind the damage, read from the back
+    int kept = 0;
+    for (int k = 0; k < kFiller; ++k) {
+        char key[16];
+        std::snprintf(key, sizeof key, "m%04d", k);
+        kept += p.typeOf(key).has_value();
+    }
+    EXPECT_GT(kept, kFiller * 3 / 4);
+    EXPECT_LT(kept, kFiller);
+    EXPECT_EQ(p.salvaged(), kept + 4);
+    EXPECT_EQ(p.getString(Prefs::kSetAsideKey), p.setAside());
+    EXPECT_EQ(log.count("entries back from"), 1);
+}
+
+// A purse of the wrong type is damage too: the store is set aside and salvaged, the purse kept
+// only when its text is a number.
+TEST(Prefs, ANumberOfTheWrongTypeIsDamage) {
+    struct Case {
+        const char* name;
+        const char* sql;  // the coin's value
+        std::optional<float> coin;
+    } cases[] = {
+        {"text", "'plenty'", std::nullopt},
+        {"a number as text", "'2500'", 2500.f},
+        {"a blob", "x'00ff'", std::nullopt},
+    };
+    Prefs::setNumericKeys({"coin"});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("prefs.sqlite");
+        { Prefs(path).setString("name", "Ravi"); }
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(
+                      db, (std::string("INSERT INTO prefs VALUES('coin', ") + c.sql + ")").c_str(),
+                      nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        eng::Log::Capture log;
+        Prefs p(path);
+        EXPECT_EQ(log.count("\"coin\" holds"), 1);
+        EXPECT_FALSE(p.setAside().empty());
+        EXPECT_EQ(p.getString("name"), "Ravi");
+        EXPECT_EQ(p.typeOf("coin").has_value(), c.coin.has_value());
+        if (c.coin) EXPECT_EQ(p.getFloat("coin"), *c.coin);
+    }
+    // A number under the key is no damage.
+    {
+        TempDir dir;
+        const std::string path = dir.file("prefs.sqlite");
+        { Prefs(path).setFloat("coin", 10.f); }
+        Prefs p(path);
+        EXPECT_TRUE(p.setAside().empty());
+        EXPECT_EQ(p.getFloat("coin"), 10.f);
+    }
+    Prefs::setNumericKeys({});
 }
 
 // The bytes of a store's files, to show that nothing in them changed.

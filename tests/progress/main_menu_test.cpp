@@ -2,6 +2,7 @@
 // play buttons, the exit by the back key, the settings panel, the rate-us link and the coin
 // burst. Taps go through the engine's pointer input, as a finger's would.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <memory>
@@ -127,6 +128,42 @@ class MainMenuTest : public ::testing::Test {
     int fontChanges = 0;
     std::vector<std::string> toasts;
 };
+
+// A store found damaged is set aside and what still reads comes back; the menu then says so
+// once, with where the old file is, until the player has seen it.
+TEST_F(MainMenuTest, ADamagedStoreIsToldOfOnceWithWhereTheOldFileIs) {
+    const std::string path = dir.file("prefs.sqlite");
+    eng::Prefs::open(path);
+    UserPrefs::WriteFirstLaunchValues("Asha");
+    UserPrefs::Coins = 4321;
+    UserPrefs::Language = "English";
+    eng::Prefs::useInMemory();
+    // The purse turned to text: damage.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "UPDATE prefs SET value = 'lots' WHERE key = 'coin'", nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(db);
+
+    eng::Prefs::setNumericKeys({Constants::coin});
+    const std::string aside = eng::Prefs::open(path).setAside();
+    ASSERT_FALSE(aside.empty());
+    open();
+    ASSERT_TRUE(find("MainMenu/StoreNotice") && find("MainMenu/StoreNotice")->activeInHierarchy());
+    const std::string where = dir.path() + "/\n" + std::filesystem::path(aside).filename().string();
+    EXPECT_NE(textOf("MainMenu/StoreNotice/Panel/Message").find(where), std::string::npos)
+        << textOf("MainMenu/StoreNotice/Panel/Message");
+    EXPECT_EQ(textOf("MainMenu/Top/Name"), "Asha");  // the profile came back, not a new Guest
+    tap("MainMenu/StoreNotice/Panel/OK");
+    EXPECT_FALSE(find("MainMenu/StoreNotice")->activeInHierarchy());
+    EXPECT_EQ(eng::Prefs::global().getString(eng::Prefs::kSetAsideKey), "");
+
+    eng::Prefs::open(path);  // the next start
+    EXPECT_TRUE(eng::Prefs::global().setAside().empty());
+    open();
+    EXPECT_EQ(find("MainMenu/StoreNotice"), nullptr);
+    eng::Prefs::setNumericKeys({});
+}
 
 TEST_F(MainMenuTest, StakesLoadFromTheirPreferencesWithTenForNeverChosen) {
     const struct {

@@ -102,6 +102,18 @@ TEST(GameBinary, PreferencesSetByAScriptSurviveTheRunInTheDataFolder) {
     EXPECT_EQ(r.status, 0) << r.out;
 }
 
+// A picture copy a killed run left unfinished is gone at the next start.
+TEST(GameBinary, UnfinishedPictureCopiesAreRemovedAtStart) {
+    const auto dir = testsupport::scratchDir() / "parts";
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "avatar_custom_4.png.part") << "half a picture";
+    std::ofstream(dir / "avatar_custom_3.png") << "a picture";
+    const auto r = run("--headless --scene Dev --frames 1 --data-dir " + dir.string());
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "avatar_custom_4.png.part"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "avatar_custom_3.png"));
+}
+
 TEST(GameBinary, ATapOnAnAnimatedButtonWritesSoundSamples) {
     const auto dir = testsupport::scratchDir() / "sound";
     std::filesystem::create_directories(dir);
