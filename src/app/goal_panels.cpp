@@ -1,5 +1,6 @@
 #include "app/goal_panels.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "progress/menu_behavior.h"
 #include "services/localization_manager.h"
 #include "services/sound_manager.h"
+#include "store/user_prefs.h"
 #include "ui/button_look.h"
 #include "ui/kit.h"
 #include "ui/localized_text.h"
@@ -229,9 +231,49 @@ struct DayView {
     Label* reward = nullptr;
 };
 
+// The calendar's clock for the whole run: ticked by real frame time in every scene, and read
+// again from the device when the app comes back from the background. It lives on the
+// persistent root, so a minute at the table counts like a minute in the menu.
+class CalendarClock : public eng::Behaviour {
+  public:
+    static constexpr const char* kName = "CalendarClock";
+    static inline DailyRewards* calendar = nullptr;
+    eng::Subscription pause;
+
+    void awake() override {
+        pause = eng::Engine::current().applicationPause.subscribe([](bool away) {
+            if (!calendar) return;
+            if (away)
+                calendar->OnBackground();
+            else
+                calendar->OnForeground();
+        });
+    }
+    void update() override {
+        if (calendar) calendar->TickTime(eng::Time::unscaledDeltaTime());
+    }
+    void onDestroy() override { pause.reset(); }
+
+    // One clock per engine, made with the first menu.
+    static void ensure() {
+        eng::Node& root = eng::Engine::current().persistentRoot();
+        if (!root.find(kName)) root.addChild(kName)->add<CalendarClock>();
+    }
+};
+
+// Runs about something else (most tests) keep the calendar shut unless asked:
+// RUMMY_CALENDAR_OPENS=0.
+bool opensByItselfHere() {
+    const char* v = std::getenv("RUMMY_CALENDAR_OPENS");
+    return !(v && std::string(v) == "0");
+}
+
 class CalendarPanel : public eng::Behaviour {
   public:
     static inline std::unique_ptr<DailyRewards> calendar;  // outlives the menu, with its clock
+    // Whether the panel has shown itself this run: it opens by itself once, at the first menu
+    // where a prize waits and no first-launch language choice is up.
+    static inline bool openedByItself = false;
     std::unique_ptr<DailyRewardsInterface> model;
     std::unique_ptr<IntegrationDailyRewards> total;
     Node* root = nullptr;
@@ -243,26 +285,23 @@ class CalendarPanel : public eng::Behaviour {
     Label* status = nullptr;
     Node* badge = nullptr;  // on the top bar's button while a prize waits
     std::vector<DayView> days;
-    eng::Subscription pause;
 
     void awake() override {
         if (!calendar) {
             calendar = std::make_unique<DailyRewards>();
             DailyRewards::instance = calendar.get();
+            openedByItself = false;
         }
+        CalendarClock::calendar = calendar.get();
+        CalendarClock::ensure();
         model = std::make_unique<DailyRewardsInterface>(*calendar);
         model->localize = [](const std::string& k) { return LocalizationManager::Text(k); };
-        model->opensByItself = false;
+        model->ticksClock = false;  // CalendarClock ticks it in every scene
+        model->opensByItself =
+            !openedByItself && !UserPrefs::Language.get().empty() && opensByItselfHere();
         total = std::make_unique<IntegrationDailyRewards>(*calendar);
         model->OnEnable();
         total->OnEnable();
-        pause = eng::Engine::current().applicationPause.subscribe([](bool away) {
-            if (!calendar) return;
-            if (away)
-                calendar->OnBackground();
-            else
-                calendar->OnForeground();
-        });
     }
     void start() override {
         model->StartPanel();
@@ -277,10 +316,10 @@ class CalendarPanel : public eng::Behaviour {
     }
     void update() override {
         model->Update(eng::Time::unscaledDeltaTime(), eng::Time::deltaTime());
+        if (model->rewardPanel && model->opensByItself) openedByItself = true;
         mirror();
     }
     void onDestroy() override {
-        pause.reset();
         if (model) model->OnDisable();
         if (total) total->OnDisable();
     }

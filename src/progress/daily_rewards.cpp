@@ -303,7 +303,7 @@ void DailyRewardsInterface::checkCountdown() {
 }
 
 void DailyRewardsInterface::Update(double unscaled, double scaled) {
-    dailyRewards.TickTime(unscaled);
+    if (ticksClock) dailyRewards.TickTime(unscaled);
     checkCountdown();
     if (openIn_ >= 0 && openIn_-- == 0) rewardPanel = rewardPanel || openWanted_;
     if (closeIn >= 0) {

@@ -128,9 +128,11 @@ class DailyRewardsInterface {
     bool readyToClaim = false;
     float scrollPosition = 0;
     double closeIn = -1;  // game seconds until the panel hides after a claim
-    // Whether the panel shows itself at start when a prize waits; the menu keeps it shut and
-    // marks its button instead, so nothing covers the menu unasked.
+    // Whether the panel shows itself at start when a prize waits (the menu lets it once a run).
     bool opensByItself = true;
+    // Whether a frame of the panel ticks the calendar's clock; false where the app ticks it in
+    // every scene.
+    bool ticksClock = true;
     // The screen texts, by key (the panel's language); English keys by default.
     std::function<std::string(const std::string&)> localize;
 

@@ -391,6 +391,24 @@ TEST_F(MainMenuTest, ToastsAreInThePlayersLanguage) {
 
 // With a panel open the back key closes it, as its close button would, and counts nothing
 // toward leaving; with the menu bare it counts again.
+// The calendar's clock runs in every scene: a day spent at the table brings the next prize
+// as a day in the menu does, and the menu's button is lit when the player comes back.
+TEST_F(MainMenuTest, TheCalendarsClockRunsWhileTheTableIsPlayed) {
+    open();
+    tap("MainMenu/Top/Calendar");
+    tap("MainMenu/Calendar/Panel/Claim");
+    ASSERT_TRUE(find("MainMenu/Calendar/Prize")->activeInHierarchy());
+    tap("MainMenu/Calendar/Prize/Panel/OK");
+    step(2);
+    EXPECT_FALSE(find("MainMenu/Top/Calendar/Waiting")->activeSelf());
+    e().loadSceneNow("Game");
+    for (int hour = 0; hour < 24; ++hour) e().step(3600);  // unscaled frame time at the table
+    step(10);
+    e().loadSceneNow("MainMenu");
+    step(2);
+    EXPECT_TRUE(find("MainMenu/Top/Calendar/Waiting")->activeSelf());
+}
+
 TEST_F(MainMenuTest, TheBackKeyClosesTheOpenPanelFirst) {
     open();
     const struct {

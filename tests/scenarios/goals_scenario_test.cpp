@@ -22,10 +22,11 @@ namespace fs = std::filesystem;
 class GoalRuns : public ::testing::Test {
   protected:
     // Runs tests/scripts/<script> with its /tmp/shots/ pictures saved in this test's folder.
-    testsupport::CommandResult run(const std::string& script, const std::string& options) {
+    testsupport::CommandResult run(const std::string& script, const std::string& options,
+                                   const std::string& env = "") {
         const std::string path = dir.file(script);
         std::ofstream(path) << testsupport::scriptWithShotsIn(script, dir.path());
-        return testsupport::runCommand(std::string(RUMMY_BINARY_DIR) + "/rummy --headless " +
+        return testsupport::runCommand(env + std::string(RUMMY_BINARY_DIR) + "/rummy --headless " +
                                        options + " --data-dir " + dir.file("data") + " --script " +
                                        path);
     }
@@ -46,7 +47,9 @@ class GoalRuns : public ::testing::Test {
 };
 
 TEST_F(GoalRuns, TheCalendarOverThreeDaysOfDeviceTime) {
-    auto r = run("goals_calendar.txt", "--scene MainMenu --now '2026-12-24 10:00:00+05:30'");
+    // The calendar opens by itself at the first menu with a prize waiting.
+    auto r = run("goals_calendar.txt", "--scene MainMenu --now '2026-12-24 10:00:00+05:30'",
+                 "RUMMY_CALENDAR_OPENS=1 ");
     ASSERT_EQ(r.status, 0) << r.out;
     for (const char* shot : {"calendar_first.png", "calendar_claimed.png", "calendar_countdown.png",
                              "calendar_reset.png"})

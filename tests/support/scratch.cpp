@@ -43,6 +43,8 @@ void pointEnvironmentAt(const fs::path& dir) {
     // The games a test starts show no advertising unless the test asks for it
     // (RUMMY_ADS_ENABLED=1 on its command line).
     ::setenv("RUMMY_ADS_ENABLED", "0", 1);
+    // Nor does the daily-reward calendar open over the menu by itself (RUMMY_CALENDAR_OPENS=1).
+    ::setenv("RUMMY_CALENDAR_OPENS", "0", 1);
     // No window, no sound card; a developer may still ask for a window to watch.
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
