@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "app/ad_screen.h"
 #include "app/autopilot.h"
@@ -35,7 +36,17 @@ namespace {
 constexpr float kFixedDt = 1.f / 60;
 }
 
-int runApp(const Options& o) {
+std::unique_ptr<AppRun> AppRun::start(const Options& options, int& status) {
+    std::unique_ptr<AppRun> run(new AppRun(options));
+    status = run->setUp();
+    if (status >= 0) run.reset();
+    return run;
+}
+
+AppRun::AppRun(const Options& options) : o(options) {}
+AppRun::~AppRun() = default;
+
+int AppRun::setUp() {
     // The rules' diagnostic lines are for developers; captures in tests see them all the same.
     eng::Log::setEnabled(o.verbose);
     if (o.seed)
@@ -49,7 +60,6 @@ int runApp(const Options& o) {
     else
         eng::WallClock::startFromSystem(o.headless);
 
-    eng::ScriptRunner script;
     if (!o.script.empty() && !script.load(o.script)) {
         std::fprintf(stderr, "%s\n", script.error().c_str());
         return 2;
@@ -126,7 +136,8 @@ int runApp(const Options& o) {
     platform::setBrowserEnabled(!o.headless);
     eng::PlatformOptions po;
     po.headless = o.headless;
-    eng::SdlPlatform platform(po);
+    platform_ = std::make_unique<eng::SdlPlatform>(po);
+    eng::SdlPlatform& platform = *platform_;
     if (platform.noDisplay()) {
         std::fprintf(stderr,
                      "rummy: no display to open a window on (DISPLAY is not set or cannot be "
@@ -139,7 +150,8 @@ int runApp(const Options& o) {
         return 1;
     }
 
-    eng::Engine engine;
+    engine_ = std::make_unique<eng::Engine>();
+    eng::Engine& engine = *engine_;
     engine.setSpeed(o.speed);
     engine.setRenderBackend(platform.renderer());
     registerScenes(engine);
@@ -162,7 +174,7 @@ int runApp(const Options& o) {
              const auto type = prefs.typeOf(key) ? prefs.typeOf(key) : PrefKeyType(key);
              return type == eng::Prefs::Type::Int ? "a whole number" : "a number";
          },
-         [&](const std::string& file) { return platform.renderer()->saveScreenshot(file); },
+         [this](const std::string& file) { return platform_->renderer()->saveScreenshot(file); },
          [](bool on) { rummy::platform::setNetworkFake(on); }});
 
     // Headless runs step a fixed 1/60 s so they are repeatable and as fast as they can; a
@@ -170,44 +182,60 @@ int runApp(const Options& o) {
     // show something new (the software renderer ignores vsync: an idle table would otherwise
     // draw as fast as the machine goes).
     engine.setSkipUnchangedFrames(!o.headless);
-    uint64_t last = eng::sdl::counter();
-    const double freq = static_cast<double>(eng::sdl::counterFrequency());
-    const double period = !o.headless && o.maxFps > 0 ? 1.0 / o.maxFps : 0;
-    double nextFrame = 0;  // in counter seconds
-    for (long long frame = 0; o.frames < 0 || frame < o.frames; ++frame) {
-        if (period > 0) {
-            const double now = eng::sdl::counter() / freq;
-            if (nextFrame > now)
-                eng::sdl::delayMs(static_cast<std::uint32_t>((nextFrame - now) * 1000));
-            // A frame late by more than one period starts the beat again instead of racing.
-            nextFrame = std::max(nextFrame + period, eng::sdl::counter() / freq);
+    last_ = eng::sdl::counter();
+    freq_ = static_cast<double>(eng::sdl::counterFrequency());
+    period_ = !o.headless && o.maxFps > 0 ? 1.0 / o.maxFps : 0;
+    return -1;
+}
+
+void AppRun::pace() {
+    if (period_ <= 0) return;
+    const double now = eng::sdl::counter() / freq_;
+    if (nextFrame_ > now) eng::sdl::delayMs(static_cast<std::uint32_t>((nextFrame_ - now) * 1000));
+    // A frame late by more than one period starts the beat again instead of racing.
+    nextFrame_ = std::max(nextFrame_ + period_, eng::sdl::counter() / freq_);
+}
+
+int AppRun::frame() {
+    if (o.frames >= 0 && frame_ >= o.frames) return 0;
+    ++frame_;
+    if (selfPaced_) pace();
+    eng::Engine& engine = *engine_;
+    platform_->pumpEvents(engine.input());  // a close request goes to onCloseRequest
+    if (platform_->takeRedraw()) engine.requestRedraw();
+    if (!o.script.empty()) {
+        const auto s = script.tick(engine);
+        if (s == eng::ScriptRunner::Status::Invalid) {
+            std::fprintf(stderr, "%s\n", script.error().c_str());
+            return 2;
         }
-        platform.pumpEvents(engine.input());  // a close request goes to onCloseRequest
-        if (platform.takeRedraw()) engine.requestRedraw();
-        if (!o.script.empty()) {
-            const auto s = script.tick(engine);
-            if (s == eng::ScriptRunner::Status::Invalid) {
-                std::fprintf(stderr, "%s\n", script.error().c_str());
-                return 2;
-            }
-            if (s == eng::ScriptRunner::Status::Failed) {
-                std::fprintf(stderr, "%s\n", script.error().c_str());
-                return 1;
-            }
-            if (s == eng::ScriptRunner::Status::Quit || s == eng::ScriptRunner::Status::Done) break;
+        if (s == eng::ScriptRunner::Status::Failed) {
+            std::fprintf(stderr, "%s\n", script.error().c_str());
+            return 1;
         }
-        float dt = kFixedDt;
-        if (!o.headless) {
-            const uint64_t now = eng::sdl::counter();
-            dt = static_cast<float>((now - last) / freq);
-            last = now;
-            if (dt > 0.1f) dt = 0.1f;  // a stall (window dragged, debugger) is not a time jump
-        }
-        engine.step(dt);
-        SaveWarning::Check();
-        if (engine.quitRequested()) break;
+        if (s == eng::ScriptRunner::Status::Quit || s == eng::ScriptRunner::Status::Done) return 0;
     }
-    return 0;
+    float dt = kFixedDt;
+    if (!o.headless) {
+        const uint64_t now = eng::sdl::counter();
+        dt = static_cast<float>((now - last_) / freq_);
+        last_ = now;
+        if (dt > 0.1f) dt = 0.1f;  // a stall (window dragged, debugger) is not a time jump
+    }
+    engine.step(dt);
+    SaveWarning::Check();
+    if (engine.quitRequested()) return 0;
+    return -1;
+}
+
+int runApp(const Options& options) {
+    int status = 0;
+    std::unique_ptr<AppRun> run = AppRun::start(options, status);
+    if (!run) return status;
+    for (;;) {
+        status = run->frame();
+        if (status >= 0) return status;
+    }
 }
 
 }  // namespace rummy

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,22 @@
 #include "app/scenes.h"
 #include "engine/engine.h"
 #include "engine/one_line.h"
+#include "engine/sdl/system.h"
+
+#ifdef __EMSCRIPTEN__
+namespace {
+// The browser runs one frame per animation frame, from its own loop; the run outlives main().
+std::unique_ptr<rummy::AppRun> g_run;
+
+bool browserFrame(void*) {
+    const int status = g_run->frame();
+    if (status < 0) return true;
+    std::printf("rummy: ended with status %d\n", status);
+    g_run.reset();
+    return false;
+}
+}  // namespace
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -22,5 +39,14 @@ int main(int argc, char** argv) {
         std::fputs(rummy::helpText(engine.sceneNames(), rummy::firstScene()).c_str(), stdout);
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    int status = 0;
+    g_run = rummy::AppRun::start(*options, status);
+    if (!g_run) return status;
+    g_run->setSelfPaced(false);
+    eng::sdl::runBrowserFrames(&browserFrame, nullptr);
+    return 0;
+#else
     return rummy::runApp(*options);
+#endif
 }

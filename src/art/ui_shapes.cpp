@@ -7,6 +7,8 @@
 #include <map>
 #include <vector>
 
+#include "engine/number_text.h"
+
 namespace rummy::ui {
 namespace {
 using eng::Color;
@@ -94,7 +96,7 @@ std::string colourKey(Color c) {
 // A measure as a cache key, in its shortest exact form and without printf.
 std::string numberKey(float v) {
     char buf[32];
-    char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    char* end = eng::toChars(buf, buf + sizeof buf, v).ptr;
     return std::string(buf, static_cast<size_t>(end - buf));
 }
 

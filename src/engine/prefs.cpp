@@ -15,6 +15,8 @@
 #include <unordered_set>
 
 #include "engine/log.h"
+#include "engine/number_text.h"
+#include "engine/sdl/system.h"
 #include "engine/wall_clock.h"
 
 namespace eng {
@@ -31,6 +33,16 @@ constexpr const char* kUpsert =
     "INSERT INTO prefs(key, value) VALUES(?1, ?2)"
     " ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
+#ifdef __EMSCRIPTEN__
+// The browser's files are kept in memory and reach IndexedDB as whole snapshots after each
+// transaction (sdl::savedFilesChanged). WAL needs shared memory that the page's file system
+// lacks; with a rollback journal every snapshot is whole, since a hot journal caught in one is
+// rolled back when the store next opens.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+#endif
+
 bool isDamage(int rc) {
     rc &= 0xff;
     return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB;
@@ -45,7 +57,7 @@ std::optional<int> parseInt(std::string_view t) {
 
 std::optional<float> parseFloat(std::string_view t) {
     float v = 0;
-    auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+    auto [end, ec] = fromChars(t.data(), t.data() + t.size(), v);
     if (t.empty() || ec != std::errc() || end != t.data() + t.size() || !std::isfinite(v))
         return std::nullopt;
     return v;
@@ -232,7 +244,7 @@ Prefs::OpenResult Prefs::openFile(OpenMode mode, std::string* reason) {
         persistent_ = readOnly_ = true;
         return OpenResult::Ok;
     }
-    if ((rc = sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr)) != SQLITE_OK)
+    if ((rc = sqlite3_exec(db_, kJournalMode, nullptr, nullptr, nullptr)) != SQLITE_OK)
         return fail(rc);
     const char* syncSql =
         sync_ == Sync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL";
@@ -446,7 +458,7 @@ std::optional<std::string> Prefs::getAsText(std::string_view key) const {
     if (const std::int64_t* i = std::get_if<std::int64_t>(&v))
         r = std::to_chars(buf, buf + sizeof buf, *i);
     else if (const float* f = std::get_if<float>(&v))
-        r = std::to_chars(buf, buf + sizeof buf, *f);
+        r = toChars(buf, buf + sizeof buf, *f);
     else
         return std::nullopt;
     return std::string(buf, r.ptr);
@@ -528,7 +540,10 @@ bool Prefs::storeValue(std::string_view key, const Value& value) {
     int rc = sqlite3_step(upsert_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
-    if (rc == SQLITE_DONE) return true;
+    if (rc == SQLITE_DONE) {
+        if (batchDepth_ == 0) sdl::savedFilesChanged();
+        return true;
+    }
     unsaved_ = true;
     Log::write("Prefs: cannot store \"" + std::string(key) + "\" (" + sqlite3_errmsg(db_) + ")");
     return false;
@@ -558,6 +573,8 @@ bool Prefs::endBatch() {
             // The file lost the whole batch: the values stay readable, a later write stores them.
             for (Entry* e : batchEntries_) e->stored = false;
             batchFailed_ = true;
+        } else {
+            sdl::savedFilesChanged();
         }
     }
     batchEntries_.clear();

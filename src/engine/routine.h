@@ -15,10 +15,11 @@
 // A routine ends when it returns, when its Behaviour is destroyed or its object deactivated,
 // or when the scene is left. Take coroutine parameters by value and never make a capturing
 // lambda a coroutine: the frame outlives the lambda.
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+
+#include "engine/coroutine.h"
 
 namespace eng {
 
@@ -28,19 +29,19 @@ class Scheduler;
 class Routine {
 public:
     struct promise_type;
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = co::coroutine_handle<promise_type>;
 
     struct promise_type {
         int slot = -1;                           // the scheduler slot of the whole routine chain
-        std::coroutine_handle<> continuation;   // the routine waiting on this nested one
+        co::coroutine_handle<> continuation;    // the routine waiting on this nested one
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
+        co::suspend_always initial_suspend() noexcept { return {}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
-            std::coroutine_handle<> await_suspend(Handle h) noexcept {
+            co::coroutine_handle<> await_suspend(Handle h) noexcept {
                 if (auto c = h.promise().continuation) return c;
-                return std::noop_coroutine();
+                return co::noop_coroutine();
             }
             void await_resume() noexcept {}
         };
@@ -71,7 +72,7 @@ public:
         }
         bool await_ready() const noexcept { return !child; }
         template <class P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
+        co::coroutine_handle<> await_suspend(co::coroutine_handle<P> parent) noexcept {
             child.promise().continuation = parent;
             child.promise().slot = parent.promise().slot;
             return child;
@@ -108,7 +109,7 @@ enum class WaitKind : uint8_t { None, GameTime, RealTime, Until, NextFrame, EndO
 
 namespace detail {
 // Records a wait on the slot of the routine being resumed.
-void suspendOn(int slot, std::coroutine_handle<> h, WaitKind kind, double amount,
+void suspendOn(int slot, co::coroutine_handle<> h, WaitKind kind, double amount,
                std::function<bool()>* pred, RoutineHandle other);
 struct WaitAwaiter {
     WaitKind kind;
@@ -117,7 +118,7 @@ struct WaitAwaiter {
     RoutineHandle other;
     bool await_ready() const noexcept;
     template <class P>
-    void await_suspend(std::coroutine_handle<P> h) {
+    void await_suspend(co::coroutine_handle<P> h) {
         suspendOn(h.promise().slot, h, kind, amount, &pred, other);
     }
     void await_resume() const noexcept {}

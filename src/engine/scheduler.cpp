@@ -43,7 +43,7 @@ bool WaitAwaiter::await_ready() const noexcept {
     // Waiting on a routine that has already ended goes straight on.
     return kind == WaitKind::Routine && !other.running();
 }
-void suspendOn(int slot, std::coroutine_handle<> h, WaitKind kind, double amount,
+void suspendOn(int slot, co::coroutine_handle<> h, WaitKind kind, double amount,
                std::function<bool()>* pred, RoutineHandle other) {
     Engine::current().scheduler().suspend(slot, h, kind, amount, pred, other);
 }
@@ -83,7 +83,7 @@ bool Scheduler::running(RoutineHandle h) const {
            slots_[h.slot].generation == h.generation;
 }
 
-void Scheduler::suspend(int slot, std::coroutine_handle<> h, WaitKind kind, double amount,
+void Scheduler::suspend(int slot, co::coroutine_handle<> h, WaitKind kind, double amount,
                         std::function<bool()>* pred, RoutineHandle other) {
     Slot& s = slots_[slot];
     s.resumeAt = h;
@@ -103,7 +103,7 @@ void Scheduler::resume(int idx) {
         s.kind = WaitKind::None;
         s.pred = nullptr;
     }
-    std::coroutine_handle<> h = slots_[idx].resumeAt;
+    co::coroutine_handle<> h = slots_[idx].resumeAt;
     h.resume();
     Slot& s = slots_[idx];  // the vector may have grown while the routine ran
     s.running = false;

@@ -25,13 +25,13 @@ public:
     size_t activeCount() const { return live_; }
 
     // Called by awaiters while the routine in `slot` suspends.
-    void suspend(int slot, std::coroutine_handle<> h, WaitKind kind, double amount,
+    void suspend(int slot, co::coroutine_handle<> h, WaitKind kind, double amount,
                  std::function<bool()>* pred, RoutineHandle other);
 
 private:
     struct Slot {
         Routine::Handle top;
-        std::coroutine_handle<> resumeAt;
+        co::coroutine_handle<> resumeAt;
         Behaviour* owner = nullptr;
         std::function<bool()> pred;
         RoutineHandle other;

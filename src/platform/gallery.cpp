@@ -162,6 +162,12 @@ void Gallery::removeCopiesExcept(const std::string& keep) {
 
 // --- the worker ------------------------------------------------------------------------------
 
+// Without threads (the browser build) the jobs are done on the main thread, one per take(),
+// so a frame decodes at most one picture.
+#ifdef __EMSCRIPTEN__
+PictureWorker::PictureWorker() = default;
+PictureWorker::~PictureWorker() = default;
+#else
 PictureWorker::PictureWorker() : thread_([this] { run(); }) {}
 
 PictureWorker::~PictureWorker() {
@@ -173,6 +179,7 @@ PictureWorker::~PictureWorker() {
     wake_.notify_all();
     thread_.join();
 }
+#endif
 
 std::uint64_t PictureWorker::thumbnail(const std::string& path, int size) {
     std::lock_guard lock(mutex_);
@@ -190,6 +197,13 @@ std::uint64_t PictureWorker::import(const std::string& path, int maxSize, const 
 }
 
 std::vector<PictureWorker::Result> PictureWorker::take() {
+#ifdef __EMSCRIPTEN__
+    if (!jobs_.empty()) {
+        Job job = std::move(jobs_.front());
+        jobs_.pop_front();
+        done_.push_back(work(job));
+    }
+#endif
     std::lock_guard lock(mutex_);
     return std::exchange(done_, {});
 }
@@ -197,6 +211,19 @@ std::vector<PictureWorker::Result> PictureWorker::take() {
 size_t PictureWorker::pending() const {
     std::lock_guard lock(mutex_);
     return jobs_.size() + inFlight_ + done_.size();
+}
+
+PictureWorker::Result PictureWorker::work(const Job& job) {
+    Result r;
+    r.ticket = job.ticket;
+    r.source = job.path;
+    if (job.import) {
+        if (auto copy = Gallery::importPicture(job.path, job.size, &r.error, job.keep))
+            r.imported = *copy;
+    } else if (auto img = eng::loadImageFile(job.path, &r.error)) {
+        r.image = eng::scaleToFit(*img, job.size, job.size);
+    }
+    return r;
 }
 
 void PictureWorker::run() {
@@ -213,15 +240,7 @@ void PictureWorker::run() {
             jobs_.pop_front();
             ++inFlight_;
         }
-        Result r;
-        r.ticket = job.ticket;
-        r.source = job.path;
-        if (job.import) {
-            if (auto copy = Gallery::importPicture(job.path, job.size, &r.error, job.keep))
-                r.imported = *copy;
-        } else if (auto img = eng::loadImageFile(job.path, &r.error)) {
-            r.image = eng::scaleToFit(*img, job.size, job.size);
-        }
+        Result r = work(job);
         std::lock_guard lock(mutex_);
         --inFlight_;
         done_.push_back(std::move(r));

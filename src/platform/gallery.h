@@ -88,6 +88,7 @@ class PictureWorker {
         std::string keep;
     };
     void run();
+    Result work(const Job& job);
     mutable std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> jobs_;

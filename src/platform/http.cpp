@@ -1,9 +1,14 @@
 #include "platform/http.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/fetch.h>
+#else
 #include <curl/curl.h>
+#endif
 
 #include <cctype>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -62,6 +67,148 @@ bool httpScheme(const std::string& url) {
     return head.rfind("http://", 0) == 0 || head.rfind("https://", 0) == 0;
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser's own fetch carries the requests; its answers come on the main thread between
+// frames, and are handed over at the next frame like the desktop's.
+struct Transfer {
+    std::shared_ptr<CallState> state;
+    emscripten_fetch_t* fetch = nullptr;
+    std::vector<std::string> headerText;
+    std::vector<const char*> headers;
+    size_t cap = 0;
+};
+
+class Client {
+  public:
+    static Client& get() {
+        static Client c;
+        return c;
+    }
+
+    void submit(std::shared_ptr<CallState> s) {
+        ++live_;
+        auto t = std::make_unique<Transfer>();
+        t->state = std::move(s);
+        const HttpRequest& r = t->state->request;
+        const HttpLimits& lim = t->state->limits;
+        t->cap = lim.maxBodyBytes;
+        emscripten_fetch_attr_t attr;
+        emscripten_fetch_attr_init(&attr);
+        std::snprintf(attr.requestMethod, sizeof attr.requestMethod, "%s", r.method.c_str());
+        attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+        attr.timeoutMSecs = static_cast<unsigned long>(lim.totalTimeoutMs);
+        for (const auto& [name, value] : r.headers) {
+            t->headerText.push_back(name);
+            t->headerText.push_back(value);
+        }
+        for (const std::string& h : t->headerText) t->headers.push_back(h.c_str());
+        t->headers.push_back(nullptr);
+        attr.requestHeaders = t->headers.data();
+        if (r.method == "POST") {
+            attr.requestData = r.body.data();
+            attr.requestDataSize = r.body.size();
+        }
+        attr.userData = t.get();
+        attr.onsuccess = &onDone;
+        attr.onerror = &onDone;
+        attr.onprogress = &onProgress;
+        Transfer* raw = t.get();
+        active_.push_back(std::move(t));
+        raw->fetch = emscripten_fetch(&attr, raw->state->request.url.c_str());
+    }
+    void finishNow(std::shared_ptr<CallState> s) {
+        ++live_;
+        finished_.push_back(std::move(s));
+    }
+    // Cancelled requests are closed here; their answers would be dropped anyway.
+    void wake() {
+        for (size_t i = 0; i < active_.size();) {
+            if (active_[i]->state->cancelled) {
+                if (active_[i]->fetch) emscripten_fetch_close(active_[i]->fetch);
+                active_.erase(active_.begin() + static_cast<long>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
+    void forget() { --live_; }
+    size_t live() const { return live_; }
+
+    std::vector<std::shared_ptr<CallState>> takeFinished() { return std::exchange(finished_, {}); }
+
+  private:
+    Client() { eng::Engine::addFrameService(&Http::deliver); }
+
+    static void onProgress(emscripten_fetch_t* f) {
+        auto* t = static_cast<Transfer*>(f->userData);
+        if (f->totalBytes > t->cap || f->dataOffset + f->numBytes > t->cap) {
+            HttpResponse resp;
+            resp.status = f->status;
+            resp.error = HttpError::TooLarge;
+            resp.message = "answer larger than " + std::to_string(t->cap) + " bytes";
+            get().finish(t, std::move(resp), f);
+        }
+    }
+
+    static void onDone(emscripten_fetch_t* f) {
+        auto* t = static_cast<Transfer*>(f->userData);
+        HttpResponse resp;
+        resp.status = f->status;
+        if (f->status == 0) {
+            // The browser tells no more than that no answer came (refused, unknown, timed out).
+            resp.error = HttpError::Connect;
+            resp.message = std::string("no answer from ") + t->state->request.url;
+        } else if (f->numBytes > t->cap) {
+            resp.error = HttpError::TooLarge;
+            resp.message = "answer larger than " + std::to_string(t->cap) + " bytes";
+        } else {
+            resp.body.assign(f->data, static_cast<size_t>(f->numBytes));
+            std::string raw(emscripten_fetch_get_response_headers_length(f) + 1, '\0');
+            emscripten_fetch_get_response_headers(f, raw.data(), raw.size());
+            resp.contentType = headerValue(raw, "content-type");
+        }
+        get().finish(t, std::move(resp), f);
+    }
+
+    static std::string headerValue(const std::string& raw, const std::string& name) {
+        size_t at = 0;
+        while (at < raw.size()) {
+            size_t eol = raw.find('\n', at);
+            if (eol == std::string::npos) eol = raw.size();
+            std::string line = raw.substr(at, eol - at);
+            at = eol + 1;
+            const size_t colon = line.find(':');
+            if (colon == std::string::npos || colon != name.size()) continue;
+            bool same = true;
+            for (size_t i = 0; i < colon && same; ++i)
+                same = std::tolower(static_cast<unsigned char>(line[i])) == name[i];
+            if (!same) continue;
+            std::string v = line.substr(colon + 1);
+            while (!v.empty() && (v.front() == ' ')) v.erase(v.begin());
+            while (!v.empty() && (v.back() == '\r' || v.back() == ' ' || v.back() == '\0'))
+                v.pop_back();
+            return v;
+        }
+        return {};
+    }
+
+    void finish(Transfer* t, HttpResponse resp, emscripten_fetch_t* f) {
+        for (size_t i = 0; i < active_.size(); ++i) {
+            if (active_[i].get() != t) continue;
+            std::unique_ptr<Transfer> owned = std::move(active_[i]);
+            active_.erase(active_.begin() + static_cast<long>(i));
+            owned->state->response = std::move(resp);
+            finished_.push_back(owned->state);
+            emscripten_fetch_close(f);
+            return;
+        }
+    }
+
+    std::vector<std::unique_ptr<Transfer>> active_;
+    std::vector<std::shared_ptr<CallState>> finished_;
+    size_t live_ = 0;
+};
+#else
 // One transfer on the worker.
 struct Transfer {
     std::shared_ptr<CallState> state;
@@ -270,6 +417,8 @@ class Client {
     bool stop_ = false;
     std::atomic<size_t> live_{0};
 };
+
+#endif
 
 }  // namespace
 

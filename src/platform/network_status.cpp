@@ -1,7 +1,11 @@
 #include "platform/network_status.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <ifaddrs.h>
 #include <net/if.h>
+#endif
 
 #include <cstdlib>
 #include <string_view>
@@ -11,6 +15,16 @@ namespace {
 std::optional<bool> g_fake;
 }
 
+#ifdef __EMSCRIPTEN__
+// The page sees no interfaces; the browser's own word stands for them.
+bool isNetworkInterface(unsigned) {
+    return false;
+}
+
+bool anyNetworkInterface() {
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+}
+#else
 bool isNetworkInterface(unsigned flags) {
     return (flags & IFF_UP) && (flags & IFF_RUNNING) && !(flags & IFF_LOOPBACK);
 }
@@ -24,6 +38,7 @@ bool anyNetworkInterface() {
     freeifaddrs(list);
     return found;
 }
+#endif
 
 std::optional<bool> networkFake() {
     if (g_fake) return g_fake;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine/log.h"
+#include "engine/number_text.h"
 
 namespace rummy::platform {
 
@@ -62,7 +63,7 @@ template <class T>
 bool parseNumber(const char* text, T& out) {
     const std::string s = text;
     T v{};
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    const auto [end, ec] = eng::fromChars(s.data(), s.data() + s.size(), v);
     if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v <= 0) return false;
     out = v;
     return true;

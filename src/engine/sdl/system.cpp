@@ -2,7 +2,40 @@
 
 #include <SDL.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace eng::sdl {
+
+void savedFilesChanged() {
+#ifdef __EMSCRIPTEN__
+    // web/pre.js: one IndexedDB write at a time, the latest state last.
+    EM_ASM({
+        if (Module.rummySaveFiles) Module.rummySaveFiles();
+    });
+#endif
+}
+
+void runBrowserFrames(bool (*frame)(void*), void* arg) {
+#ifdef __EMSCRIPTEN__
+    struct Loop {
+        bool (*frame)(void*);
+        void* arg;
+    };
+    static Loop loop;
+    loop = {frame, arg};
+    emscripten_set_main_loop_arg(
+        [](void* p) {
+            auto* l = static_cast<Loop*>(p);
+            if (!l->frame(l->arg)) emscripten_cancel_main_loop();
+        },
+        &loop, 0, false);
+#else
+    (void)frame;
+    (void)arg;
+#endif
+}
 
 std::string prefPath(const char* org, const char* app, std::string& error) {
     char* p = SDL_GetPrefPath(org, app);

@@ -10,6 +10,10 @@ namespace eng::sdl {
 // gives none, with SDL's reason in `error`.
 std::string prefPath(const char* org, const char* app, std::string& error);
 
+// Says that a saved file was written in full (a store transaction ended). The desktop's files
+// are on disk already; the browser's are copied to IndexedDB, as one snapshot, soon after.
+void savedFilesChanged();
+
 // Puts `text` on the clipboard. Without a video subsystem (headless) there is no clipboard and
 // nothing happens; false, with SDL's reason in `error`, when the clipboard refused it.
 bool setClipboardText(const std::string& text, std::string& error);
@@ -24,6 +28,10 @@ std::uint64_t counterFrequency();
 void delayMs(std::uint32_t ms);
 // SDL's text for its last failure.
 std::string lastError();
+
+// The browser's main loop: calls `frame` once per animation frame until it returns false.
+// Returns at once; only the browser build has it (elsewhere the caller loops).
+void runBrowserFrames(bool (*frame)(void*), void* arg);
 
 }  // namespace eng::sdl
 
