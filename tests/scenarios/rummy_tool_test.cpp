@@ -46,6 +46,27 @@ TEST(RummyTool, MeldAndHandPrintOneJsonLine) {
     }
 }
 
+TEST(RummyTool, BestPrintsTheGroupsThePointsAndTheDiscard) {
+    struct Case {
+        const char* args;
+        const char* json;
+    } cases[] = {
+        // Before the draw: the wild five in its own place, the joker with the queen and king.
+        {"best --wild 5 4S 5S 6S 8H 9H JK 2C 2D 2H QD KD JC 3S",
+         R"({"groups":[["3S","4S","5S*","6S"],["QD","KD","JK"],["2C","2D","2H"],)"
+         R"(["JC","8H","9H"]],"points":27})"},
+        // After it: the 8 of hearts lengthens a sequence and the king of diamonds goes.
+        {"best 2S 3S 4S 5H 6H 7H 9C 9D 9H QC KC AC KD 8H",
+         R"({"groups":[["QC","KC","AC"],["5H","6H","7H","8H"],["2S","3S","4S"],)"
+         R"(["9C","9D","9H"]],"points":0,"discard":"KD"})"},
+    };
+    for (const auto& c : cases) {
+        const ToolRun r = tool(c.args);
+        EXPECT_EQ(r.status, 0) << c.args;
+        EXPECT_EQ(r.out, std::string(c.json) + "\n") << c.args;
+    }
+}
+
 TEST(RummyTool, DealIsRepeatableAndCountsTheStock) {
     const ToolRun a = tool("deal --seed 7 --players 4");
     const ToolRun b = tool("deal --players 4 --seed 7");
@@ -76,6 +97,8 @@ TEST(RummyTool, BadInputNamesTheWordAndExitsWithTwo) {
         {"meld --wild", "'--wild'"},
         {"meld --wild Z 4S", "'Z'"},
         {"meld", "no cards"},
+        {"best 4S 5S 6S", "got 3"},
+        {"best --wild 5 4S 5S 6S 8H 9H JK 2C 2D 2H QD KD JC XS", "'XS'"},
         {"hand '4H 5H' --turn sideways", "'sideways'"},
         {"hand '4H 5H 1H'", "'1H'"},
         {"hand --loose 4H --bogus", "'--bogus'"},
@@ -101,8 +124,8 @@ TEST(RummyTool, HelpForTheToolAndEveryCommand) {
     const auto all = testsupport::runCommand("{ " + bin + " --help 2>/dev/null; }");
     ASSERT_EQ(all.status, 0) << all.out;
     EXPECT_NE(all.out.find("JK is a printed joker"), std::string::npos) << all.out;
-    for (const char* command : {"meld", "hand", "deal", "bot-deal", "bot-turn", "simulate", "stake",
-                                "state", "settle", "coins", "records"}) {
+    for (const char* command : {"meld", "best", "hand", "deal", "bot-deal", "bot-turn", "simulate",
+                                "stake", "state", "settle", "coins", "records"}) {
         SCOPED_TRACE(command);
         EXPECT_NE(all.out.find(std::string("rummy-tool ") + command + " "), std::string::npos);
         const auto r =

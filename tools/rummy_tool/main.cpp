@@ -13,6 +13,8 @@ namespace {
 // New commands: add a file with its run function and one line here.
 const tool::Command kCommands[] = {
     {"meld", tool::runMeld, "meld [--wild RANK] CARD..."},
+    {"best", tool::runBest,
+     "best [--wild RANK] CARD x13|x14 (the best groups; with 14, the discard)"},
     {"hand", tool::runHand,
      "hand [--wild RANK] [--turn before|after] \"GROUP CARDS\"... [--loose CARD...]"},
     {"deal", tool::runDeal, "deal [--seed N] [--players 2..4]"},

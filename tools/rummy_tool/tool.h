@@ -74,6 +74,7 @@ struct Command {
 };
 
 Json runMeld(Args& args);
+Json runBest(Args& args);
 Json runReplay(Args& args);
 Json runHand(Args& args);
 Json runDeal(Args& args);
