@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "app/ad_screen.h"
+#include "app/game_log.h"
 #include "app/autopilot.h"
 #include "app/prepared_deal.h"
 #include "app/replay.h"
@@ -17,11 +18,13 @@
 #include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/script.h"
+#include "engine/stop_signal.h"
 #include "engine/sdl/platform.h"
 #include "engine/sdl/system.h"
 #include "engine/wall_clock.h"
 #include "platform/network_status.h"
 #include "platform/store_page.h"
+#include "progress/fortune_wheel.h"
 #include "progress/game_settings.h"
 #include "progress/user_profile_manager.h"
 #include "rules/notation.h"
@@ -34,7 +37,14 @@
 namespace rummy {
 namespace {
 constexpr float kFixedDt = 1.f / 60;
+
+// A spin that never finished is paid; a game counted but stopped before its log took its name
+// gets it, and a log of a game never counted goes.
+void finishStoppedActions() {
+    FortuneWheelManager::PayUnfinishedSpin();
+    finishStoppedGameLog(gameLogDir(), eng::Prefs::global().getString(PrefKeys::LastGameLog));
 }
+}  // namespace
 
 std::unique_ptr<AppRun> AppRun::start(const Options& options, int& status) {
     std::unique_ptr<AppRun> run(new AppRun(options));
@@ -128,12 +138,16 @@ int AppRun::setUp() {
     eng::Prefs::open(eng::Paths::inDataDir("prefs.sqlite"));
     // Pictures a killed run was still writing.
     eng::removeUnfinishedPictures(eng::Paths::dataDir());
+    // What a stopped run left half-way is finished first (a game played back changes nothing).
+    if (o.replay.empty()) finishStoppedActions();
     // A table opened directly on a new profile gets the first start's purse, name and sound the
     // menu would have written; a game played back writes nothing.
     if (first == "Game" && o.replay.empty()) UserProfileManager::WriteFirstLaunchValues();
 
     // A windowed run opens store pages in the browser; a headless one only records them.
     platform::setBrowserEnabled(!o.headless);
+    // A logout's SIGTERM (or Ctrl-C) ends the run as leaving would, not as a window close.
+    eng::catchStopSignals();
     eng::PlatformOptions po;
     po.headless = o.headless;
     platform_ = std::make_unique<eng::SdlPlatform>(po);
@@ -202,6 +216,13 @@ int AppRun::frame() {
     if (selfPaced_) pace();
     eng::Engine& engine = *engine_;
     platform_->pumpEvents(engine.input());  // a close request goes to onCloseRequest
+    if (eng::stopRequested()) {
+        // Everything the run owns is already stored; a game on the table is left as a
+        // confirmed leave (settled first when it was decided).
+        GameSettings::OnStop();
+        eng::Log::write("Stopped by signal " + std::to_string(eng::stopSignal()));
+        return 0;
+    }
     if (platform_->takeRedraw()) engine.requestRedraw();
     if (!o.script.empty()) {
         const auto s = script.tick(engine);

@@ -7,6 +7,12 @@
 #include <map>
 #include <sstream>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "engine/log.h"
 #include "engine/paths.h"
 #include "rules/notation.h"
 
@@ -14,6 +20,33 @@ namespace rummy {
 
 namespace {
 constexpr std::string_view kMagic = "rummy-game-log 1";
+// A log being written waits beside its name under this ending until the game is counted.
+const std::string kAside = ".tmp";
+
+// The file holds `text` on the device when this returns true.
+bool writeSynced(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    bool ok = true;
+    while (ok && done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        ok = n > 0;
+        if (ok) done += static_cast<std::size_t>(n);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) ::unlink(path.c_str());
+    return ok;
+}
+
+void syncFolder(const std::string& dir) {
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
 constexpr std::size_t kMaxText = 1 << 20;  // a game of 1000 turns is well under this
 
 template <class T>
@@ -377,7 +410,7 @@ std::string gameLogName(long number) {
 }
 }  // namespace
 
-std::string saveGameLog(const std::string& dir, const GameLog& log, int keep) {
+std::string writeGameLogAside(const std::string& dir, const GameLog& log) {
     namespace fs = std::filesystem;
     std::error_code ec;
     fs::create_directories(dir, ec);
@@ -403,28 +436,52 @@ std::string saveGameLog(const std::string& dir, const GameLog& log, int keep) {
         }
     }
     const long next = numbers.empty() ? 1 : numbers.back() + 1;
-    const std::string name = gameLogName(next);
-    const fs::path final = fs::path(dir) / name;
-    const fs::path temp = fs::path(dir) / (name + ".tmp");
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << gameLogText(log);
-        out.flush();
-        if (!out) {
-            fs::remove(temp, ec);
-            return {};
-        }
-    }
-    fs::rename(temp, final, ec);
-    if (ec) {
-        fs::remove(temp, ec);
-        return {};
-    }
-    // The oldest (lowest numbers) go past the limit; the one just written is the newest.
-    numbers.push_back(next);
-    for (size_t i = 0; i + keep < numbers.size(); ++i)
-        fs::remove(fs::path(dir) / gameLogName(numbers[i]), ec);
+    const fs::path final = fs::path(dir) / gameLogName(next);
+    if (!writeSynced(final.string() + kAside, gameLogText(log))) return {};
     return final.string();
+}
+
+bool publishGameLog(const std::string& path, int keep) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::rename(path + kAside, path, ec);
+    if (ec) return false;
+    const fs::path dir = fs::path(path).parent_path();
+    syncFolder(dir.string());
+    // The oldest (lowest numbers) go past the limit; the one just shown is the newest.
+    std::vector<long> numbers;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (const long n = gameLogNumber(it->path().filename().string())) numbers.push_back(n);
+    std::sort(numbers.begin(), numbers.end());
+    for (size_t i = 0; i + keep < numbers.size(); ++i)
+        fs::remove(dir / gameLogName(numbers[i]), ec);
+    return true;
+}
+
+std::string saveGameLog(const std::string& dir, const GameLog& log, int keep) {
+    const std::string path = writeGameLogAside(dir, log);
+    return !path.empty() && publishGameLog(path, keep) ? path : std::string();
+}
+
+void finishStoppedGameLog(const std::string& dir, std::string_view counted, int keep) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    std::vector<std::string> aside;
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string n = it->path().filename().string();
+        if (n.size() > kAside.size() && n.ends_with(kAside) &&
+            gameLogNumber(n.substr(0, n.size() - kAside.size())))
+            aside.push_back(n.substr(0, n.size() - kAside.size()));
+    }
+    for (const std::string& n : aside) {
+        const fs::path final = fs::path(dir) / n;
+        // The store counted this game: its log is shown. Any other was never counted.
+        if (n == counted && !fs::exists(final, ec) && publishGameLog(final.string(), keep)) {
+            eng::Log::write("Game log " + n + " finished after a stop");
+            continue;
+        }
+        fs::remove(final.string() + kAside, ec);
+    }
 }
 
 }  // namespace rummy

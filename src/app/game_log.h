@@ -102,6 +102,15 @@ constexpr long kMaxGameLogNumber = 999999;
 // name and renamed over it, the oldest removed past the limit. Returns the path written, or
 // empty when the folder cannot be written (the game goes on without its log).
 std::string saveGameLog(const std::string& dir, const GameLog& log, int keep = 50);
+// The two halves of saveGameLog, for a log that must be on the device before the transaction
+// that counts its game commits and shown only after: writeGameLogAside writes it (synced) beside
+// the name it will have and returns that name's path, or empty; publishGameLog gives it the name
+// and removes the oldest past `keep`.
+std::string writeGameLogAside(const std::string& dir, const GameLog& log);
+bool publishGameLog(const std::string& path, int keep = 50);
+// After a stop: a log left aside is shown when it is the one the store counted (`counted`, a
+// file name) and removed otherwise.
+void finishStoppedGameLog(const std::string& dir, std::string_view counted, int keep = 50);
 
 // The folder of the logs inside the data folder.
 std::string gameLogDir();

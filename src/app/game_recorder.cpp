@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <filesystem>
 #include <utility>
 
 #include "bots/bot.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "engine/random.h"
 #include "engine/wall_clock.h"
 #include "rules/notation.h"
@@ -170,15 +172,28 @@ void GameRecorder::settle() {
     if (ScoreBoard::instance) log_.chips = ScoreBoard::instance->chips;
     onSettled.raise(log_);
     if (saveDir.empty()) return;
-    // The game goes on whatever happens to its log.
+    // The game goes on whatever happens to its log. The settlement is one transaction of the
+    // store: the log is on the device before it commits, its name is in it, and the log takes
+    // that name once it has committed (a stop in between is finished at the next start).
+    std::string path;
     try {
-        savedPath_ = saveGameLog(saveDir, log_, keep);
+        path = writeGameLogAside(saveDir, log_);
     } catch (const std::exception& e) {
-        savedPath_.clear();
         eng::Log::write(std::string("Game log not written: ") + e.what());
         return;
     }
-    if (savedPath_.empty()) eng::Log::write("Game log not written to " + saveDir);
+    if (path.empty()) {
+        eng::Log::write("Game log not written to " + saveDir);
+        return;
+    }
+    eng::Prefs& prefs = eng::Prefs::global();
+    prefs.setString(PrefKeys::LastGameLog, std::filesystem::path(path).filename().string());
+    const int keepLogs = keep;
+    prefs.afterCommit([this, path, keepLogs, self = eng::NodeRef(&node())] {
+        const bool shown = publishGameLog(path, keepLogs);
+        if (!shown) eng::Log::write("Game log not written to " + path);
+        if (self) savedPath_ = shown ? path : std::string();
+    });
 }
 
 }  // namespace rummy

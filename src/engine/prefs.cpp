@@ -13,6 +13,7 @@
 #include <memory>
 #include <system_error>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/log.h"
 #include "engine/number_text.h"
@@ -522,6 +523,7 @@ bool Prefs::write(std::string_view key, const T& value) {
     else
         entry.value.template emplace<Held>(Held(value));
 
+    if (writeObserver_) writeObserver_(key);
     entry.stored = storeValue(key, entry.value);
     if (inTransaction_) batchEntries_.push_back(&entry);
     if (!entry.stored) batchFailed_ = true;
@@ -578,12 +580,29 @@ bool Prefs::endBatch() {
         }
     }
     batchEntries_.clear();
-    return !batchFailed_;
+    const bool ok = !batchFailed_;
+    if (std::exchange(flushAfterCommit_, false)) flush();
+    // Taken first: an action may start a batch of its own.
+    auto then = std::move(afterCommit_);
+    afterCommit_.clear();
+    for (auto& f : then) f();
+    return ok;
+}
+
+void Prefs::afterCommit(std::function<void()> then) {
+    if (!then) return;
+    if (batchDepth_ > 0)
+        afterCommit_.push_back(std::move(then));
+    else
+        then();
 }
 
 bool Prefs::flush() {
     if (!persistent_) return true;
-    if (batchDepth_ > 0) return false;
+    if (batchDepth_ > 0) {
+        flushAfterCommit_ = true;
+        return true;
+    }
     return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) ==
            SQLITE_OK;
 }

@@ -83,7 +83,19 @@ class Prefs {
         return endBatch();
     }
 
+    // Runs `then` once the outermost batch has ended (committed, or refused by the file), or at
+    // once outside a batch: for work that must follow the commit, as making a file written
+    // before it visible.
+    void afterCommit(std::function<void()> then);
+
+    // Called before each write reaches the file, with its key: tests look at what the file
+    // holds at that moment, which is what a restart after a kill there would find.
+    void setWriteObserver(std::function<void(std::string_view key)> observer) {
+        writeObserver_ = std::move(observer);
+    }
+
     // Pushes committed writes through to the device (a WAL checkpoint); matters with Sync::Normal.
+    // Inside a batch it waits for the batch's commit.
     bool flush();
 
     const std::string& path() const { return path_; }
@@ -162,6 +174,9 @@ class Prefs {
     bool inTransaction_ = false;
     bool batchFailed_ = false;
     std::vector<Entry*> batchEntries_;
+    std::vector<std::function<void()>> afterCommit_;
+    bool flushAfterCommit_ = false;
+    std::function<void(std::string_view)> writeObserver_;
 };
 
 }  // namespace eng

@@ -155,13 +155,17 @@ void DailyRewards::CheckRewards() {
 
 void DailyRewards::ClaimPrize() {
     if (availableReward >= 1) {
-        onClaimPrize.raise(availableReward);
-        const Reward r = GetReward(availableReward);
-        eng::Log::write(" Reward [" + r.unit + " " + std::to_string(r.reward) + "] Claimed!");
+        // The prize, its goals, the running total and the claim: one transaction, so a stop
+        // part-way neither pays a day twice nor records a claim that paid nothing.
         eng::Prefs& prefs = eng::Prefs::global();
-        prefs.setInt(PrefKeys::LastReward, availableReward);
-        prefs.setString(PrefKeys::LastRewardTime, formatRoundTrip(plusHours(now, debugTime)));
-        prefs.setInt(PrefKeys::DebugTime, debugTime);
+        prefs.batch([&] {
+            onClaimPrize.raise(availableReward);
+            const Reward r = GetReward(availableReward);
+            eng::Log::write(" Reward [" + r.unit + " " + std::to_string(r.reward) + "] Claimed!");
+            prefs.setInt(PrefKeys::LastReward, availableReward);
+            prefs.setString(PrefKeys::LastRewardTime, formatRoundTrip(plusHours(now, debugTime)));
+            prefs.setInt(PrefKeys::DebugTime, debugTime);
+        });
     } else {
         eng::Log::write("Error! The player is trying to claim the same reward twice.");
     }

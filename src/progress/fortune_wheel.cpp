@@ -1,5 +1,6 @@
 #include "progress/fortune_wheel.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -31,6 +32,8 @@ void FortuneWheelManager::onDestroy() {
 }
 
 void FortuneWheelManager::start() {
+    if (PayUnfinishedSpin() > 0 && UserProfileManager::instance)
+        UserProfileManager::instance->updateCoins();
     CheckDate();
     showButtons();
     setPrizes();
@@ -88,9 +91,28 @@ void FortuneWheelManager::TurnWheel() {
     startRoutine(UpdateCoinsAmount());
     isSpinAvailable = false;
     showButtons();
-    // Written before the wheel turns: quitting mid-spin spends the spin.
-    eng::Prefs::global().setInt(Isspinavailable, 0);
-    AchievementInterface::Increment("Spiner");
+    // The spin is spent and its prize owed in one transaction, before the wheel turns: a spin
+    // that never finishes is paid at the next start.
+    const int prize = rewardAmout[WheelRules::prizeIndex(WheelRules::restAngle(finalAngle))];
+    eng::Prefs& prefs = eng::Prefs::global();
+    prefs.batch([&] {
+        prefs.setInt(Isspinavailable, 0);
+        prefs.setInt(PrefKeys::SpinPrize, prize);
+        AchievementInterface::Increment("Spiner");
+    });
+}
+
+int FortuneWheelManager::PayUnfinishedSpin() {
+    eng::Prefs& prefs = eng::Prefs::global();
+    int due = 0;
+    prefs.batch([&] {
+        due = std::clamp(prefs.getInt(PrefKeys::SpinPrize), 0, kMaxWheelPrize);
+        if (prefs.getInt(PrefKeys::SpinPrize) == 0) return;
+        if (due > 0) UserPrefs::Coins = UserPrefs::Coins + due;
+        prefs.setInt(PrefKeys::SpinPrize, 0);
+    });
+    if (due > 0) eng::Log::write("Wheel paid " + std::to_string(due) + " of a spin left unfinished");
+    return due;
 }
 
 void FortuneWheelManager::WatchAd() {
@@ -135,7 +157,12 @@ void FortuneWheelManager::GiveAwardByAngle() {
     const int prize = WheelRules::prizeIndex(startAngle);
     eng::Log::write("Wheel rests at " + std::to_string(static_cast<int>(startAngle)) + ", prize " +
                     std::to_string(prize));
-    RewardCoins(rewardAmout[prize]);
+    // Paid, and no longer owed, together.
+    eng::Prefs& prefs = eng::Prefs::global();
+    prefs.batch([&] {
+        RewardCoins(rewardAmout[prize]);
+        prefs.setInt(PrefKeys::SpinPrize, 0);
+    });
 }
 
 void FortuneWheelManager::RewardCoins(int awardCoins) {

@@ -2,7 +2,8 @@
 // The main menu's prize wheel. A reward video buys one spin ("isSpinAvailable" in the store,
 // so a bought spin survives a restart); a spin turns the wheel five times plus a sector drawn on
 // the menus' random stream, eased over four seconds, and pays that sector's prize once, in the
-// frame it stops.
+// frame it stops. The drawn prize is stored with the spin, so a spin the app never finished is
+// paid at the next start.
 #include <array>
 #include <string>
 
@@ -45,6 +46,9 @@ class FortuneWheelManager : public eng::Behaviour {
     static void setText(int prize, eng::Node* label);
     void RewardCoins(int awardCoins);
     void GiveAwardByAngle();
+    // Pays the prize a spin drew and never paid (the app stopped while the wheel turned);
+    // returns the coins paid, 0 when nothing was owed.
+    static int PayUnfinishedSpin();
 
   protected:
     void awake() override;

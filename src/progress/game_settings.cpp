@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "services/admanager.h"
 #include "services/localization_manager.h"
 #include "services/scene_controller.h"
@@ -116,6 +117,24 @@ bool GameSettings::OnWindowClose() {
         gs->ShowExit();
     else
         gs->DoConfirmQuitYes();
+    return true;
+}
+
+bool GameSettings::OnStop() {
+    // A decided game whose shows are done is settled as the score board would settle it.
+    if (BoardManager::instance) BoardManager::instance->FinishGame();
+    GameSettings* gs = instance;
+    if (!gs) return false;
+    eng::Time::setTimeScale(1);
+    if (gs->leaving_) return true;  // already paid, on the way out
+    gs->leaving_ = true;
+    const User* user = User::instance;
+    const bool over = BoardManager::instance && BoardManager::instance->gameOver();
+    const std::int64_t cost = user && !playingBack() && !over
+                                  ? leavingCost(user->points, user->declared, BoardManager::betPoints)
+                                  : 0;
+    if (cost > 0) UserPrefs::Coins = UserPrefs::Coins - cost;
+    eng::Log::write("Left the table on a stop, paying " + std::to_string(cost));
     return true;
 }
 

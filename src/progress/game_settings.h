@@ -51,6 +51,10 @@ class GameSettings final : public eng::Behaviour {
     // The window's close button at the table: the first request opens the confirmation, a
     // second one (or Yes after it) leaves as Yes does and quits. False when no game is on.
     static bool OnWindowClose();
+    // The app is being stopped (SIGTERM at a logout): at the table it leaves at once as Yes
+    // does, so a stop costs what leaving costs; a game already decided and shown is settled
+    // first, and a replay costs nothing. False when no game is on.
+    static bool OnStop();
 
   protected:
     void awake() override;

@@ -93,8 +93,11 @@ void AchievemetItem::claimAchivement() {
     if (!isDone || look != ButtonLook::Ready) return;
     look = ButtonLook::Claimed;
     isClaimed = true;
-    GoalPorts::PayCoins(reward);
-    saveValue(nameId, achivemet->condition);
+    // The reward and the claim in one transaction: a goal pays once.
+    eng::Prefs::global().batch([&] {
+        GoalPorts::PayCoins(reward);
+        saveValue(nameId, achivemet->condition);
+    });
     GoalPorts::CoinBurst();
 }
 

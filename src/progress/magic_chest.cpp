@@ -106,9 +106,15 @@ void MagicChest::OnTressureChestFull() {
 void MagicChest::OnCollectTreaure() {
     if (!canCollect) return;
     canCollect = false;
-    UserPrefs::Coins = UserPrefs::Coins + rewards[lastCollectTime];
+    const int paid = rewards[lastCollectTime];
+    const int nextStage = ChestRules::next(lastCollectTime);
+    // The stage's coins and the move to the next stage together: a stage never pays twice.
+    eng::Prefs::global().batch([&] {
+        UserPrefs::Coins = UserPrefs::Coins + paid;
+        eng::Prefs::global().setInt(PrefKeys::lastTimerCollect, nextStage);
+    });
     if (UserProfileManager::instance) UserProfileManager::instance->updateCoins();
-    eng::Log::write("MagicChest paid " + std::to_string(rewards[lastCollectTime]));
+    eng::Log::write("MagicChest paid " + std::to_string(paid));
     setActive(collectWindowButton, false);
     setActive(closeWindowButton, true);
     if (coinExplosion) {
@@ -116,10 +122,9 @@ void MagicChest::OnCollectTreaure() {
         coinExplosion->Play();
     }
     play(Sound::CoinCollect);
-    lastCollectTime = ChestRules::next(lastCollectTime);
+    lastCollectTime = nextStage;
     elapsedTime = 0;
     BegainTimer();
-    eng::Prefs::global().setInt(PrefKeys::lastTimerCollect, lastCollectTime);
     if (chest) chest->sprite = chestEmpty;
     stopRoutine(ad_);
     ad_ = startRoutine(ShowAd());

@@ -190,10 +190,13 @@ BuyResult payForItem(const ThemeLists& lists, int id, rummy::ThemeItem ti) {
     if (id < 0 || id >= static_cast<int>(row.size())) return BuyResult::NoSuchItem;
     const int cost = row[id].price;
     if (UserPrefs::Coins.get() < cost) return BuyResult::TooFewCoins;
-    UserPrefs::Coins = UserPrefs::Coins.get() - cost;
     const char* key = boughtListKey(ti);
     auto& prefs = eng::Prefs::global();
-    prefs.setString(key, appendToList(prefs.getString(key), id));
+    // The coins and the item together, or neither.
+    prefs.batch([&] {
+        UserPrefs::Coins = UserPrefs::Coins.get() - cost;
+        prefs.setString(key, appendToList(prefs.getString(key), id));
+    });
     return BuyResult::Bought;
 }
 

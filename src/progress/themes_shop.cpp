@@ -250,13 +250,19 @@ void BuyItemManager::hide() {
 
 void BuyItemManager::BuyItem() {
     if (UserPrefs::Coins.get() < cost) return;  // the popup stays; nothing is said
-    UserPrefs::Coins = UserPrefs::Coins.get() - cost;
     ThemeManager* shop = ThemeManager::instance;
-    if (shop) {
-        shop->AddToBoughtItemList(id, themeItem);
-        shop->changeChoice(themeItem, id);
-    }
-    setCurrentChoice(themeItem, id);
+    // The coins, the bought list and the choice: one transaction.
+    eng::Prefs::global().batch([&] {
+        UserPrefs::Coins = UserPrefs::Coins.get() - cost;
+        if (shop) {
+            shop->AddToBoughtItemList(id, themeItem);
+            shop->changeChoice(themeItem, id);
+        } else if (const char* key = boughtListKey(themeItem)) {
+            auto& prefs = eng::Prefs::global();
+            prefs.setString(key, appendToList(prefs.getString(key), id));
+        }
+        setCurrentChoice(themeItem, id);
+    });
     hide();
     if (shop) shop->UpdateUI();
     updateCoins();
@@ -269,7 +275,9 @@ void BuyItemManager::WatchVideoAd() {
             eng::Log::write(std::string("isrewarded ") + (ads->isrewarded ? "True" : "False"));
             if (ads->isrewarded) {
                 hide();
-                UserPrefs::Coins = UserPrefs::Coins.get() + Constants::AD_REWARD;
+                // Paid and the flag cleared in one step: no other caller pays it again.
+                eng::Prefs::global().batch(
+                    [] { UserPrefs::Coins = UserPrefs::Coins.get() + Constants::AD_REWARD; });
                 ads->isrewarded = false;
                 updateCoins();
             } else {

@@ -36,10 +36,8 @@ void UserProfileManager::start() {
 }
 
 void UserProfileManager::update() {
-    Admanager* ads = Admanager::Instance;
-    if (Adstarted && ads->isrewarded) {
+    if (Adstarted) {
         Adstarted = false;
-        ads->isrewarded = false;
         updateCoins();
     }
 }
@@ -113,8 +111,11 @@ void UserProfileManager::RewardWatchVideoAd() {
             return;
         }
         eng::Log::write("Reward paid: " + std::to_string(Constants::AD_REWARD) + " coins");
-        UserPrefs::Coins = UserPrefs::Coins + Constants::AD_REWARD;
-        // The labels follow in the next frame's check, which also clears the flag.
+        // Paid and the flag cleared together: left raised, the wheel's frame check would take
+        // the same video for a spin as well.
+        eng::Prefs::global().batch([] { UserPrefs::Coins = UserPrefs::Coins + Constants::AD_REWARD; });
+        a->isrewarded = false;
+        // The labels follow in the next frame.
         if (instance) instance->Adstarted = true;
     });
 }

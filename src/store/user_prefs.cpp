@@ -47,6 +47,8 @@ constexpr PrefKey kKeys[] = {
     {PrefKeys::LastReward, Type::Int},
     {PrefKeys::DebugTime, Type::Int},
     {PrefKeys::OpponentLevel, Type::Int},
+    {PrefKeys::SpinPrize, Type::Int},
+    {PrefKeys::LastGameLog, Type::String},
 };
 
 eng::Prefs& store() {

@@ -62,6 +62,12 @@ struct PrefKeys {
     static constexpr const char* DebugTime = "DebugTime";            // int
     // How the opponents play: 0 as their rules say, 1 stronger (they keep their jokers).
     static constexpr const char* OpponentLevel = "OpponentLevel";  // int
+    // The coins a wheel spin drew and has not paid yet: written with the spin, cleared with the
+    // payment, paid at the next start when the spin never finished.
+    static constexpr const char* SpinPrize = "SpinPrize";  // int
+    // The file name of the newest counted game's log ("game-000012.log"), written in the same
+    // transaction that counts the game.
+    static constexpr const char* LastGameLog = "LastGameLog";  // string
 };
 
 // Every fixed key of the game with its type (goal ids, which are keys too, are strings).

@@ -1,6 +1,7 @@
 #include "table/board_manager.h"
 
 #include "engine/engine.h"
+#include "engine/prefs.h"
 #include "rules/match_rules.h"
 #include "rules/seats.h"
 #include "services/admanager.h"
@@ -106,24 +107,36 @@ Routine BoardManager::StartGame() {
     };
     co_await eng::until(humanShown);
     co_await eng::realtimeSeconds(kScoreBoardSeconds);
-    if (ScoreBoard::instance) ScoreBoard::instance->ShowScoreBoard();
-    if (playback) {
+    FinishGame();
+}
+
+bool BoardManager::FinishGame() {
+    User* human = user();
+    if (gameOver_ || settling_ || !isDecalred || (human && !human->declared)) return false;
+    settling_ = true;
+    // The purse, the games won and played, the goals and the game's log (whose listeners write
+    // it and record its name) are one transaction: a stop part-way leaves all or none of them.
+    eng::Prefs::global().batch([&] {
+        if (ScoreBoard::instance) ScoreBoard::instance->ShowScoreBoard();
+        if (playback) {
+            onGameSettled.raise();
+            return;
+        }
+        Admanager& ads = *Admanager::Instance;
+        ads.HideBanner();
+        if (ads.Adsenabled) ads.ShowInterstitial(nullptr);
+        AchievementInterface::Increment("welcome");
+        UserPrefs::GamesPlayed.increment();
+        const bool internet =
+            isInternetAvailabel ? isInternetAvailabel() : ads.isInternetAvailabel();
+        const RateUsDecision rate =
+            rateUsAfterGame(UserPrefs::GamesPlayed, UserPrefs::RateUs, internet);
+        if (rate.show && rateUsPopup) rateUsPopup->setActive(true);
+        if (rate.rateUs != UserPrefs::RateUs) UserPrefs::RateUs = rate.rateUs;
         onGameSettled.raise();
-        gameOver_ = true;
-        co_return;
-    }
-    Admanager& ads = *Admanager::Instance;
-    ads.HideBanner();
-    if (ads.Adsenabled) ads.ShowInterstitial(nullptr);
-    AchievementInterface::Increment("welcome");
-    UserPrefs::GamesPlayed.increment();
-    const bool internet = isInternetAvailabel ? isInternetAvailabel() : ads.isInternetAvailabel();
-    const RateUsDecision rate =
-        rateUsAfterGame(UserPrefs::GamesPlayed, UserPrefs::RateUs, internet);
-    if (rate.show && rateUsPopup) rateUsPopup->setActive(true);
-    if (rate.rateUs != UserPrefs::RateUs) UserPrefs::RateUs = rate.rateUs;
-    onGameSettled.raise();
+    });
     gameOver_ = true;
+    return true;
 }
 
 void BoardManager::ChangeTurn() {

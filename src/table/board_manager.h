@@ -63,6 +63,10 @@ class BoardManager : public eng::Behaviour {
 
     void OnCardDealt();
     eng::Routine StartGame();
+    // Settles a game that is decided and shown (the score board, the purse, the counters, the
+    // log); the turn loop calls it a second after the last show, a stop of the app at once.
+    // False when the game is not there yet or was settled already.
+    bool FinishGame();
     void ChangeTurn();
     void SetupComplete();
     void OnRestartClick();
@@ -96,6 +100,7 @@ class BoardManager : public eng::Behaviour {
   private:
     eng::Subscription dealtSub_;
     bool gameOver_ = false;
+    bool settling_ = false;
     bool started_ = false;
     int turns_ = 0;
 };

@@ -40,6 +40,8 @@ SdlPlatform::SdlPlatform(const PlatformOptions& o) : headless_(o.headless) {
         SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
         SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     }
+    // Stop signals are the app's own (engine/stop_signal.h): SDL would make them a window close.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Mouse and touch come in on one path each, never both for the same touch.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
