@@ -6,6 +6,7 @@
 #include "art/card_sprites.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
+#include "progress/fortune_wheel.h"
 #include "progress/user_profile_manager.h"
 #include "services/admanager.h"
 #include "services/localization_manager.h"
@@ -288,6 +289,8 @@ void BuyItemManager::WatchVideoAd() {
         Toast::ShowToast(LocalizationManager::Text("toast.no_video"), Toast::POSITION::BOTTOM,
                          Toast::LENGTH::MEDIUM);
     }
+    // Either way the wheel's buttons are brought up to date with the stored spin.
+    if (FortuneWheelManager::instance) FortuneWheelManager::instance->CheckDate();
     // The shop's own object runs the count, so a popup closed by the reward still counts.
     if (ThemeManager::instance)
         ThemeManager::instance->startRoutine(countVideoPress());

@@ -19,6 +19,7 @@
 #include "engine/prefs.h"
 #include "platform/ad_network.h"
 #include "platform/web_settings.h"
+#include "progress/fortune_wheel.h"
 #include "progress/menu_ports.h"
 #include "services/admanager.h"
 #include "services/toast.h"
@@ -194,9 +195,15 @@ TEST_F(ShopTest, VideoPressesCountAfterASecondWhateverTheOutcome) {
     Admanager::Instance = &off;
     tap(item(0, 3));
     const std::int64_t coins = UserPrefs::Coins.get();
+    // A spin stored behind the wheel's back: the press brings the wheel's buttons up to date.
+    ASSERT_TRUE(FortuneWheelManager::instance);
+    ASSERT_FALSE(FortuneWheelManager::instance->spinnButton->activeSelf());
+    eng::Prefs::global().setInt(FortuneWheelManager::Isspinavailable, 1);
     tap("MainMenu/Shop/BuyItemPopup/Panel/WatchVideo");
     ASSERT_EQ(toasts.size(), 1u);
     EXPECT_EQ(toasts[0], "Rewarded Video not Available");
+    EXPECT_TRUE(FortuneWheelManager::instance->spinnButton->activeSelf());
+    EXPECT_FALSE(FortuneWheelManager::instance->watchVideo->activeSelf());
     run(0.9f);
     EXPECT_EQ(goal("video"), 0);
     run(0.2f);
