@@ -76,6 +76,7 @@ void Admanager::create() {
     eng::sdl::keepScreenAwake(true);
     // Nothing may depend on the log: it is off from here on, except for developers who asked.
     if (!keepLog) eng::Log::setEnabled(false);
+    netAtCreate_ = _isNetAvailable;
     checkInternetConnection([](bool up) { _isNetAvailable = up; });
     if (network_)
         network_->initialize([](const platform::AdNetwork::AdapterStates& states) {
@@ -86,7 +87,10 @@ void Admanager::create() {
 }
 
 void Admanager::start() {
-    if (isInternetAvailabel()) {
+    // The read of the start comes before creation's check has answered (on a phone it always
+    // does): its answer is what was known at creation, whenever the check came back here.
+    isInternetAvailabel();
+    if (netAtCreate_) {
         RequestInterstitial();
         RequestRewardedvedio();
     }

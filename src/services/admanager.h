@@ -134,6 +134,9 @@ class Admanager {
   private:
     platform::AdNetwork* network_ = nullptr;
     platform::ConnectivityCheck probe_;
+    // What the connectivity answer was when create() started its check: start()'s first read
+    // answers it, so a refusal that comes back at once does not cancel the start's requests.
+    bool netAtCreate_ = true;
     // Handlers reach the manager through this cell, emptied when it goes, so a late
     // notification of a manager that is gone reaches nobody.
     std::shared_ptr<Admanager*> self_;

@@ -78,6 +78,18 @@ TEST_F(AdmanagerTest, CreationRequestsTheSplashAndTheStartTheOtherFullScreenKind
     EXPECT_EQ(log.count("Adapter: "), 2);
 }
 
+// The probe of creation is refused at once (a closed port answers within a frame), and its
+// answer is in before start() reads: start() still asks for both, as its first read answers
+// what was known at creation, and only later reads see the refusal.
+TEST_F(AdmanagerTest, ARefusalThatComesBackBeforeTheStartStillLetsTheStartRequestBoth) {
+    ads.create();
+    for (int i = 0; i < 100 && Admanager::_isNetAvailable; ++i) pass(0.1f);
+    ASSERT_FALSE(Admanager::_isNetAvailable) << "the probe's refusal has been handed over";
+    ads.start();
+    EXPECT_EQ(loads(), (std::vector<std::string>{"s1", "i1", "r1"}));
+    EXPECT_FALSE(ads.isInternetAvailabel());
+}
+
 TEST_F(AdmanagerTest, FailingIdentifiersAreTriedInTurnAndASuccessGoesBackToTheFirst) {
     struct Case {
         const char* name;
