@@ -27,6 +27,7 @@
 #include "progress/settings.h"
 #include "progress/user_profile_manager.h"
 #include "rules/match_rules.h"
+#include "services/admanager.h"
 #include "services/internet_status.h"
 #include "services/localization_manager.h"
 #include "services/scene_controller.h"
@@ -375,8 +376,9 @@ void buildMainMenuScene(Node& root) {
     managers->addChild("LocalizationManager")->add<LocalizationManager>();
     managers->addChild("MoveObject")->add<MoveObject>();
     managers->addChild("SoundManager")->add<SoundManager>();
-    // Checks the connection from the start, so the exit knows the answer.
-    managers->addChild("InternetStatus")->add<InternetStatus>();
+    // Checks the connection from the start, so the exit knows the answer; with the run's
+    // advertising manager there, that manager's probe answers and this one would go unread.
+    if (Admanager::Instance->dormant()) managers->addChild("InternetStatus")->add<InternetStatus>();
     auto* behavior = managers->addChild("MenuBehavior")->add<MenuBehavior>();
     auto* chooser = managers->addChild("CustomeTable")->add<CustomeTable>();
 

@@ -20,6 +20,7 @@
 #include "engine/prefs.h"
 #include "motion/coin_burst.h"
 #include "motion/slide_panel.h"
+#include "platform/ad_network.h"
 #include "platform/store_page.h"
 #include "progress/custome_table.h"
 #include "progress/menu_behavior.h"
@@ -28,6 +29,7 @@
 #include "rules/stakes.h"
 #include "rules/seats.h"
 #include "services/admanager.h"
+#include "services/internet_status.h"
 #include "services/localization_manager.h"
 #include "services/sound_manager.h"
 #include "services/toast.h"
@@ -407,6 +409,22 @@ TEST_F(MainMenuTest, TheCalendarsClockRunsWhileTheTableIsPlayed) {
     e().loadSceneNow("MainMenu");
     step(2);
     EXPECT_TRUE(find("MainMenu/Top/Calendar/Waiting")->activeSelf());
+}
+
+// The menu's own connectivity probe is made only for a run without the advertising manager,
+// whose probe answers the menu otherwise: a load of the menu sends no second probe.
+TEST_F(MainMenuTest, TheMenuProbesOnItsOwnOnlyWithoutTheAdvertisingManager) {
+    open();
+    EXPECT_TRUE(find("MainMenu/Managers/InternetStatus"));
+    platform::AdNetwork net;
+    Admanager ads{&net};
+    Admanager* before = Admanager::Instance;
+    Admanager::Instance = &ads;
+    open();
+    EXPECT_FALSE(find("MainMenu/Managers/InternetStatus"));
+    EXPECT_EQ(InternetStatus::instance, nullptr);
+    engine_.reset();
+    Admanager::Instance = before;
 }
 
 TEST_F(MainMenuTest, TheBackKeyClosesTheOpenPanelFirst) {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../support/scoped_env.h"
@@ -83,7 +85,10 @@ TEST_F(AdmanagerTest, CreationRequestsTheSplashAndTheStartTheOtherFullScreenKind
 // what was known at creation, and only later reads see the refusal.
 TEST_F(AdmanagerTest, ARefusalThatComesBackBeforeTheStartStillLetsTheStartRequestBoth) {
     ads.create();
-    for (int i = 0; i < 100 && Admanager::_isNetAvailable; ++i) pass(0.1f);
+    for (int i = 0; i < 500 && Admanager::_isNetAvailable; ++i) {  // real time for the refusal
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        engine.step(1.f / 60);
+    }
     ASSERT_FALSE(Admanager::_isNetAvailable) << "the probe's refusal has been handed over";
     ads.start();
     EXPECT_EQ(loads(), (std::vector<std::string>{"s1", "i1", "r1"}));
