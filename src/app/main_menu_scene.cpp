@@ -70,11 +70,6 @@ constexpr float kSettingsW = 380;
 constexpr Vec3 kSettingsIn{1280 - kSettingsW / 2 - 12, 340, 0};
 constexpr Vec3 kSettingsOut{1280 + kSettingsW / 2 + 24, 340, 0};
 
-// The click of every control.
-void clickSound() {
-    if (SoundManager::instance) SoundManager::instance->Play(Sound::CardFlick);
-}
-
 // A label whose text is a key of the screen texts; it grows for Hindi and Gujarati unless it
 // fills its room already.
 Label* keyed(Node* parent, const std::string& name, Vec3 pos, Vec2 size, const std::string& key,
@@ -190,7 +185,7 @@ void buildChooser(Node* menu, Keep* keep, CustomeTable* chooser, MenuBehavior* b
                 if (!hold->repeated()) step(count);
             }));
             keep->subs.push_back(hold->onRepeat.subscribe([step, count] {
-                clickSound();
+                ui::clickSound();
                 step(count);
             }));
         };
@@ -291,7 +286,7 @@ void buildSettings(Node* menu, Keep* keep, Settings* settings) {
     toggle->knobTravel = 24;
     settings->audioToggle = toggle;
     keep->subs.push_back(toggle->onValueChanged.subscribe([settings](bool) {
-        clickSound();
+        ui::clickSound();
         settings->toggleAudio();
     }));
 
@@ -310,7 +305,7 @@ void buildSettings(Node* menu, Keep* keep, Settings* settings) {
     level->knobTravel = 24;
     level->setIsOnWithoutNotify(eng::Prefs::global().getInt(PrefKeys::OpponentLevel) == 1);
     keep->subs.push_back(level->onValueChanged.subscribe([](bool on) {
-        clickSound();
+        ui::clickSound();
         eng::Prefs::global().setInt(PrefKeys::OpponentLevel, on ? 1 : 0);
     }));
 

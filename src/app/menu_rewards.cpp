@@ -13,7 +13,6 @@
 #include "progress/fortune_wheel.h"
 #include "progress/magic_chest.h"
 #include "rules/wheel_rules.h"
-#include "services/sound_manager.h"
 
 namespace rummy {
 namespace {
@@ -32,13 +31,9 @@ using ui::text;
 
 constexpr float kTopY = 668;
 
-void clickSound() {
-    if (SoundManager::instance) SoundManager::instance->Play(Sound::CardFlick);
-}
-
 void onClick(eng::Button* b, ui::Keep* keep, std::function<void()> f) {
     keep->subs.push_back(b->onClick.subscribe([f = std::move(f)] {
-        clickSound();
+        ui::clickSound();
         f();
     }));
 }

@@ -3,7 +3,6 @@
 #include "art/table_sprites.h"
 #include "art/ui_shapes.h"
 #include "motion/rotation_animation.h"
-#include "services/sound_manager.h"
 
 namespace rummy {
 namespace {
@@ -23,13 +22,9 @@ constexpr Vec2 kIconBox{112, 112};
 constexpr float kEntryStep = 178;
 constexpr int kPerPage = 4;
 
-void clickSound() {
-    if (SoundManager::instance) SoundManager::instance->Play(Sound::CardFlick);
-}
-
 void onClick(eng::Button* b, Keep* keep, std::function<void()> f) {
     keep->subs.push_back(b->onClick.subscribe([f = std::move(f)] {
-        clickSound();
+        ui::clickSound();
         f();
     }));
 }

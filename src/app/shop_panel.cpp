@@ -8,7 +8,6 @@
 #include "art/ui_shapes.h"
 #include "engine/components.h"
 #include "progress/themes_shop.h"
-#include "services/sound_manager.h"
 
 namespace rummy {
 namespace {
@@ -25,10 +24,6 @@ constexpr Vec2 kItemSize{124, 92};  // the plate of one item
 constexpr float kItemGap = 132;
 constexpr Vec2 kCard{46, 64};    // a card as the preview shows it
 constexpr Vec2 kScene{112, 63};  // a background or table, 16:9
-
-void click() {
-    if (SoundManager::instance) SoundManager::instance->Play(Sound::CardFlick);
-}
 
 // Three cards fanned as a hand holds them: the face set at its own colours, a court card, a red
 // and a black one, so a four-colour or large-index set shows what sets it apart.
@@ -87,7 +82,7 @@ void dressItem(Node* n, ThemeItem& item, int count) {
     auto* b = ui::makeButton(n);
     ThemeItem* it = &item;
     item.click = b->onClick.subscribe([it] {
-        click();
+        ui::clickSound();
         it->OnClick();
     });
 }

@@ -17,9 +17,13 @@ using eng::Picture;
 using eng::Vec2;
 using eng::Vec3;
 
+void clickSound() {
+    if (SoundManager::instance) SoundManager::instance->Play(Sound::Ding);
+}
+
 eng::Button* clicks(eng::Button* b, Keep* keep, std::function<void()> onClick) {
     keep->subs.push_back(b->onClick.subscribe([f = std::move(onClick)] {
-        if (SoundManager::instance) SoundManager::instance->Play(Sound::CardFlick);
+        clickSound();
         if (f) f();
     }));
     return b;

@@ -35,6 +35,9 @@ struct Keep : eng::Behaviour {
 
 // The menus' button press: the click sound, then `onClick` (if any), kept by `keep`.
 eng::Button* clicks(eng::Button* b, Keep* keep, std::function<void()> onClick);
+// The click of the menus' animated controls (every kit button, switch and stepper tick): Ding,
+// as the animated buttons' click plays (AnimationManager). CardFlick is the dealer's alone.
+void clickSound();
 
 // An empty object; a zero size leaves the object's own.
 eng::Node* node(eng::Node* parent, const std::string& name, eng::Vec3 pos, eng::Vec2 size = {0, 0});

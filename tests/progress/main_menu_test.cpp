@@ -615,6 +615,8 @@ TEST_F(MainMenuTest, EveryControlClicks) {
         eng::Audio::resetRecord();
         tap(path);
         EXPECT_EQ(eng::Audio::playCount(), 1) << path;
+        EXPECT_EQ(eng::Audio::lastPlayed(), SoundManager::instance->soundFiles[int(Sound::Ding)])
+            << path << ": an animated button's click";
         clicks += eng::Audio::playCount();
     }
     EXPECT_EQ(clicks, 7);
