@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/frame_time.h"
 #include "../support/run_command.h"
 #include "../support/temp_dir.h"
 #include "app/game_log.h"
@@ -26,7 +27,7 @@ using namespace rummy;
 namespace fs = std::filesystem;
 
 namespace {
-constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 
 class StatsPanelsTest : public ::testing::Test {
   protected:

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "../support/frame_time.h"
 #include "bot_test_util.h"
 #include "bots/bot.h"
 #include "bots/scripted_table.h"
@@ -177,7 +178,7 @@ TEST(BotTurnRules, PointsAndTheRightToShow) {
 // --- the Bot at a scripted table ---------------------------------------------------------------
 
 namespace {
-constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 
 struct Table {
     eng::Engine engine;

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "../support/frame_time.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/routine.h"
@@ -10,7 +11,7 @@
 using namespace eng;
 
 namespace {
-constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 
 struct CountingBackend : RenderBackend {
     int frames = 0;

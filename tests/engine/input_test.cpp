@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "../support/frame_time.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 
 using namespace eng;
 
 namespace {
-constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 
 Node* makeButton(Node& parent, const char* name, Vec3 pos, int* clicks) {
     Node* n = parent.addChild(name);

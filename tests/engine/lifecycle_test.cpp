@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "../support/frame_time.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 
 using namespace eng;
 
 namespace {
-constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 
 struct Hooks : Behaviour {
     std::vector<std::string>* log;

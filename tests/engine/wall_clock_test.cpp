@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/frame_time.h"
 #include "engine/engine.h"
 #include "engine/routine.h"
 #include "engine/script.h"
@@ -12,7 +13,7 @@
 using namespace eng;
 
 namespace {
-constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 
 LocalDateTime at(const char* text) {
     return *LocalDateTime::parse(text);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/frame_time.h"
 #include "../support/temp_dir.h"
 #include "app/main_menu_scene.h"
 #include "engine/engine.h"
@@ -23,7 +24,7 @@
 using namespace rummy;
 
 namespace {
-constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 
 class WheelInMenu : public ::testing::Test {
   protected:

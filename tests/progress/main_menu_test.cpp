@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/frame_time.h"
 #include "../support/temp_dir.h"
 #include "app/main_menu_scene.h"
 #include "engine/audio.h"
@@ -41,7 +42,7 @@
 using namespace rummy;
 
 namespace {
-constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 
 class MainMenuTest : public ::testing::Test {
   protected:

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "../support/frame_time.h"
 #include "../support/local_server.h"
 #include "../support/scoped_env.h"
 #include "../support/temp_dir.h"
@@ -33,7 +34,7 @@ using namespace rummy;
 namespace fs = std::filesystem;
 
 namespace {
-constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 constexpr const char* kPopup = "MainMenu/ExitPopup/MoreGames";
 constexpr const char* kContent = "MainMenu/ExitPopup/MoreGames/Panel/List/Content";
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "../support/frame_time.h"
 #include "../support/scoped_env.h"
 #include "../support/temp_dir.h"
 #include "../support/test_pictures.h"
@@ -38,7 +39,7 @@ using namespace rummy;
 namespace fs = std::filesystem;
 
 namespace {
-constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 constexpr const char* kPanel = "MainMenu/Profile/Panel/";
 
 class ProfileTest : public ::testing::Test {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/frame_time.h"
 #include "../support/scoped_env.h"
 #include "../support/temp_dir.h"
 #include "app/main_menu_scene.h"
@@ -26,13 +27,15 @@
 #include "store/achievements.h"
 #include "store/user_prefs.h"
 
+// A namespace of the file's own keeps these names out of the files batched after it.
+namespace themes_shop_test {
 using namespace rummy;
 using shop::BuyItemManager;
 using shop::ThemeItem;
 using shop::ThemeManager;
 
 namespace {
-constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 
 class ShopTest : public ::testing::Test {
   protected:
@@ -241,3 +244,5 @@ TEST_F(ShopTest, AWatchedVideoPays500AndClosesThePopupButTheItemStaysForSale) {
 }
 
 }  // namespace
+
+}  // namespace themes_shop_test

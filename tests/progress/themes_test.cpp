@@ -8,6 +8,8 @@
 #include "engine/prefs.h"
 #include "store/user_prefs.h"
 
+// A namespace of the file's own keeps the using-directives out of the files batched after it.
+namespace themes_test {
 using namespace rummy;
 using namespace rummy::shop;
 
@@ -17,12 +19,12 @@ TEST(ThemeLists, TheBuiltInRowsAreSound) {
     ASSERT_TRUE(lists) << error;
     EXPECT_EQ(themeLists().CardFaces.size(), lists->CardFaces.size());
     const struct {
-        ThemeItem kind;
+        rummy::ThemeItem kind;
         int pictures;
-    } rows[] = {{ThemeItem::CardFace, kCardFaceSets},
-                {ThemeItem::CardBack, kCardBacks},
-                {ThemeItem::Background, kCardBackgrounds},
-                {ThemeItem::Table, kCardTables}};
+    } rows[] = {{rummy::ThemeItem::CardFace, kCardFaceSets},
+                {rummy::ThemeItem::CardBack, kCardBacks},
+                {rummy::ThemeItem::Background, kCardBackgrounds},
+                {rummy::ThemeItem::Table, kCardTables}};
     for (const auto& r : rows) {
         const auto& row = lists->of(r.kind);
         ASSERT_EQ(static_cast<int>(row.size()), r.pictures);
@@ -43,7 +45,7 @@ TEST(ThemeLists, TheBuiltInRowsAreSound) {
     // The looks players ask for by name are for sale.
     EXPECT_EQ(lists->CardFaces[1].look, "Large index");
     EXPECT_EQ(lists->CardFaces[2].look, "Four colour");
-    EXPECT_TRUE(lists->of(static_cast<ThemeItem>(5)).empty());
+    EXPECT_TRUE(lists->of(static_cast<rummy::ThemeItem>(5)).empty());
 }
 
 TEST(ThemeLists, FaultyRowsAreRefusedWithTheFaultNamed) {
@@ -101,7 +103,7 @@ class Purchase : public ::testing::Test {
         ThemeLists l;
         for (int i = 0; i < 6; ++i)
             l.CardFaces.push_back(
-                {i, ThemeItem::CardFace, i != 0, i == 3 ? 5000 : 100 * i, i, "x"});
+                {i, rummy::ThemeItem::CardFace, i != 0, i == 3 ? 5000 : 100 * i, i, "x"});
         return l;
     }
 };
@@ -110,7 +112,7 @@ TEST_F(Purchase, ExactlyThePriceLeavesNothingAndAppendsTheId) {
     auto& prefs = eng::Prefs::global();
     prefs.setString("CardFace", "2,5,");
     UserPrefs::Coins = 5000;
-    EXPECT_EQ(payForItem(lists(), 3, ThemeItem::CardFace), BuyResult::Bought);
+    EXPECT_EQ(payForItem(lists(), 3, rummy::ThemeItem::CardFace), BuyResult::Bought);
     EXPECT_EQ(UserPrefs::Coins.get(), 0);
     EXPECT_EQ(prefs.getString("CardFace"), "2,5,3,");
     EXPECT_TRUE(owns(lists().CardFaces[3]));
@@ -121,11 +123,11 @@ TEST_F(Purchase, OneCoinShortOrNoSuchItemChangesNothing) {
     prefs.setString("CardFace", "2,5,");
     UserPrefs::CardFace = 2;
     UserPrefs::Coins = 4999;
-    EXPECT_EQ(payForItem(lists(), 3, ThemeItem::CardFace), BuyResult::TooFewCoins);
+    EXPECT_EQ(payForItem(lists(), 3, rummy::ThemeItem::CardFace), BuyResult::TooFewCoins);
     UserPrefs::Coins = 1'000'000;
     for (int id : {-1, 6})
-        EXPECT_EQ(payForItem(lists(), id, ThemeItem::CardFace), BuyResult::NoSuchItem);
-    EXPECT_EQ(payForItem(lists(), 0, ThemeItem::Table), BuyResult::NoSuchItem);
+        EXPECT_EQ(payForItem(lists(), id, rummy::ThemeItem::CardFace), BuyResult::NoSuchItem);
+    EXPECT_EQ(payForItem(lists(), 0, rummy::ThemeItem::Table), BuyResult::NoSuchItem);
     EXPECT_EQ(UserPrefs::Coins.get(), 1'000'000);
     EXPECT_EQ(prefs.getString("CardFace"), "2,5,");
     EXPECT_EQ(prefs.getString("Table"), "");
@@ -139,8 +141,10 @@ TEST_F(Purchase, FreeItemsAreOwnedWithoutBeingListed) {
     eng::Prefs::global().setString("CardFace", "1,");
     EXPECT_TRUE(owns(l.CardFaces[1]));
     // Choices go to the four properties, the table's under "table".
-    setCurrentChoice(ThemeItem::Table, 4);
+    setCurrentChoice(rummy::ThemeItem::Table, 4);
     EXPECT_EQ(UserPrefs::Tabel.get(), 4);
-    EXPECT_EQ(currentChoice(ThemeItem::Table), 4);
-    EXPECT_EQ(currentChoice(static_cast<ThemeItem>(0)), 0);
+    EXPECT_EQ(currentChoice(rummy::ThemeItem::Table), 4);
+    EXPECT_EQ(currentChoice(static_cast<rummy::ThemeItem>(0)), 0);
 }
+
+}  // namespace themes_test

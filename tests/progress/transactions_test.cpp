@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "../support/frame_time.h"
 #include "../support/kill_points.h"
 #include "../support/scoped_env.h"
 #include "../support/temp_dir.h"
@@ -38,7 +39,7 @@ using testsupport::KillPoints;
 using testsupport::StoreState;
 
 namespace {
-constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 
 // Each state a kill could leave is the one before the action or the one after it.
 void expectAllOrNothing(const std::vector<StoreState>& states, const char* action) {

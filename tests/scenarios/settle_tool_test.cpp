@@ -11,7 +11,8 @@
 namespace {
 using Json = nlohmann::json;
 
-Json tool(const std::string& args) {
+// The tool's answer, read as JSON.
+Json toolJson(const std::string& args) {
     const auto r = testsupport::runTool(args);
     EXPECT_EQ(r.status, 0) << args << "\n" << r.out;
     return Json::parse(r.out, nullptr, false);
@@ -59,7 +60,7 @@ TEST(SettleTool, SettlesAsTheScoreBoardDoes) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args);
-        const Json j = tool("settle " + c.args);
+        const Json j = toolJson("settle " + c.args);
         ASSERT_FALSE(j.is_discarded());
         EXPECT_EQ(chipsOf(j), c.chips);
         EXPECT_EQ(j["purseChange"], c.change);
@@ -85,7 +86,7 @@ TEST(SettleTool, RefusesWhatNoGameCanEndWith) {
 }
 
 TEST(CoinsTool, TheTablesCoinTextForEachAmount) {
-    const Json j = tool("coins 0 750 1000 1001 1500 12500 99999 100000 150000 10000000 25000000");
+    const Json j = toolJson("coins 0 750 1000 1001 1500 12500 99999 100000 150000 10000000 25000000");
     const std::vector<std::string> want = {"$ 0",     "$ 750",    "$ 1000",  "$ 1 K",
                                            "$ 1.5 K", "$ 12.5 K", "$ 100 K", "$ 1 L",
                                            "$ 1.5 L", "$ 1 Cr",   "$ 2.5 Cr"};

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../support/frame_time.h"
 #include "../support/scoped_env.h"
 #include "engine/engine.h"
 #include "engine/random.h"
@@ -18,7 +19,7 @@ using rummy::Loading;
 using rummy::LoadingBar;
 
 namespace {
-constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 
 // The frame update at which a bar that starts at `start` first passes the hand-over mark.
 int handOverFrame(float start) {

@@ -12,7 +12,7 @@
 using namespace eng;
 
 namespace {
-int toasts(Engine& e, std::string* text = nullptr) {
+int toastCount(Engine& e, std::string* text = nullptr) {
     int n = 0;
     for (auto& c : e.sceneRoot().children()) {
         if (c->name() != "Message" || c->pendingDestroy()) continue;
@@ -31,7 +31,7 @@ TEST(SaveWarning, AStoreThatStopsTakingWritesIsToldOnceARun) {
     prefs.setInt("k", 1);
     rummy::SaveWarning::Check();
     e.step(0.1f);
-    EXPECT_EQ(toasts(e), 0);
+    EXPECT_EQ(toastCount(e), 0);
 
     for (int failure = 0; failure < 2; ++failure) {
         {
@@ -42,7 +42,7 @@ TEST(SaveWarning, AStoreThatStopsTakingWritesIsToldOnceARun) {
         e.step(0.1f);
     }
     std::string text;
-    EXPECT_EQ(toasts(e, &text), 1);
+    EXPECT_EQ(toastCount(e, &text), 1);
     EXPECT_EQ(text, rummy::LocalizationManager::Text("toast.progress_not_saved"));
     EXPECT_NE(text, rummy::LocalizationManager::kNotFound);
     EXPECT_TRUE(rummy::SaveWarning::shown());

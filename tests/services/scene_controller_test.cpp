@@ -1,9 +1,11 @@
 // The scene controller: the overlay around a scene change, the saved background on every
 // load, the failures that leave a scene as it was, and the font broadcast.
+
 #include "services/scene_controller.h"
 
 #include <gtest/gtest.h>
 
+#include "../support/frame_time.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -15,7 +17,7 @@ using rummy::SceneController;
 using rummy::UserPrefs;
 
 namespace {
-constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 
 SpritePtr sprite(const std::string& name) {
     return Sprite::fromPixels(name, 1, 1, {255, 255, 255, 255});

@@ -66,7 +66,7 @@ TEST(Toast, PositionsAndLengthsAsTabled) {
         {Toast::POSITION::TOP, static_cast<Toast::LENGTH>(7), {640.5f, 620, 0}, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << "position " << int(c.position) << ", length " << int(c.length));
         Engine e;
         e.step(0.25f);

@@ -1,9 +1,11 @@
 // The back-key quit confirmation of scenes without their own: it freezes game time, No resumes
 // exactly, Yes goes to the main menu.
+
 #include "services/window_manager.h"
 
 #include <gtest/gtest.h>
 
+#include "../support/frame_time.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "prefs_fixture.h"
@@ -12,7 +14,7 @@ using namespace eng;
 using rummy::WindowManager;
 
 namespace {
-constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 
 // Counts frames of game time passed and routine steps, so a freeze shows.
 struct Clockwork : Behaviour {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../support/frame_time.h"
 #include "app/autopilot.h"
 #include "app/game_scene.h"
 #include "app/game_table.h"
@@ -32,7 +33,7 @@
 
 namespace rummy::gametest {
 
-inline constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 
 struct PlayedSound {
     Sound sound;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "../support/frame_time.h"
 #include "art/card_sprites.h"
 #include "engine/engine.h"
 #include "engine/prefs.h"
@@ -16,7 +17,7 @@
 
 namespace rummy::screentest {
 
-inline constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 
 class ScreenTest : public ::testing::Test {
   protected:

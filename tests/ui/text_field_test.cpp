@@ -1,9 +1,11 @@
 // The name field: typed text through the engine's input, backspace over whole UTF-8
 // characters, the character limit, and enter handing over the whole text as typed.
+
 #include "ui/text_field.h"
 
 #include <gtest/gtest.h>
 
+#include "../support/frame_time.h"
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/script.h"
@@ -11,7 +13,7 @@
 using namespace rummy;
 
 namespace {
-constexpr float kDt = 1.f / 60;
+using testsupport::kDt;
 
 struct Field {
     eng::Engine e;

@@ -1,0 +1,59 @@
+# How the build is kept quick; included before any target is made.
+#
+# A compiler cache outside the checkout: ccache, when it is installed (scripts/install-deps.sh
+# installs it), unless a launcher was given on the command line or RUMMY_CCACHE is OFF. The
+# cache is shared by every checkout and build tree on the machine: CI's clone and each
+# worktree hit what another compiled, as long as ccache's base_dir covers the checkout (CI
+# sets CCACHE_BASEDIR to its clone; a developer's ccache.conf may name a folder above the
+# worktrees). Debug info names the sources relative to the checkout so that one cached object
+# serves every checkout (gdb started in the checkout finds them).
+option(RUMMY_CCACHE "Compile through ccache when it is installed" ON)
+if(RUMMY_CCACHE)
+  find_program(RUMMY_CCACHE_PROGRAM ccache)
+  if(RUMMY_CCACHE_PROGRAM)
+    foreach(lang C CXX)
+      if(NOT CMAKE_${lang}_COMPILER_LAUNCHER)
+        set(CMAKE_${lang}_COMPILER_LAUNCHER ${RUMMY_CCACHE_PROGRAM})
+      endif()
+    endforeach()
+  endif()
+endif()
+if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
+endif()
+
+# The tests compile in batches of a few files of one folder (a unity build): each batch parses
+# and instantiates gtest, the standard library and the game's headers once instead of once a
+# file, which takes the tests' compile time to about a third. rummy_test_batches() is called
+# on the test target with its sources.
+option(RUMMY_UNITY_TESTS "Compile the tests in batches (unity build)" ON)
+set(RUMMY_TEST_BATCH_SIZE 8 CACHE STRING "Test files at most in one batch")
+function(rummy_test_batches target root)
+  if(NOT RUMMY_UNITY_TESTS)
+    return()
+  endif()
+  set(folders "")
+  foreach(src ${ARGN})
+    file(RELATIVE_PATH rel ${root} ${src})
+    get_filename_component(folder ${rel} DIRECTORY)
+    string(MAKE_C_IDENTIFIER "${folder}" folder)
+    list(APPEND folders ${folder})
+    list(APPEND files_${folder} ${src})
+  endforeach()
+  list(REMOVE_DUPLICATES folders)
+  foreach(folder ${folders})
+    # A folder of n files in ceil(n / size) batches of near-equal size.
+    list(LENGTH files_${folder} n)
+    math(EXPR batches "(${n} + ${RUMMY_TEST_BATCH_SIZE} - 1) / ${RUMMY_TEST_BATCH_SIZE}")
+    set(i 0)
+    foreach(src ${files_${folder}})
+      math(EXPR b "${i} * ${batches} / ${n}")
+      set_source_files_properties(${src} TARGET_DIRECTORY ${target}
+        PROPERTIES UNITY_GROUP "${folder}_${b}")
+      math(EXPR i "${i} + 1")
+    endforeach()
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  # A fixture in a file's anonymous namespace is fine; batched, GCC takes the file for a header.
+  target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
