@@ -27,11 +27,11 @@
 #include "progress/media_selector.h"
 #include "progress/menu_ports.h"
 #include "rules/match_rules.h"
+#include "rules/notation.h"
 #include "services/localization_manager.h"
 #include "services/scene_controller.h"
 #include "services/sound_manager.h"
 #include "store/user_prefs.h"
-#include "rules/notation.h"
 #include "table/board_manager.h"
 #include "table/card.h"
 #include "table/card_drag.h"
@@ -210,12 +210,13 @@ class TurnHint : public eng::Behaviour {
                 key = o ? "hint.declare_now" : nullptr;
                 if (o) name = o->name();
             } else if (u->canDrawCard) {
-                key = "hint.draw";
+                key = u->hintAdvice().empty() ? "hint.draw" : kAdvice;
             } else if (u->canDiscardCard && !u->busy()) {
                 // A finished hand is declared, not discarded from.
                 key = u->declareButton && u->declareButton->node().activeSelf()
                           ? "hint.declare_ready"
-                          : discardHint(*u);
+                      : !u->hintAdvice().empty() ? kAdvice
+                                                 : discardHint(*u);
             } else if (b->currentTurn != 0 && b->currentTurn != u->playerID) {
                 if (const Opponent* o = b->opponent(b->currentTurn)) {
                     key = kTheirTurn;
@@ -223,19 +224,23 @@ class TurnHint : public eng::Behaviour {
                 }
             }
         }
+        // The hint's advice is its own text, already in the player's language.
+        if (key == kAdvice) name = u->hintAdvice();
         if (key != key_ || name != name_ || !said_) {
             key_ = key;
             name_ = name;
             said_ = true;
-            label_->setText(!key                ? std::string()
-                            : !name.empty() ? LocalizationManager::Format(key, {name})
-                                            : LocalizationManager::Text(key));
+            label_->setText(!key             ? std::string()
+                            : key == kAdvice ? name
+                            : !name.empty()  ? LocalizationManager::Format(key, {name})
+                                             : LocalizationManager::Text(key));
         }
         plate_->setActive(key != nullptr);
     }
 
   private:
     static constexpr const char* kTheirTurn = "hint.their_turn";
+    static constexpr const char* kAdvice = "(advice)";
     // After the draw: what stands between the player and the discard button.
     static const char* discardHint(const User& u) {
         const size_t n = u.selectedCards.size();
@@ -648,11 +653,14 @@ void buildGameScene(Node& root) {
         button(buttons, "Sort", {196, 335, 0}, P::ButtonGreen, "table.sort", 18, {112, 44});
     user->undoButton =
         button(buttons, "Undo", {318, 335, 0}, P::ButtonBlue, "table.undo", 18, {112, 44});
+    // The hint, right of the hint line where it speaks.
+    user->hintButton =
+        button(buttons, "HintButton", {962, 335, 0}, P::ButtonGold, "table.hint", 18, {112, 44});
     user->meldInfoButton = infoButton;
     // Hidden from the first frame; the hand shows each one when it can be pressed.
     for (eng::Button* b :
          {user->newCardButton, user->faceupCardButton, user->declareButton, user->GroupCardButton,
-          user->discardCardButton, user->sortButton, user->undoButton})
+          user->discardCardButton, user->sortButton, user->undoButton, user->hintButton})
         b->node().setActive(false);
     turn->setActive(false);
 

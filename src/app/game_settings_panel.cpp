@@ -5,7 +5,11 @@
 #include "art/table_sprites.h"
 #include "art/ui_shapes.h"
 #include "progress/game_settings.h"
+#include "services/sound_manager.h"
+#include "store/user_prefs.h"
+#include "table/user.h"
 #include "ui/kit.h"
+#include "ui/on_off_switch.h"
 
 namespace rummy {
 
@@ -32,6 +36,29 @@ void buildGameSettingsPanel(eng::Node& game) {
         ui::button(panel, "Resume", {0, 120, 0}, UiPiece::ButtonBlue, "settings.resume");
     eng::Button* leave =
         ui::button(panel, "Leave", {0, 40, 0}, UiPiece::ButtonRed, "settings.leave", 22);
+
+    // The hints: the hand's hint control and what the hint line says after a draw.
+    ui::keyedText(panel, "HintsCaption", {-50, -50, 0}, {150, 30}, "settings.hints", 20, ui::kCream,
+                  true, ui::Room::Fixed, eng::Align::Left);
+    Node* hintsRow = ui::node(panel, "Hints", {86, -50, 0}, {96, 44});
+    ui::picture(
+        hintsRow,
+        ui::panel(96, 44, {Color::white(), Color::bytes(220, 220, 220), 22, 0, Color::clear()}),
+        Color::white(), true);
+    auto* hints = hintsRow->add<ui::OnOffSwitch>();
+    hints->track = hintsRow->get<eng::Picture>();
+    hints->knob = ui::node(hintsRow, "Knob", {0, 0, 0}, {36, 36});
+    ui::picture(hints->knob, ui::disc(36, Color::white()));
+    hints->caption = ui::text(hintsRow, "State", {0, 0, 0}, {40, 20}, "", 13, Color::white(), true);
+    hints->knobTravel = 24;
+    hints->setIsOnWithoutNotify(User::hintsOn());
+    keep->subs.push_back(hints->onValueChanged.subscribe([](bool on) {
+        if (SoundManager::instance) SoundManager::instance->Play(Sound::CardFlick);
+        if (User::instance)
+            User::instance->setHintsOn(on);
+        else
+            eng::Prefs::global().setInt(PrefKeys::HintsOff, on ? 0 : 1);
+    }));
 
     eng::Button* toggle = ui::iconButton(root, "Button", {158, 680, 0}, UiPiece::IconSettings,
                                          uiLogicalSize(UiPiece::IconSettings) * 0.85f);

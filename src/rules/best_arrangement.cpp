@@ -200,15 +200,18 @@ void Solver::forMoves(const State& st, F&& f) const {
         int lo = at, hi = at;
         while (fillable(lo - 1)) --lo;
         while (fillable(hi + 1)) ++hi;
+        // Longest first: among equal answers the arrangement shows whole sequences.
         for (int a = lo; a <= at; ++a) {
+            Move upTo[16];
             Move m{0, 0, 0, Meld::PrimeRun, 0};
             for (int b = a; b <= hi; ++b) {
-                if (b - a + 1 > 13) break;  // no sequence holds the ace twice
                 m.take |= nat[b];
                 m.wild |= wild[b];
                 if (nat[b]) m.gain += cardPoints(b == 1 ? kAce : b);
-                if (b >= at && b - a + 1 >= 3 && std::popcount(m.wild) <= spare) f(m);
+                upTo[b] = m;
             }
+            for (int b = std::min(hi, a + 12); b >= at && b - a + 1 >= 3; --b)
+                if (std::popcount(upTo[b].wild) <= spare) f(upTo[b]);
         }
     }
 
@@ -228,7 +231,7 @@ void Solver::forMoves(const State& st, F&& f) const {
     int count = 0;
     for (int s2 = s + 1; s2 <= kSpade; ++s2)
         if (std::uint32_t b = lowBit(st.naturals & naturalsOf_[s2][r])) others[count++] = b;
-    for (int sub = 1; sub < (1 << count); ++sub) {
+    for (int sub = (1 << count) - 1; sub >= 1; --sub) {  // the fullest set first
         Move m{me, 0, 0, Meld::Set, 0};
         int k = 1;
         for (int j = 0; j < count; ++j)

@@ -49,6 +49,7 @@ constexpr PrefKey kKeys[] = {
     {PrefKeys::OpponentLevel, Type::Int},
     {PrefKeys::SpinPrize, Type::Int},
     {PrefKeys::LastGameLog, Type::String},
+    {PrefKeys::HintsOff, Type::Int},
 };
 
 eng::Prefs& store() {

@@ -68,6 +68,8 @@ struct PrefKeys {
     // The file name of the newest counted game's log ("game-000012.log"), written in the same
     // transaction that counts the game.
     static constexpr const char* LastGameLog = "LastGameLog";  // string
+    // 1 when the player switched the table's hints off; missing or 0, they are on.
+    static constexpr const char* HintsOff = "HintsOff";  // int
 };
 
 // Every fixed key of the game with its type (goal ids, which are keys too, are strings).

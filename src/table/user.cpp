@@ -81,6 +81,7 @@ void User::start() {
     bindButton(meldInfoButton, &User::ShowMeldInfo);
     bindButton(sortButton, &User::OnSortCards);
     bindButton(undoButton, &User::OnUndo);
+    bindButton(hintButton, &User::OnHint);
     if (userName) userName->setText(UserPrefs::UserName.get());
     // DP above 3 is the player's gallery picture.
     const int dp = eng::Prefs::global().getInt(PrefKeys::DP);
@@ -90,7 +91,7 @@ void User::start() {
     if (winnerPlayerImage) winnerPlayerImage->sprite = pic;
     if (turnStatus) turnStatus->setActive(false);
     for (eng::Button* b : {newCardButton, faceupCardButton, GroupCardButton, discardCardButton,
-                           declareButton, sortButton, undoButton})
+                           declareButton, sortButton, undoButton, hintButton})
         showButton(b, false);
 }
 
@@ -218,8 +219,10 @@ void User::setCardDrawButtons(bool state) {
 
 void User::OnDrawFromStockPile() {
     if (!canDrawCard || !Stock::instance) return;
+    const CardValue* open = Waste::instance ? Waste::instance->getCardValue() : nullptr;
     CardValue* cv = Stock::instance->drawCard();
     if (!cv) return;  // an empty stock: the player may still draw from the waste pile
+    weighOpenCard(open, false);
     onMove.raise('S');
     canDrawCard = false;
     canDiscardCard = true;
@@ -233,6 +236,7 @@ void User::OnDrawFromWastePile() {
     if (!canDrawCard || !Waste::instance) return;
     CardValue* cv = Waste::instance->drawCard();
     if (!cv) return;
+    weighOpenCard(cv, true);
     onMove.raise('W');
     canDrawCard = false;
     canDiscardCard = true;
@@ -284,24 +288,29 @@ Routine User::DrawCard(CardValue* cv, Node* from) {
     drawn_ = ref;
     --flights_;
     refreshArrangeButtons();
+    advice_ = std::move(drawAdvice_);
+    drawAdvice_.clear();
 }
 
 // --- selection -----------------------------------------------------------------------------
 
 void User::addSelectedCards(Card* card) {
     if (!card || isSelected(card)) return;
+    advice_.clear();
     selectedCards.push_back(card);
     updateButtons();
     OnUserSelctCard.raise();
 }
 
 void User::removeSelectedCards(Card* card) {
+    advice_.clear();
     std::erase(selectedCards, card);
     updateButtons();
     OnUserSelctCard.raise();
 }
 
 void User::removeAllSelectedCards() {
+    advice_.clear();
     selectedCards.clear();
     showButton(GroupCardButton, false);
     showButton(discardCardButton, false);
@@ -551,15 +560,18 @@ void User::refreshArrangeButtons() {
     const bool on = arranging();
     showButton(sortButton, on);
     showButton(undoButton, on && !history_.empty());
+    showButton(hintButton, on && hintsOn());
 }
 
 void User::forgetArrangements() {
+    advice_.clear();
     history_.clear();
     refreshArrangeButtons();
 }
 
 void User::rememberArrangement() {
     if (!arranging()) return;
+    advice_.clear();
     std::vector<std::vector<CardValue*>> groups;
     const Node* holder = handCard ? handCard : &node();
     for (const auto& child : holder->children()) {
@@ -603,6 +615,80 @@ void User::OnUndo() {
     adjustSpacing();
     TableSound::Play(Sound::CardGroup);
     refreshArrangeButtons();
+}
+
+// --- the hint ------------------------------------------------------------------------------
+
+bool User::hintsOn() {
+    return eng::Prefs::global().getInt(PrefKeys::HintsOff) != 1;
+}
+
+void User::setHintsOn(bool on) {
+    eng::Prefs::global().setInt(PrefKeys::HintsOff, on ? 0 : 1);
+    if (!on) advice_.clear();
+    refreshArrangeButtons();
+}
+
+void User::OnHint() {
+    if (!hintsOn() || !arranging()) return;
+    std::vector<CardValue*> hand;
+    for (const Card* c : cardsObj) hand.push_back(c->cardValue);
+    const Arrangement best = canDiscardCard ? bestDiscard(hand) : bestArrangement(hand);
+    rememberArrangement();
+    // Each group made again, left to right, as OnUndo does; the card to give up last.
+    auto regroup = [this](std::span<CardValue* const> values) {
+        removeAllSelectedCards();
+        for (CardValue* v : values)
+            if (Card* c = cardOf(v)) addSelectedCards(c);
+        if (!selectedCards.empty()) createGroup();
+    };
+    for (const ArrangedGroup& g : best.groups) regroup(g.cards.span());
+    if (best.discard) regroup({&best.discard, 1});
+    removeAllSelectedCards();
+    ShowCards();
+    CalculatePoints();
+    clearBotGroups();
+    adjustSpacing();
+    // Marked by being lifted and selected, so the discard button is offered at once.
+    if (Card* c = best.discard ? cardOf(best.discard) : nullptr) c->selectCard();
+    TableSound::Play(Sound::CardGroup);
+    refreshArrangeButtons();
+    advice_ = missingText(best);
+}
+
+std::string User::missingText(const Arrangement& best) {
+    if (best.required() && best.outside == 0) return LocalizationManager::Text("hint.complete");
+    std::string parts;
+    auto add = [&parts](const std::string& part) {
+        if (!parts.empty()) parts += ", ";
+        parts += part;
+    };
+    if (!best.pure) add(LocalizationManager::Text("hint.need_pure"));
+    if (!best.second) add(LocalizationManager::Text("hint.need_second"));
+    if (best.outside == 1)
+        add(LocalizationManager::Text("hint.need_card"));
+    else if (best.outside > 1)
+        add(LocalizationManager::Format("hint.need_cards", {std::to_string(best.outside)}));
+    return LocalizationManager::Format("hint.missing", {parts});
+}
+
+std::string User::openCardText(int before, int withOpen, bool taken) {
+    const std::string was = std::to_string(before), now = std::to_string(withOpen);
+    if (withOpen < before)
+        return LocalizationManager::Format(taken ? "hint.open_lowered" : "hint.open_would_lower",
+                                           {was, now});
+    return LocalizationManager::Format(taken ? "hint.open_not_lowered" : "hint.open_would_not",
+                                       {was});
+}
+
+void User::weighOpenCard(const CardValue* open, bool taken) {
+    drawAdvice_.clear();
+    if (!hintsOn() || !open) return;
+    std::vector<CardValue*> hand;
+    for (const Card* c : cardsObj) hand.push_back(c->cardValue);
+    const int before = bestPoints(hand);
+    hand.push_back(const_cast<CardValue*>(open));
+    drawAdvice_ = openCardText(before, bestPointsAfterDiscard(hand), taken);
 }
 
 // --- declaring -----------------------------------------------------------------------------

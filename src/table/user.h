@@ -14,6 +14,7 @@
 #include "engine/event.h"
 #include "engine/node.h"
 #include "engine/routine.h"
+#include "rules/best_arrangement.h"
 #include "rules/hand_rules.h"
 #include "table/card.h"
 #include "table/card_group.h"
@@ -54,6 +55,8 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     // Regroups the hand by suit; takes back the last change of the arrangement.
     eng::Button* sortButton = nullptr;
     eng::Button* undoButton = nullptr;
+    // Arranges the hand as well as it can be (OnHint); shown while hints are on.
+    eng::Button* hintButton = nullptr;
     // "HandCards": a dragged card is drawn here, above the hand (handCard is inside it).
     eng::Node* dragLayer = nullptr;
 
@@ -92,6 +95,22 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     void rememberArrangement();
     // Arrangements that can be taken back, the last one last.
     size_t undoSteps() const { return history_.size(); }
+    // The hint: the hand put into its best arrangement (one step for OnUndo) and, after the
+    // draw, the card to give up selected, alone at the right end. The hint line then says what
+    // is still missing for a declaration.
+    void OnHint();
+    // What the hint line says for the player now; empty when it has nothing to say. Set by the
+    // hint and after a draw (what the open card would have done), gone at the next change of
+    // the selection or the arrangement.
+    const std::string& hintAdvice() const { return advice_; }
+    // Hints are on unless the player switched them off ("HintsOff" in the preferences).
+    static bool hintsOn();
+    void setHintsOn(bool on);
+    // The hint line's text for an arrangement: what is missing for a declaration.
+    static std::string missingText(const Arrangement& best);
+    // The hint line's text after a draw: whether the open card lowers the best points (from
+    // `before`, the hand's before the draw, to `withOpen`); `taken` when the player took it.
+    static std::string openCardText(int before, int withOpen, bool taken);
     void ShowMeldInfo();
     void OnAddHereClick(CardGroup* group) override;
     // An emptied group is kept, hidden, for the next createGroup.
@@ -175,6 +194,9 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     std::vector<CardValue*> countLoose_;
     // Each arrangement: the groups left to right, each as its cards' values.
     std::vector<std::vector<std::vector<CardValue*>>> history_;
+    std::string advice_, drawAdvice_;
+    // Weighs the open card against the hand before a draw, for the line shown after it.
+    void weighOpenCard(const CardValue* open, bool taken);
     int flights_ = 0;
     bool discarding_ = false;
     bool revealing_ = false;
