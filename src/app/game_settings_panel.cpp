@@ -5,7 +5,6 @@
 #include "art/table_sprites.h"
 #include "art/ui_shapes.h"
 #include "progress/game_settings.h"
-#include "services/sound_manager.h"
 #include "store/user_prefs.h"
 #include "table/user.h"
 #include "ui/kit.h"
@@ -53,7 +52,7 @@ void buildGameSettingsPanel(eng::Node& game) {
     hints->knobTravel = 24;
     hints->setIsOnWithoutNotify(User::hintsOn());
     keep->subs.push_back(hints->onValueChanged.subscribe([](bool on) {
-        if (SoundManager::instance) SoundManager::instance->Play(Sound::CardFlick);
+        ui::clickSound();
         if (User::instance)
             User::instance->setHintsOn(on);
         else
