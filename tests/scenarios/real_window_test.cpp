@@ -114,4 +114,28 @@ TEST(RealWindow, AClickOnThePlayButtonOpensTheTable) {
     EXPECT_GT(fs::file_size(shot), 100000u);  // a whole table, not an empty frame
 }
 
+// A player sees only what concerns them: no lines of the sound library when there is no sound
+// card, none of a desktop session's when there is none (they go to the log), and without a
+// display the one line that says so.
+TEST(RealWindow, AStartWithoutSoundOrSessionPrintsNothingOfTheLibraries) {
+    testsupport::TempDir dir;
+    const std::string game = RUMMY_BINARY_DIR "/rummy --data-dir " + dir.file("data");
+    auto r = testsupport::runCommand(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER " + game);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out,
+              "rummy: no display to open a window on (DISPLAY is not set or cannot be reached); "
+              "run with --headless to play without a window\n");
+
+    VirtualDisplay display;
+    if (!display.ok()) GTEST_SKIP() << "no virtual X display could be started (Xvfb)";
+    const std::string script = dir.file("quit.txt");
+    std::ofstream(script) << "wait-until MainMenu/Chooser/Row2/Play shown 30\nquit\n";
+    r = testsupport::runCommand("env -u XDG_RUNTIME_DIR -u SDL_AUDIODRIVER -u SDL_VIDEODRIVER "
+                                "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 DISPLAY=" +
+                                display.name() + " " + game + " --script " + script);
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "");
+}
+
 }  // namespace

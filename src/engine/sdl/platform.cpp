@@ -1,10 +1,61 @@
 #include "engine/sdl/platform.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#if defined(__unix__)
+#include <unistd.h>
+#endif
+
 #include "engine/audio.h"
 #include "engine/log.h"
 
 namespace eng {
 namespace {
+
+// Libraries SDL loads for a driver it only tries (ALSA with no sound card, Wayland outside a
+// session) write their complaints straight to stderr, where a player reads them as the game's.
+// For its lifetime stderr goes to a scratch file, whose lines then go to the log (--verbose).
+class StderrToLog {
+  public:
+    StderrToLog() {
+#if defined(__unix__)
+        std::fflush(stderr);
+        file_ = std::tmpfile();
+        saved_ = file_ ? ::dup(2) : -1;
+        if (saved_ < 0 || ::dup2(::fileno(file_), 2) < 0) release();
+#endif
+    }
+    ~StderrToLog() {
+#if defined(__unix__)
+        if (!file_) return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        std::rewind(file_);
+        char line[512];
+        for (int n = 0; n < 50 && std::fgets(line, sizeof line, file_); ++n) {
+            line[std::strcspn(line, "\r\n")] = 0;
+            if (line[0]) Log::write(std::string("sdl: ") + line);
+        }
+        release();
+#endif
+    }
+    StderrToLog(const StderrToLog&) = delete;
+    StderrToLog& operator=(const StderrToLog&) = delete;
+
+  private:
+#if defined(__unix__)
+    void release() {
+        if (saved_ >= 0) ::close(saved_);
+        if (file_) std::fclose(file_);
+        saved_ = -1;
+        file_ = nullptr;
+    }
+    std::FILE* file_ = nullptr;
+    int saved_ = -1;
+#endif
+};
 
 // With a logical size set, SDL has already mapped mouse positions to the logical screen
 // (letterbox included) and finger positions to fractions of it; only y has to turn round.
@@ -49,7 +100,12 @@ SdlPlatform::SdlPlatform(const PlatformOptions& o) : headless_(o.headless) {
     SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "0");
 
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    int started = 0;
+    {
+        StderrToLog quiet;
+        started = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (started != 0) {
         Log::write(std::string("platform: SDL failed to start: ") + SDL_GetError());
         return;
     }
@@ -74,7 +130,12 @@ SdlPlatform::SdlPlatform(const PlatformOptions& o) : headless_(o.headless) {
     if (renderer_) SDL_StopTextInput();
     if (o.audio) {
         audio_ = std::make_unique<SdlMixerBackend>();
-        if (audio_->open()) {
+        bool opened = false;
+        {
+            StderrToLog quiet;
+            opened = audio_->open();
+        }
+        if (opened) {
             Audio::setBackend(audio_.get());
         } else {
             audio_.reset();
