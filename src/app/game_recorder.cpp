@@ -171,6 +171,7 @@ void GameRecorder::settle() {
     }
     if (ScoreBoard::instance) log_.chips = ScoreBoard::instance->chips;
     onSettled.raise(log_);
+    if (saveInDataDir) saveDir = gameLogDir();
     if (saveDir.empty()) return;
     // The game goes on whatever happens to its log. The settlement is one transaction of the
     // store: the log is on the device before it commits, its name is in it, and the log takes

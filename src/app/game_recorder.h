@@ -26,6 +26,9 @@ class GameRecorder final : public eng::Behaviour {
     // A prepared deal (--hand, or a replay of one), top first: the streams alone do not deal it.
     std::vector<std::string> dealt;
     std::string saveDir;
+    // Or the data folder's games/, found only when the log is written: a simulated game
+    // never makes the player's data folder.
+    bool saveInDataDir = false;
     int keep = 50;
 
     // The log so far; complete once settled().

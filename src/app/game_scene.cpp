@@ -728,7 +728,7 @@ void buildGameScene(Node& root) {
     if (playback)
         addPlaybackParts(*game, std::move(*playback));
     else
-        recorder->saveDir = gameLogDir();
+        recorder->saveInDataDir = true;
 
     if (Autopilot::enabled && !board->playback) managers->addChild("Autopilot")->add<Autopilot>();
 }

@@ -99,6 +99,7 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
     bool stopped = false;
     GameRecorder* recorder = engine.sceneRoot().getInChildren<GameRecorder>(true);
     if (recorder) {
+        recorder->saveInDataDir = false;
         recorder->saveDir = o.logDir;
         // A simulated game is replayed from its seed alone.
         if (!o.replay || o.replay->streams.empty()) recorder->streams.clear();
