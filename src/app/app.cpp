@@ -22,6 +22,7 @@
 #include "engine/sdl/platform.h"
 #include "engine/sdl/system.h"
 #include "engine/wall_clock.h"
+#include "platform/connectivity.h"
 #include "platform/network_status.h"
 #include "platform/store_page.h"
 #include "progress/fortune_wheel.h"
@@ -140,6 +141,7 @@ int AppRun::setUp() {
     eng::removeUnfinishedPictures(eng::Paths::dataDir());
     // What a stopped run left half-way is finished first (a game played back changes nothing).
     if (o.replay.empty()) finishStoppedActions();
+    platform::setConnectionCheckOn(eng::Prefs::global().getInt(PrefKeys::ConnectionCheckOff) != 1);
     // A table opened directly on a new profile gets the first start's purse, name and sound the
     // menu would have written; a game played back writes nothing.
     if (first == "Game" && o.replay.empty()) UserProfileManager::WriteFirstLaunchValues();

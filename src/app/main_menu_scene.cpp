@@ -20,6 +20,7 @@
 #include "motion/coin_burst.h"
 #include "motion/move_object.h"
 #include "motion/slide_panel.h"
+#include "platform/connectivity.h"
 #include "progress/custome_table.h"
 #include "progress/fixed_tables.h"
 #include "progress/menu_behavior.h"
@@ -251,7 +252,7 @@ void buildSettings(Node* menu, Keep* keep, Settings* settings) {
     makeButton(overlay, keep, [settings] { settings->TogglePanel(false); });
     overlay->get<ui::ButtonLook>()->pressedScale = 1;
 
-    Node* panel = piece(root, "Panel", kSettingsOut, P::MenuPanel, {kSettingsW, 560});
+    Node* panel = piece(root, "Panel", kSettingsOut, P::MenuPanel, {kSettingsW, 620});
     auto* slide = panel->add<SlidePanel>();
     slide->outPos = kSettingsOut;
     slide->inPos = kSettingsIn;
@@ -268,13 +269,13 @@ void buildSettings(Node* menu, Keep* keep, Settings* settings) {
     overlay->setActive(false);
 
     // A little under the panel's top edge: the Indian vowel signs reach above the line.
-    keyed(panel, "Title", {0, 246, 0}, {300, 40}, "menu.settings", 26, kCream, true);
-    iconButton(panel, keep, "Close", {kSettingsW / 2 - 40, 252, 0}, P::IconClose, 40,
+    keyed(panel, "Title", {0, 276, 0}, {300, 40}, "menu.settings", 26, kCream, true);
+    iconButton(panel, keep, "Close", {kSettingsW / 2 - 40, 282, 0}, P::IconClose, 40,
                [settings] { settings->TogglePanel(false); });
 
-    keyed(panel, "SoundCaption", {-60, 160, 0}, {180, 30}, "menu.sound", 22, kCream, true,
+    keyed(panel, "SoundCaption", {-60, 190, 0}, {180, 30}, "menu.sound", 22, kCream, true,
           eng::Align::Left);
-    Node* sw = node(panel, "Sound", {96, 160, 0}, {96, 44});
+    Node* sw = node(panel, "Sound", {96, 190, 0}, {96, 44});
     picture(sw,
             ui::panel(96, 44, {Color::white(), Color::bytes(220, 220, 220), 22, 0, Color::clear()}),
             Color::white(), true);
@@ -291,9 +292,9 @@ void buildSettings(Node* menu, Keep* keep, Settings* settings) {
     }));
 
     // Stronger opponents keep their jokers; off, they play as they always have.
-    keyed(panel, "OpponentsCaption", {-60, -196, 0}, {180, 30}, "menu.strong_opponents", 20, kCream,
+    keyed(panel, "OpponentsCaption", {-60, -166, 0}, {180, 30}, "menu.strong_opponents", 20, kCream,
           true, eng::Align::Left);
-    Node* strong = node(panel, "StrongOpponents", {96, -196, 0}, {96, 44});
+    Node* strong = node(panel, "StrongOpponents", {96, -166, 0}, {96, 44});
     picture(strong,
             ui::panel(96, 44, {Color::white(), Color::bytes(220, 220, 220), 22, 0, Color::clear()}),
             Color::white(), true);
@@ -309,13 +310,34 @@ void buildSettings(Node* menu, Keep* keep, Settings* settings) {
         eng::Prefs::global().setInt(PrefKeys::OpponentLevel, on ? 1 : 0);
     }));
 
-    keyed(panel, "LanguageCaption", {0, 80, 0}, {300, 30}, "menu.language", 22, kCream, true);
+    // The connection check asks a web page whether the internet is there; off, nothing is
+    // sent and the game plays as with no connection (no adverts are loaded).
+    keyed(panel, "CheckCaption", {-60, -236, 0}, {180, 30}, "menu.connection_check", 20, kCream,
+          true, eng::Align::Left);
+    Node* checkRow = node(panel, "ConnectionCheck", {96, -236, 0}, {96, 44});
+    picture(checkRow,
+            ui::panel(96, 44, {Color::white(), Color::bytes(220, 220, 220), 22, 0, Color::clear()}),
+            Color::white(), true);
+    auto* check = checkRow->add<ui::OnOffSwitch>();
+    check->track = checkRow->get<Picture>();
+    check->knob = node(checkRow, "Knob", {0, 0, 0}, {36, 36});
+    picture(check->knob, ui::disc(36, Color::white()));
+    check->caption = text(checkRow, "State", {0, 0, 0}, {40, 20}, "", 13, Color::white(), true);
+    check->knobTravel = 24;
+    check->setIsOnWithoutNotify(platform::connectionCheckOn());
+    keep->subs.push_back(check->onValueChanged.subscribe([](bool on) {
+        ui::clickSound();
+        eng::Prefs::global().setInt(PrefKeys::ConnectionCheckOff, on ? 0 : 1);
+        platform::setConnectionCheckOn(on);
+    }));
+
+    keyed(panel, "LanguageCaption", {0, 110, 0}, {300, 30}, "menu.language", 22, kCream, true);
     // Each language's name in its own script.
     const std::array<std::pair<const char*, const char*>, 3> langs{
         {{"English", "English"}, {"Hindi", "हिन्दी"}, {"Gujarati", "ગુજરાતી"}}};
     for (int i = 0; i < 3; ++i) {
         settings->languageBtn[i] = button(
-            panel, keep, langs[i].first, {0, 18 - i * 66.f, 0}, P::ButtonBlue, {220, 54},
+            panel, keep, langs[i].first, {0, 48 - i * 66.f, 0}, P::ButtonBlue, {220, 54},
             langs[i].second, 22, [settings, i] { settings->setFonts(i + 1); }, true);
     }
 }

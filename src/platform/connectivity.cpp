@@ -1,5 +1,7 @@
 #include "platform/connectivity.h"
 
+#include <atomic>
+
 #include "platform/http.h"
 #include "platform/web_settings.h"
 
@@ -14,10 +16,23 @@ ConnectivityCheck::ConnectivityCheck(ConnectivityCheck&&) noexcept = default;
 ConnectivityCheck& ConnectivityCheck::operator=(ConnectivityCheck&&) noexcept = default;
 ConnectivityCheck::~ConnectivityCheck() = default;
 
+namespace {
+std::atomic<bool> checkOn{true};
+}  // namespace
+
+void setConnectionCheckOn(bool on) {
+    checkOn = on;
+}
+bool connectionCheckOn() {
+    return checkOn;
+}
+
 ConnectivityCheck ConnectivityCheck::start(const std::string& url, Done done) {
     ConnectivityCheck c;
     c.state_ = std::make_unique<State>();
-    c.state_->call = Http::get(url, [done = std::move(done)](const HttpResponse& r) {
+    // Switched off: no address, which the client refuses without sending anything; the
+    // refusal comes back in a later frame like any other answer.
+    c.state_->call = Http::get(checkOn ? url : std::string(), [done = std::move(done)](const HttpResponse& r) {
         if (done) done(r.ok());
     });
     return c;

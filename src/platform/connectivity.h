@@ -30,6 +30,11 @@ class ConnectivityCheck {
     std::unique_ptr<State> state_;
 };
 
+// The player's setting: off, a check sends nothing and answers "not reached" in a later frame,
+// as with no connection. On by default.
+void setConnectionCheckOn(bool on);
+bool connectionCheckOn();
+
 // The probe address in its two forms.
 std::string probeHttpsUrl();
 std::string probeHttpUrl();

@@ -97,6 +97,8 @@ void Admanager::start() {
 }
 
 bool Admanager::isInternetAvailabel() {
+    // Switched off by the player: no connection from the first question on.
+    if (!platform::connectionCheckOn()) _isNetAvailable = false;
     checkInternetConnection([](bool up) { _isNetAvailable = up; });
     return _isNetAvailable;
 }

@@ -26,9 +26,13 @@ void Loading::awake() {
     bar_.value = 0;
     if (fill_) fillLeft_ = fill_->localPosition().x - fill_->size().x / 2;
     show();
-    // Kept as a member: leaving the scene destroys it, and a late answer greets nobody.
-    check_ = platform::ConnectivityCheck::start(platform::probeHttpsUrl(), [](bool reached) {
-        Toast::ShowToast(LocalizationManager::Text(reached ? "toast.welcome" : "toast.no_internet"),
+    // Kept as a member: leaving the scene destroys it, and a late answer greets nobody. With
+    // the check switched off the player is told so, once a start, instead of "no internet".
+    const bool off = !platform::connectionCheckOn();
+    check_ = platform::ConnectivityCheck::start(platform::probeHttpsUrl(), [off](bool reached) {
+        Toast::ShowToast(LocalizationManager::Text(off       ? "toast.check_off"
+                                                   : reached ? "toast.welcome"
+                                                             : "toast.no_internet"),
                          Toast::POSITION::BOTTOM, Toast::LENGTH::MEDIUM);
     });
 }

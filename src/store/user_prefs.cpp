@@ -50,6 +50,7 @@ constexpr PrefKey kKeys[] = {
     {PrefKeys::SpinPrize, Type::Int},
     {PrefKeys::LastGameLog, Type::String},
     {PrefKeys::HintsOff, Type::Int},
+    {PrefKeys::ConnectionCheckOff, Type::Int},
 };
 
 eng::Prefs& store() {

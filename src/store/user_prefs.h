@@ -70,6 +70,8 @@ struct PrefKeys {
     static constexpr const char* LastGameLog = "LastGameLog";  // string
     // 1 when the player switched the table's hints off; missing or 0, they are on.
     static constexpr const char* HintsOff = "HintsOff";  // int
+    // 1: the connection check sends nothing, and the game plays as with no connection.
+    static constexpr const char* ConnectionCheckOff = "ConnectionCheckOff";  // int
 };
 
 // Every fixed key of the game with its type (goal ids, which are keys too, are strings).

@@ -41,4 +41,29 @@ TEST(StartFlow, LoadingGreetingMenuGameAndBothWaysOut) {
     EXPECT_EQ(after.status, 0) << after.out;
 }
 
+// Switched off in the settings, the connection check sends nothing, not from the loading screen
+// nor from the advertising manager, and the player is told once.
+TEST(StartFlow, TheConnectionCheckSwitchedOffSendsNothingAndSaysSo) {
+    TestServer probe;
+    probe.reply("/generate_204", Reply::text("", 204));
+    ASSERT_GT(probe.start(), 0);
+    const fs::path dir = testsupport::scratchDir();
+    const std::string game =
+        std::string(RUMMY_BINARY_DIR) + "/rummy --headless --data-dir " + (dir / "data").string();
+    const fs::path prepare = dir / "prepare.txt";
+    std::ofstream(prepare) << "set-pref language English\nset-pref ConnectionCheckOff 1\nquit\n";
+    ASSERT_EQ(testsupport::runCommand(game + " --scene Dev --script " + prepare.string()).status, 0);
+
+    std::vector<fs::path> shots;
+    const fs::path script = dir / "check_off.txt";
+    std::ofstream(script) << testsupport::scriptWithShotsIn("check_off.txt", dir, &shots);
+    const auto r = testsupport::runCommand(
+        "env RUMMY_ADS_ENABLED=1 RUMMY_PROBE_HTTPS_URL=" + probe.url("/generate_204") +
+        " RUMMY_PROBE_HTTP_URL=" + probe.url("/generate_204") + " " + game +
+        " --seed 3 --script " + script.string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(probe.requestCount("/generate_204"), 0u);
+    for (const auto& s : shots) EXPECT_TRUE(fs::exists(s)) << s;
+}
+
 }  // namespace
