@@ -30,7 +30,7 @@ std::int64_t asStored(std::int64_t coins) {
     return static_cast<std::int64_t>(static_cast<float>(coins));
 }
 
-long long goalCount(const std::string& id) {
+long long goalCountOnBoard(const std::string& id) {
     const auto r = parseGoalRecord(eng::Prefs::global().getString(id));
     return r ? r->count : -1;
 }
@@ -96,9 +96,9 @@ TEST_F(GameTest, TheScoreBoardSettlesTheChipsAndShowsEveryHand) {
 
         const bool won = c.winner == c.players;
         EXPECT_EQ(UserPrefs::GamesWon.get(), won ? 1 : 0);
-        EXPECT_EQ(goalCount("won250"), won ? 1 : 0);
+        EXPECT_EQ(goalCountOnBoard("won250"), won ? 1 : 0);
         for (const char* id : {"Apprentice", "Grand_Salami"})
-            EXPECT_EQ(goalCount(id), std::string(c.stakeGoal) == id ? 1 : 0) << id;
+            EXPECT_EQ(goalCountOnBoard(id), std::string(c.stakeGoal) == id ? 1 : 0) << id;
         EXPECT_EQ(played(Sound::GameWin), won ? 1 : 0);
         EXPECT_EQ(played(Sound::GameLoose), won ? 0 : 1);
         run(2.1f);
