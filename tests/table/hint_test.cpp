@@ -10,7 +10,7 @@ using rummy::gametest::GameTest;
 namespace {
 // Dealt: 2C 3C 4C 7C 7D 7H 5H 8S..KS, sorted by suit into four groups; the first stock card is
 // the ace of spades, the joker a six.
-constexpr const char* kHand = "2C 3C 4C 7C 7D 7H 5H 8S 9S 10S JS QS KS AS 6D";
+constexpr const char* kHintHand = "2C 3C 4C 7C 7D 7H 5H 8S 9S 10S JS QS KS AS 6D";
 
 class HintTest : public GameTest {
   protected:
@@ -26,7 +26,7 @@ class HintTest : public GameTest {
 }  // namespace
 
 TEST_F(HintTest, ArrangesTheHandAsOneStepToTakeBack) {
-    open(2, 10, kHand);
+    open(2, 10, kHintHand);
     untilMyTurn();
     const std::vector<std::string> dealt = groups();
     ASSERT_TRUE(shown(user().hintButton));
@@ -45,7 +45,7 @@ TEST_F(HintTest, ArrangesTheHandAsOneStepToTakeBack) {
 }
 
 TEST_F(HintTest, AfterTheDrawWeighsTheOpenCardAndMarksTheDiscard) {
-    open(2, 10, kHand);
+    open(2, 10, kHintHand);
     untilMyTurn();
     // What the open card would have done, counted here from the hand as the table holds it.
     std::vector<CardValue*> hand;
@@ -70,7 +70,7 @@ TEST_F(HintTest, AfterTheDrawWeighsTheOpenCardAndMarksTheDiscard) {
 }
 
 TEST_F(HintTest, TheSettingSwitchesTheControlAndTheAdviceOff) {
-    open(2, 10, kHand);
+    open(2, 10, kHintHand);
     untilMyTurn();
     ASSERT_TRUE(shown(user().hintButton));
     press(find("Game/Settings/Button")->get<eng::Button>());
