@@ -1,18 +1,24 @@
 # Installing and packaging: `cmake --install` lays the game out the standard way and
 # `cpack -G DEB` wraps that tree in a Debian package. The game finds its files beside itself
-# (<prefix>/bin/rummy reads <prefix>/share/rummy), so any prefix works, and the build tree still
+# (<prefix>/games/rummy reads <prefix>/share/rummy), so any prefix works, and the build tree still
 # runs on its own folders.
 #
-#   bin/rummy, bin/rummy-tool
+#   games/rummy, games/rummy-tool   (Debian's place for the programs of a game)
 #   share/rummy/assets/   what the art and sound programs draw here, and the source assets/
 #   share/rummy/data/     the source data/ folder
 #   share/applications/, share/metainfo/, share/icons/hicolor/   the desktop entry
+#   share/man/man6/       the two manual pages
+#   share/doc/rummy/      the copyright file and the changelog
 #
 # Folders are installed whole, so files added to them later need no edit here.
 include(GNUInstallDirs)
 
 set(RUMMY_APP_ID "org.rummy13.rummy")
 set(RUMMY_SHARE_DIR ${CMAKE_INSTALL_DATADIR}/rummy)
+set(RUMMY_GAMES_DIR games)
+set(RUMMY_MAINTAINER "Rummy developers <maintainers@users.noreply.c-seed-329616b1.example>"
+  CACHE STRING "The package's maintainer, as Name <address>")
+set(RUMMY_VERSION ${PROJECT_VERSION})
 # Debian's font packages that hold the faces the game looks for (see engine/sdl/text.cpp).
 set(RUMMY_FONT_PACKAGES "fonts-noto-core, fonts-dejavu-core")
 
@@ -44,10 +50,30 @@ configure_file(${CMAKE_SOURCE_DIR}/packaging/rummy.desktop.in
 configure_file(${CMAKE_SOURCE_DIR}/packaging/rummy.metainfo.xml.in
   ${CMAKE_BINARY_DIR}/packaging/${RUMMY_APP_ID}.metainfo.xml @ONLY)
 
-install(TARGETS rummy RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS rummy RUNTIME DESTINATION ${RUMMY_GAMES_DIR})
 if(TARGET rummy-tool)
-  install(TARGETS rummy-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS rummy-tool RUNTIME DESTINATION ${RUMMY_GAMES_DIR})
 endif()
+
+# The manual pages and the changelog, compressed as Debian wants them (no name, no time).
+set(RUMMY_DOC_OUT ${CMAKE_BINARY_DIR}/packaging/doc)
+set(RUMMY_DOC_FILES "")
+foreach(doc rummy.6 rummy-tool.6 changelog)
+  configure_file(${CMAKE_SOURCE_DIR}/packaging/${doc} ${RUMMY_DOC_OUT}/src/${doc} @ONLY)
+  add_custom_command(
+    OUTPUT ${RUMMY_DOC_OUT}/${doc}.gz
+    COMMAND ${CMAKE_COMMAND} -DIN=${RUMMY_DOC_OUT}/src/${doc} -DOUT=${RUMMY_DOC_OUT}/${doc}.gz
+            -P ${CMAKE_SOURCE_DIR}/packaging/gzip_doc.cmake
+    DEPENDS ${RUMMY_DOC_OUT}/src/${doc} ${CMAKE_SOURCE_DIR}/packaging/gzip_doc.cmake
+    VERBATIM)
+  list(APPEND RUMMY_DOC_FILES ${RUMMY_DOC_OUT}/${doc}.gz)
+endforeach()
+add_custom_target(rummy_docs ALL DEPENDS ${RUMMY_DOC_FILES})
+configure_file(${CMAKE_SOURCE_DIR}/packaging/copyright ${RUMMY_DOC_OUT}/copyright @ONLY)
+install(FILES ${RUMMY_DOC_OUT}/rummy.6.gz ${RUMMY_DOC_OUT}/rummy-tool.6.gz
+  DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${RUMMY_DOC_OUT}/copyright ${RUMMY_DOC_OUT}/changelog.gz
+  DESTINATION ${CMAKE_INSTALL_DOCDIR})
 # The review sheets and the build's stamps are for us, not for players.
 install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/ DESTINATION ${RUMMY_SHARE_DIR}/assets
   PATTERN ".*" EXCLUDE
@@ -71,7 +97,7 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/${RUMMY_APP_ID}.metainfo.xml
 set(CPACK_GENERATOR "DEB")
 set(CPACK_PACKAGE_NAME "rummy")
 set(CPACK_PACKAGE_VENDOR "Rummy developers")
-set(CPACK_PACKAGE_CONTACT "Rummy developers <rummy@localhost>")
+set(CPACK_PACKAGE_CONTACT "${RUMMY_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "13-card rummy against computer opponents")
 set(CPACK_PACKAGE_DESCRIPTION [[
 An offline 13-card rummy game: one player against one to three computer
@@ -93,6 +119,7 @@ include(CPack)
 if(RUMMY_BUILD_TESTS)
   find_program(RUMMY_DESKTOP_FILE_VALIDATE desktop-file-validate)
   find_program(RUMMY_APPSTREAMCLI appstreamcli)
+  find_program(RUMMY_LINTIAN lintian)
   add_test(NAME package.deb
     COMMAND ${CMAKE_COMMAND}
       -DBUILD_DIR=${CMAKE_BINARY_DIR}
@@ -103,6 +130,7 @@ if(RUMMY_BUILD_TESTS)
       -DFONT_PACKAGES=${RUMMY_FONT_PACKAGES}
       -DDESKTOP_FILE_VALIDATE=${RUMMY_DESKTOP_FILE_VALIDATE}
       -DAPPSTREAMCLI=${RUMMY_APPSTREAMCLI}
+      -DLINTIAN=${RUMMY_LINTIAN}
       -P ${CMAKE_SOURCE_DIR}/packaging/package_test.cmake)
   set_tests_properties(package.deb PROPERTIES LABELS "package" TIMEOUT 300)
 endif()

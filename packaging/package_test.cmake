@@ -2,6 +2,7 @@
 # dpkg-deb unpacks it into a scratch folder, and the game plays from there with the build
 # tree's folders out of reach. Run by ctest (label "package") with:
 #   BUILD_DIR SOURCE_DIR SCRATCH CPACK APP_ID FONT_PACKAGES DESKTOP_FILE_VALIDATE APPSTREAMCLI
+#   LINTIAN
 
 cmake_policy(VERSION 3.25)
 
@@ -77,12 +78,14 @@ endforeach()
 set(root ${SCRATCH}/root)
 run_checked(ignored dpkg-deb -x ${debs} ${root})
 set(share ${root}/usr/share)
-foreach(f usr/bin/rummy usr/share/rummy/assets/cards/manifest.json
+foreach(f usr/games/rummy usr/share/rummy/assets/cards/manifest.json
           usr/share/rummy/assets/cards/ui_manifest.json usr/share/rummy/assets/sounds/Ding.wav
           usr/share/rummy/assets/icon.png
           usr/share/applications/${APP_ID}.desktop usr/share/metainfo/${APP_ID}.metainfo.xml
           usr/share/icons/hicolor/256x256/apps/${APP_ID}.png
-          usr/share/icons/hicolor/48x48/apps/${APP_ID}.png)
+          usr/share/icons/hicolor/48x48/apps/${APP_ID}.png
+          usr/games/rummy-tool usr/share/man/man6/rummy.6.gz usr/share/man/man6/rummy-tool.6.gz
+          usr/share/doc/rummy/copyright usr/share/doc/rummy/changelog.gz)
   if(NOT EXISTS ${root}/${f})
     fail("the package lacks /${f}")
   endif()
@@ -103,15 +106,26 @@ run_checked(ignored ${DESKTOP_FILE_VALIDATE} ${share}/applications/${APP_ID}.des
 run_checked(ignored ${APPSTREAMCLI} validate --no-net --pedantic
             ${share}/metainfo/${APP_ID}.metainfo.xml)
 
-# 5. The unpacked game plays on its own files: no variable points it elsewhere.
+# 5. lintian at its default level: no error, no warning.
+if(NOT LINTIAN)
+  fail("lintian is missing: run scripts/install-deps.sh")
+endif()
+execute_process(COMMAND ${LINTIAN} --tag-display-limit 0 ${debs}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE o ERROR_VARIABLE e)
+string(REGEX MATCHALL "(^|\n)[EW]: [^\n]+" complaints "${o}")
+if(complaints OR NOT rc EQUAL 0)
+  fail("lintian (status ${rc}):\n${o}${e}")
+endif()
+
+# 6. The unpacked game plays on its own files: no variable points it elsewhere.
 set(game env -u RUMMY_ASSETS_DIR -u RUMMY_ASSET_DIR -u RUMMY_FONT_DIR
-    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ${root}/usr/bin/rummy)
+    SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ${root}/usr/games/rummy)
 run_checked(out ${game} --headless --frames 60 --data-dir ${SCRATCH}/data)
 if(out MATCHES "cannot (load|open)")
   fail("the unpacked game missed a file:\n${out}")
 endif()
 
-# 6. Screenshots of the menu and the table, from the unpacked tree and from the build tree with
+# 7. Screenshots of the menu and the table, from the unpacked tree and from the build tree with
 # the same seed: the same pictures mean the package's pictures and fonts were found.
 foreach(scene MainMenu Game)
   foreach(tree installed build)

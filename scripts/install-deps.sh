@@ -16,6 +16,8 @@ PACKAGES=(
   # cpack -G DEB and the package test: dpkg-shlibdeps, file, objdump and strip
   dpkg-dev file binutils
   desktop-file-utils appstream
+  # the package test: the .deb checked as Debian checks its own
+  lintian
   xvfb xdotool
 )
 
