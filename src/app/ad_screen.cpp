@@ -6,6 +6,7 @@
 
 #include "art/ui_shapes.h"
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "services/admanager.h"
 #include "services/localization_manager.h"
 #include "ui/kit.h"
@@ -51,6 +52,24 @@ void badge(eng::Node* parent, eng::Vec3 pos) {
               ui::Room::Fixed);
 }
 
+// The house adverts the simulated network shows: the publisher's other apps, each with its
+// colour and mark; the name and the line are texts of strings.tsv. Which one an advert shows
+// follows its id, so one advert keeps its creative while it shows.
+struct HouseAd {
+    const char* name;
+    const char* line;
+    const char* mark;
+    eng::Color colour;
+};
+const HouseAd& houseAd(platform::AdNetwork::AdId id) {
+    static const HouseAd ads[] = {
+        {"ad_house_1_name", "ad_house_1_text", "\u25CF", eng::Color::bytes(200, 52, 60)},
+        {"ad_house_2_name", "ad_house_2_text", "\u2660", eng::Color::bytes(40, 120, 84)},
+        {"ad_house_3_name", "ad_house_3_text", "9", eng::Color::bytes(52, 92, 170)},
+    };
+    return ads[static_cast<size_t>(id) % std::size(ads)];
+}
+
 std::string seconds(float s) {
     return std::to_string(static_cast<int>(std::ceil(std::max(s, 0.f))));
 }
@@ -93,15 +112,19 @@ void AdScreen::buildBanner(const platform::AdNetwork::VisibleBanner& b) {
                 ui::panel(kBannerW, kBannerH,
                           {eng::Color::bytes(255, 255, 255), eng::Color::bytes(214, 228, 246), 6, 2,
                            eng::Color::bytes(90, 120, 170)}));
+    // The unit is the network's business: the log names it, the player sees the advert.
+    eng::Log::write("advert banner " + b.unitId);
+    const HouseAd& ad = houseAd(b.id);
     ui::picture(ui::node(banner_, "Logo", {-kBannerW / 2 + 32, 0, 0}, {40, 40}),
-                ui::disc(40, eng::Color::bytes(200, 52, 60)));
-    ui::text(banner_, "Mark", {-kBannerW / 2 + 32, 0, 0}, {40, 30}, "13", 17, ui::kCream, true);
+                ui::disc(40, ad.colour));
+    ui::text(banner_, "Mark", {-kBannerW / 2 + 32, 0, 0}, {40, 30}, ad.mark, 20, ui::kCream, true);
     ui::keyed(
-        ui::text(banner_, "Text", {30, 9, 0}, {300, 26}, "", 17, kInk, true, eng::Align::Left),
-        "ad_banner_text", ui::Room::Fixed);
-    ui::text(banner_, "Unit", {2, -15, 0}, {244, 18}, b.unitId, 12, eng::Color::bytes(90, 100, 120),
-             false, eng::Align::Left);
-    badge(banner_, {kBannerW / 2 - 38, -15, 0});
+        ui::text(banner_, "Name", {8, 11, 0}, {256, 24}, "", 17, kInk, true, eng::Align::Left),
+        ad.name, ui::Room::Fixed);
+    ui::keyed(ui::text(banner_, "Text", {8, -13, 0}, {256, 20}, "", 12,
+                       eng::Color::bytes(70, 80, 100), false, eng::Align::Left),
+              ad.line, ui::Room::Fixed);
+    badge(banner_, {kBannerW / 2 - 38, 15, 0});
 }
 
 void AdScreen::openFullScreen(const platform::AdNetwork::Shown& s) {
@@ -122,17 +145,26 @@ void AdScreen::openFullScreen(const platform::AdNetwork::Shown& s) {
                                                         eng::Color::bytes(236, 170, 90), 18}));
     badge(panel, {-440 + 48, 250 - 24, 0});
     const eng::Color ink = video ? ui::kCream : kInk;
-    ui::keyed(ui::text(panel, "Title", {0, 170, 0}, {800, 60}, "", 40, ink, true),
-              video ? "ad_video_title" : "ad_sponsored");
-    ui::picture(
-        ui::node(panel, "Logo", {0, 30, 0}, {170, 170}),
-        ui::disc(170, video ? eng::Color::bytes(230, 70, 80) : eng::Color::bytes(200, 52, 60)));
-    ui::picture(ui::node(panel, "Ring", {0, 30, 0}, {190, 190}), ui::ring(190, 6, ui::kGold));
-    ui::text(panel, "Mark", {0, 30, 0}, {170, 80}, video ? "\u25B6" : "13", 64, ui::kCream, true);
-    ui::keyed(ui::text(panel, "Message", {0, -110, 0}, {800, 40}, "", 24, ink), "ad_banner_text",
+    eng::Log::write(std::string(video ? "advert video " : "advert interstitial ") + s.unitId);
+    const HouseAd& ad = houseAd(s.id);
+    if (video)
+        ui::keyed(ui::text(panel, "Kind", {0, 214, 0}, {600, 28}, "", 18, ui::kSoft, false),
+                  "ad_video_title", ui::Room::Fixed);
+    ui::keyed(ui::text(panel, "Title", {0, 166, 0}, {800, 60}, "", 40, ink, true), ad.name);
+    ui::picture(ui::node(panel, "Logo", {0, 34, 0}, {170, 170}), ui::disc(170, ad.colour));
+    ui::picture(ui::node(panel, "Ring", {0, 34, 0}, {190, 190}), ui::ring(190, 6, ui::kGold));
+    ui::text(panel, "Mark", {0, 34, 0}, {170, 100}, video ? "\u25B6" : ad.mark, 72, ui::kCream,
+             true);
+    ui::keyed(ui::text(panel, "Message", {0, -100, 0}, {800, 40}, "", 24, ink), ad.line,
               ui::Room::Fixed);
-    ui::text(panel, "Unit", {0, -150, 0}, {800, 24}, s.unitId, 15,
-             video ? ui::kSoft : eng::Color::bytes(110, 80, 50));
+    if (!video) {
+        // What the advert asks for, on a plate: the simulated network opens no store.
+        eng::Node* play = ui::node(panel, "Play", {0, -172, 0}, {240, 56});
+        ui::picture(play, ui::panel(240, 56, {eng::Color::bytes(58, 160, 96),
+                                              eng::Color::bytes(34, 120, 70), 28}));
+        ui::keyed(ui::text(play, "Text", {0, 0, 0}, {220, 40}, "", 22, eng::Color::white(), true),
+                  "ad_house_play", ui::Room::Fixed);
+    }
 
     status_ = nullptr;
     fill_ = nullptr;

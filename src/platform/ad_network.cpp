@@ -225,8 +225,7 @@ void AdNetwork::pump(float seconds) {
     if (initPending_) {
         initPending_ = false;
         if (initDone_)
-            initDone_({{"GoogleMobileAdsMediationAdapter", "Ready"},
-                       {"SimulatedNetworkAdapter", "Ready"}});
+            initDone_({{"SimulatedNetworkAdapter", "Ready"}});
     }
     // Only what is due now, in the order it was posted; what a listener posts waits for the
     // next pump, so no notification ever arrives inside the call that caused it.

@@ -48,8 +48,15 @@ struct AdsRun {
 
 TEST(AdsRun, TheSplashAfterLoadingTheTablesBannerAndAnInterstitialOnLeaving) {
     AdsRun a;
-    const auto r = a.run("ads_start.txt", "", "--seed 3");
+    const auto r = a.run("ads_start.txt", "", "--verbose --seed 3");
     EXPECT_EQ(r.status, 0) << r.out;
+    // The screen shows house adverts; the units they came from are in the log, and the log
+    // names only the simulated network's adapter.
+    EXPECT_NE(r.out.find("advert interstitial rummy-splash-main"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("advert banner rummy-banner-main"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("advert interstitial rummy-interstitial-main"), std::string::npos);
+    EXPECT_NE(r.out.find("Adapter: SimulatedNetworkAdapter State: Ready"), std::string::npos);
+    EXPECT_EQ(r.out.find("Google"), std::string::npos);
     ASSERT_EQ(a.shots.size(), 3u);
     for (const auto& s : a.shots) EXPECT_TRUE(fs::exists(s)) << s;
 }
@@ -66,6 +73,10 @@ TEST(AdsRun, FailingIdentifiersAreTriedInTurnOnTheTable) {
         << r.out;
     EXPECT_NE(r.out.find("HandleAdLoaded event received"), std::string::npos);
     EXPECT_NE(r.out.find("HandleInterstitialAdFailedToLoad event received"), std::string::npos);
+    // The backups are the ones shown.
+    EXPECT_NE(r.out.find("advert banner rummy-banner-backup"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("advert interstitial rummy-interstitial-backup"), std::string::npos);
+    EXPECT_EQ(r.out.find("advert banner rummy-banner-main"), std::string::npos);
 }
 
 TEST(AdsRun, AVideoWatchedToItsEndInTheProfilePaysAndOneLeftEarlyPaysNothing) {

@@ -77,7 +77,7 @@ TEST_F(AdmanagerTest, CreationRequestsTheSplashAndTheStartTheOtherFullScreenKind
     EXPECT_TRUE(net.isLoaded(ads._interstitialAd));
     EXPECT_TRUE(net.isLoaded(ads._rewardedAd));
     EXPECT_TRUE(net.isLoaded(ads._splashInterstitialAd));
-    EXPECT_EQ(log.count("Adapter: "), 2);
+    EXPECT_EQ(log.count("Adapter: SimulatedNetworkAdapter State: Ready"), 1);  // only ours
 }
 
 // The probe of creation is refused at once (a closed port answers within a frame), and its
