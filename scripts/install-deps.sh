@@ -19,6 +19,7 @@ PACKAGES=(
   # the package test: the .deb checked as Debian checks its own
   lintian
   xvfb xdotool
+  strace python3-minimal
 )
 
 if [ "${1:-}" = "--list" ]; then
