@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -32,8 +33,14 @@ void FortuneWheelManager::onDestroy() {
 }
 
 void FortuneWheelManager::start() {
-    if (PayUnfinishedSpin() > 0 && UserProfileManager::instance)
-        UserProfileManager::instance->updateCoins();
+    // A spin the last run never finished: paid now, or already at the app's start; said once.
+    PayUnfinishedSpin();
+    const int paid = std::exchange(paidAtStart, 0);
+    if (paid > 0) {
+        if (UserProfileManager::instance) UserProfileManager::instance->updateCoins();
+        Toast::ShowToast(LocalizationManager::Format("toast.spin_paid", {std::to_string(paid)}),
+                         Toast::POSITION::BOTTOM, Toast::LENGTH::MEDIUM);
+    }
     CheckDate();
     showButtons();
     setPrizes();
@@ -112,6 +119,7 @@ int FortuneWheelManager::PayUnfinishedSpin() {
         prefs.setInt(PrefKeys::SpinPrize, 0);
     });
     if (due > 0) eng::Log::write("Wheel paid " + std::to_string(due) + " of a spin left unfinished");
+    paidAtStart += due;
     return due;
 }
 

@@ -49,6 +49,9 @@ class FortuneWheelManager : public eng::Behaviour {
     // Pays the prize a spin drew and never paid (the app stopped while the wheel turned);
     // returns the coins paid, 0 when nothing was owed.
     static int PayUnfinishedSpin();
+    // Coins PayUnfinishedSpin paid that the player has not been told of yet (the wheel's start
+    // tells them).
+    static inline int paidAtStart = 0;
 
   protected:
     void awake() override;

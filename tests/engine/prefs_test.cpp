@@ -12,6 +12,8 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "../support/mounts.h"
 #include "../support/temp_dir.h"
@@ -249,6 +251,33 @@ TEST(Prefs, ABatchReachesTheFileWholeOrNotAtAll) {
     EXPECT_EQ(p.getString("whole2"), "x");
     EXPECT_EQ(p.typeOf("part1"), std::nullopt);
     EXPECT_EQ(p.typeOf("part2"), std::nullopt);
+}
+
+// Work after a commit (a file shown once the store counts it) runs when the outermost batch
+// has committed, once, with the file already holding the batch; outside a batch at once.
+TEST(Prefs, AfterCommitWorkRunsOnceTheOutermostBatchHasCommitted) {
+    TempDir dir;
+    const std::string path = dir.file("prefs.sqlite");
+    Prefs prefs(path);
+    std::vector<std::string> seen;
+    const auto fileHolds = [&](const char* key) {
+        Prefs other(path);  // a second connection sees only what was committed
+        return other.getInt(key);
+    };
+    prefs.batch([&] {
+        prefs.setInt("a", 1);
+        prefs.afterCommit([&] { seen.push_back("a=" + std::to_string(fileHolds("a"))); });
+        prefs.batch([&] {
+            prefs.setInt("b", 2);
+            prefs.afterCommit([&] { seen.push_back("b=" + std::to_string(fileHolds("b"))); });
+        });
+        EXPECT_TRUE(seen.empty()) << "ran at the nested batch's end";
+        EXPECT_TRUE(prefs.flush());  // waits for the commit
+    });
+    EXPECT_EQ(seen, (std::vector<std::string>{"a=1", "b=2"}));
+    prefs.afterCommit([&] { seen.push_back("now"); });
+    EXPECT_EQ(seen.back(), "now");
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST(Prefs, AFailedWriteStillReadsBackAndIsStoredByTheNextWrite) {

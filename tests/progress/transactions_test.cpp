@@ -178,12 +178,14 @@ TEST_F(Transactions, AWheelSpinOwesItsPrizeUntilPaidEvenAcrossAStop) {
     EXPECT_EQ(prefs().getInt(PrefKeys::SpinPrize), prize);
     EXPECT_EQ(prefs().getString("Spiner"), goal(1, false));
 
-    // Stopped here: the next start pays the drawn prize, and only once.
+    // Stopped here: the next start pays the drawn prize, and only once; the menu says so.
     const StoreState spun = kill->now();
     EXPECT_EQ(FortuneWheelManager::PayUnfinishedSpin(), prize);
     EXPECT_EQ(UserPrefs::Coins.get(), 10000 + prize);
     EXPECT_EQ(FortuneWheelManager::PayUnfinishedSpin(), 0);
     EXPECT_EQ(UserPrefs::Coins.get(), 10000 + prize);
+    EXPECT_EQ(FortuneWheelManager::paidAtStart, prize);
+    FortuneWheelManager::paidAtStart = 0;
 
     // Not stopped: the wheel pays as it rests, and nothing is owed any more.
     UserPrefs::Coins = 10000;
