@@ -1,6 +1,6 @@
 // Every action that pays or takes coins or grants an item is one transaction of the store: at
 // each of its writes the file still holds the state before it, so a kill anywhere leaves all of
-// the action or none of it. The kill harness (scripts/kill-harness.sh) kills the real program
+// the action or none of it. The kill harness (scripts/kill-harness.py) kills the real program
 // at its system calls; these look at the file from inside, at every write.
 #include <gtest/gtest.h>
 
