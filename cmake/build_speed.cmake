@@ -22,6 +22,13 @@ if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
 endif()
 
+# The sanitizer build: -O1 runs the suite about twice as fast as -O0 and keeps the reports
+# exact; line tables (-g1) are all a report needs (file and line of each frame) and take a
+# third less to compile than full debug info. The debug preset is the one for a debugger.
+if(RUMMY_SANITIZE)
+  add_compile_options(-O1 -g1)
+endif()
+
 # The tests compile in batches of a few files of one folder (a unity build): each batch parses
 # and instantiates gtest, the standard library and the game's headers once instead of once a
 # file, which takes the tests' compile time to about a third. rummy_test_batches() is called

@@ -132,5 +132,6 @@ if(RUMMY_BUILD_TESTS)
       -DAPPSTREAMCLI=${RUMMY_APPSTREAMCLI}
       -DLINTIAN=${RUMMY_LINTIAN}
       -P ${CMAKE_SOURCE_DIR}/packaging/package_test.cmake)
-  set_tests_properties(package.deb PROPERTIES LABELS "package" TIMEOUT 300)
+  # The longest test: started first (COST), so that it does not run alone at the end.
+  set_tests_properties(package.deb PROPERTIES LABELS "package" TIMEOUT 300 COST 1000)
 endif()

@@ -317,7 +317,8 @@ TEST(GameLog, AGamePlayedOnTheTableReplaysHeadlessAndOnScreen) {
                                        " --data-dir " + data.string() + " --script " +
                                        file.string());
     };
-    auto r = rummy("game_logged.txt", "--scene Game --autopilot --seed 6 --players 2");
+    // The game at four times the speed: the same turns, a quarter of the frames.
+    auto r = rummy("game_logged.txt", "--scene Game --autopilot --seed 6 --players 2 --speed 4");
     ASSERT_EQ(r.status, 0) << r.out;
     std::vector<fs::path> logs;
     for (const auto& e : fs::directory_iterator(data / "games")) logs.push_back(e.path());
@@ -354,11 +355,12 @@ TEST(GameLog, AGamePlayedOnTheTableReplaysHeadlessAndOnScreen) {
     const fs::path visit = dir / "visit.txt";
     std::ofstream(visit) << "wait-until MainMenu/Top/Avatar shown 10\nwait 1\n";
     r = testsupport::runCommand(std::string(RUMMY_BINARY_DIR) +
-                                "/rummy --headless --scene MainMenu --data-dir " + data.string() +
+                                "/rummy --headless --scene MainMenu --speed 4 --data-dir " +
+                                data.string() +
                                 " --script " + visit.string());
     ASSERT_EQ(r.status, 0) << r.out;
     const auto inMenu = stored();
-    r = rummy("replay_from_menu.txt", "--scene MainMenu", &shots);
+    r = rummy("replay_from_menu.txt", "--scene MainMenu --speed 4", &shots);
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(stored(), inMenu);
     EXPECT_EQ(std::distance(fs::directory_iterator(data / "games"), fs::directory_iterator()), 1);

@@ -22,12 +22,13 @@ namespace fs = std::filesystem;
 class MenuRuns : public ::testing::Test {
   protected:
     // Runs tests/scripts/<script> with its /tmp/shots/ pictures saved in this test's folder.
-    testsupport::CommandResult run(const std::string& script, const std::string& env = "") {
+    testsupport::CommandResult run(const std::string& script, const std::string& env = "",
+                                   const std::string& args = "") {
         const std::string path = dir.file(script);
         std::ofstream(path) << testsupport::scriptWithShotsIn(script, dir.path());
         return testsupport::runCommand(
             env + RUMMY_BINARY_DIR "/rummy --headless --verbose --scene MainMenu --seed 5 " +
-            "--data-dir " + dir.file("data") + " --script " + path);
+            args + " --data-dir " + dir.file("data") + " --script " + path);
     }
     testsupport::TempDir dir;
 };
@@ -94,7 +95,9 @@ TEST_F(MenuRuns, TheShopSellsAFaceForExactlyItsPriceAndTheTableShowsIt) {
 
 TEST_F(MenuRuns, AFreshChestFillsInItsFirstMinuteAndPaysFifty) {
     ASSERT_EQ(run("menu_english.txt").status, 0);
-    const auto r = run("menu_chest.txt");
+    // The minute of menu time at 7.5 times the speed: 8 frames a second, so every count-down
+    // second still falls on a frame of its own (the stages' times have their own tests).
+    const auto r = run("menu_chest.txt", "", "--speed 7.5");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("MagicChest paid 50"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("MagicChest paid 50", r.out.find("MagicChest paid 50") + 1),

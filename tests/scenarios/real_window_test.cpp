@@ -78,8 +78,10 @@ TEST(RealWindow, AClickOnThePlayButtonOpensTheTable) {
     testsupport::TempDir dir;
     const std::string shot = dir.file("table.png");
     const std::string script = dir.file("window.txt");
-    std::ofstream(script) << "wait-until MainMenu/Chooser/Row2/Play shown 30\n"
-                             "wait-until Game/Table/stock shown 30\n"
+    // Waits of 90 s of game time: 30 s of the clock at the run's three times the speed, for a
+    // loaded machine whose frames come slowly.
+    std::ofstream(script) << "wait-until MainMenu/Chooser/Row2/Play shown 90\n"
+                             "wait-until Game/Table/stock shown 90\n"
                              "screenshot "
                           << shot << "\nquit\n";
     // The X11 and D-Bus libraries SDL loads for a window keep a little memory to the end; a
@@ -88,17 +90,20 @@ TEST(RealWindow, AClickOnThePlayButtonOpensTheTable) {
                             " SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy SDL_RENDER_DRIVER=software"
                             " ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ";
     auto game = std::async(std::launch::async, [&] {
-        return testsupport::runCommand(env + RUMMY_BINARY_DIR "/rummy --seed 3 --data-dir " +
+        // Straight to the menu, at three times the speed: the loading scene and the overlay before
+        // the table prove nothing about the window.
+        return testsupport::runCommand(env + RUMMY_BINARY_DIR
+                                       "/rummy --scene MainMenu --speed 3 --seed 3 --data-dir " +
                                        dir.file("data") + " --script " + script);
     });
 
-    // Click once the window is there, again every second until the game has gone to the table
+    // Click once the window is there, again every 0.2 s until the game has gone to the table
     // (a click before the menu is up is lost, as a person's would be).
     const bool xdotool = testsupport::runCommand("command -v xdotool").status == 0;
     ASSERT_TRUE(xdotool) << "xdotool is needed to click in the window (scripts/install-deps.sh)";
     const std::string x = "env DISPLAY=" + display.name() + " xdotool ";
     std::string window;
-    for (int i = 0; i < 60 && game.wait_for(500ms) != std::future_status::ready; ++i) {
+    for (int i = 0; i < 300 && game.wait_for(200ms) != std::future_status::ready; ++i) {
         if (window.empty()) {
             auto r = testsupport::runCommand(x + "search --onlyvisible --name Rummy");
             if (r.status == 0 && !r.out.empty()) window = r.out.substr(0, r.out.find('\n'));

@@ -1,0 +1,24 @@
+// The game keeps a few values for the whole process (statics that outlive the objects that set
+// them). Tests run many to a process (the sanitizer build runs them in shards), so before each
+// test these go back to what a fresh process has: nothing a test sets reaches the next.
+// A new process-wide value that a test can change gets its line here.
+#include <gtest/gtest.h>
+
+#include "progress/user_profile_manager.h"
+
+namespace testsupport {
+namespace {
+
+class FreshState : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        rummy::UserProfileManager::_userName = "Guest";
+    }
+};
+
+const bool kFreshStateRegistered = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshState);
+    return true;
+}();
+
+}  // namespace
+}  // namespace testsupport
