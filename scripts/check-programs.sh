@@ -94,7 +94,9 @@ for program in $(printf '%s\n' "${!package_of[@]}" | sort); do
     fault "$program: its package $package is not installed by scripts/install-deps.sh (add it there)"
     continue
   fi
-  path=$(command -v "$program") || {
+  # Looked for where packages put programs, as on a fresh machine: a shim or a program of
+  # one's own earlier on PATH (/usr/local, ~/.pyenv) would hide what the package brings.
+  path=$(PATH=/usr/sbin:/usr/bin:/sbin:/bin:/usr/games command -v "$program") || {
     fault "$program is missing (package $package): run scripts/install-deps.sh"
     continue
   }
