@@ -37,6 +37,7 @@
 #include "store/storage_handler.h"
 #include "store/user_prefs.h"
 #include "table/board_manager.h"
+#include "ui/localized_text.h"
 #include "ui/on_off_switch.h"
 
 using namespace rummy;
@@ -603,6 +604,49 @@ TEST_F(MainMenuTest, TheCoinBurstSpraysForTwoSecondsThenHides) {
     run(1.5f);  // the last coins land
     EXPECT_FALSE(burst->node().activeSelf());
     EXPECT_EQ(burst->airborne(), 0);
+}
+
+// Every keyed text of the menu, shown or hidden, reads its table row in the chosen language and
+// in that language's script alone: no Devanagari letter in Gujarati, none of Gujarati in Hindi,
+// neither in English. The shop's button is named, as it once looked Devanagari in Gujarati.
+TEST_F(MainMenuTest, EveryMenuTextIsItsRowInTheChosenLanguageAndScript) {
+    auto letters = [](const std::string& t, char32_t from, char32_t to) {
+        int n = 0;
+        for (size_t i = 0; i < t.size();) {
+            const unsigned char c = t[i];
+            const int len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+            char32_t cp = len == 1 ? c : c & (0xFF >> (len + 1));
+            for (int k = 1; k < len && i + k < t.size(); ++k) cp = cp << 6 | (t[i + k] & 0x3F);
+            n += cp >= from && cp <= to;
+            i += len;
+        }
+        return n;
+    };
+    const struct {
+        const char* language;
+        const char* shop;
+    } cases[] = {{"English", "SHOP"}, {"Hindi", "दुकान"}, {"Gujarati", "દુકાન"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        UserPrefs::Language = c.language;
+        open();
+        EXPECT_EQ(textOf("MainMenu/Top/Shop/Text"), c.shop);
+        int keyed = 0;
+        find("MainMenu")->forEachDescendant([&](eng::Node& n) {
+            std::string key;
+            if (auto* k = n.get<LocalizedText>()) key = k->key;
+            if (auto* k = n.get<LocalizedTextEdited>()) key = k->key;
+            auto* label = n.get<eng::Label>();
+            if (key.empty() || !label) return;
+            ++keyed;
+            const std::string& t = label->text();
+            EXPECT_EQ(t, LocalizationManager::Text(key)) << key;
+            const std::string lang = c.language;
+            if (lang != "Hindi") EXPECT_EQ(letters(t, 0x0900, 0x097F), 0) << key << ": " << t;
+            if (lang != "Gujarati") EXPECT_EQ(letters(t, 0x0A80, 0x0AFF), 0) << key << ": " << t;
+        });
+        EXPECT_GT(keyed, 60);
+    }
 }
 
 TEST_F(MainMenuTest, EveryControlClicks) {
