@@ -176,6 +176,7 @@ SimulationSummary simulate(const SimulationOptions& o) {
     const auto t0 = std::chrono::steady_clock::now();
     for (int g = 0; g < o.games; ++g) {
         const GameResult r = simulateGame(o, o.seed + static_cast<std::uint64_t>(g));
+        if (o.eachGame) o.eachGame(r);
         ++s.games;
         if (!r.finished) ++s.unfinished;
         if (r.winner >= 1 && r.winner <= static_cast<int>(s.declarationsBySeat.size())) {

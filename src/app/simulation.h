@@ -60,6 +60,8 @@ struct SimulationOptions {
     // Called as each turn ends, before the next one starts (tests that look at or change the
     // table between turns).
     std::function<void(BoardManager&)> afterTurn;
+    // Called with each game's result as it ends (its seed in the log), in order.
+    std::function<void(const GameResult&)> eachGame;
     // Where each finished game's log is kept (the newest 50); empty keeps none.
     std::string logDir;
     // A recorded game to play again: its streams (when it has them) are set after the seed, and

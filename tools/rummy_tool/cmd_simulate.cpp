@@ -1,5 +1,8 @@
 // rummy-tool simulate: whole games of the real table, headless, the autopilot in the player's
-// seat, no waiting on the clock and the preferences in memory.
+// seat, no waiting on the clock and the preferences in memory. With --each FILE, one line per
+// game as well: its seed, turns, winner and every turn's seat, pile and discard, so two builds
+// can be compared game by game.
+#include <fstream>
 #include <string>
 
 #include "app/simulation.h"
@@ -10,6 +13,7 @@ namespace tool {
 Json runSimulate(Args& args) {
     rummy::SimulationOptions o;
     o.check = true;
+    std::string eachPath;
     while (!args.done()) {
         const std::string_view w = args.next();
         if (w == "--games")
@@ -24,10 +28,25 @@ Json runSimulate(Args& args) {
             o.level = static_cast<int>(parseNumber(w, args.value(w), 0, 1));
         else if (w == "--log-dir")
             o.logDir = std::string(args.value(w));
+        else if (w == "--each")
+            eachPath = std::string(args.value(w));
         else
             throw UsageError("unknown option '" + std::string(w) + "'");
     }
 
+    std::ofstream each;
+    if (!eachPath.empty()) {
+        each.open(eachPath, std::ios::trunc);
+        if (!each) throw UsageError("cannot write '" + eachPath + "'");
+        // "seed 7 turns 12 winner 1 | 1S3H 2W9H ..."
+        o.eachGame = [&each](const rummy::GameResult& r) {
+            each << "seed " << r.log.seed << " turns " << r.turns << " winner " << r.winner
+                 << " |";
+            for (const rummy::GameLogMove& m : r.log.moves)
+                each << ' ' << m.seat << m.pile << (m.discard.empty() ? "-" : m.discard);
+            each << '\n';
+        };
+    }
     const rummy::SimulationSummary s = rummy::simulate(o);
     Json bySeat = Json::object();
     for (size_t k = 0; k < s.declarationsBySeat.size(); ++k)
