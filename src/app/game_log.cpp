@@ -340,6 +340,19 @@ std::optional<GameLog> parseGameLog(std::string_view text, std::string& error) {
     return g;
 }
 
+namespace {
+// Whether move `i` of the log is an opponent taking the open card that it had thrown itself on
+// its turn before (that card handed back, or the other pack's copy of it).
+bool tookBackOwnThrow(const GameLog& log, size_t i) {
+    const GameLogMove& m = log.moves[i];
+    if (m.pile != 'W' || m.seat == log.humanSeat || i == 0) return false;
+    const std::string& open = log.moves[i - 1].discard;
+    for (size_t j = i - 1; j-- > 0;)
+        if (log.moves[j].seat == m.seat) return !open.empty() && log.moves[j].discard == open;
+    return false;
+}
+}  // namespace
+
 std::string gameLogDifference(const GameLog& a, const GameLog& b) {
     if (a.seed != b.seed || a.streams != b.streams || a.players != b.players ||
         a.stake != b.stake || a.level != b.level || a.humanSeat != b.humanSeat)
@@ -359,8 +372,12 @@ std::string gameLogDifference(const GameLog& a, const GameLog& b) {
                 return "seat " + std::to_string(m.seat) + " " + m.pile + " " +
                        (m.discard.empty() ? "-" : m.discard);
             };
-            return "turn " + std::to_string(a.moves[i].turn) + " differs (recorded " +
-                   said(a.moves[i]) + ", replayed " + said(b.moves[i]) + ")";
+            std::string why = "turn " + std::to_string(a.moves[i].turn) + " differs (recorded " +
+                              said(a.moves[i]) + ", replayed " + said(b.moves[i]) + ")";
+            if (tookBackOwnThrow(a, i) && b.moves[i].pile == 'S')
+                why += ": the opponent no longer takes back the card it has just thrown, so a log "
+                       "of a game that passed one card back and forth parts here";
+            return why;
         }
     }
     if (a.moves.size() != b.moves.size())

@@ -1,9 +1,12 @@
 #include "app/game_table.h"
 
+#include <algorithm>
+
 #include "art/table_sprites.h"
 #include "bots/bot.h"
 #include "bots/bot_card.h"
 #include "motion/move_object.h"
+#include "rules/seats.h"
 #include "table/board_manager.h"
 #include "table/card.h"
 #include "table/dealer.h"
@@ -36,6 +39,12 @@ const CardValue* GameTable::wasteTop() const {
     return Waste::instance ? Waste::instance->getCardValue() : nullptr;
 }
 
+bool GameTable::wasteHolds(const CardValue* cv) const {
+    if (!Waste::instance) return false;
+    const auto& pile = Waste::instance->wastePile;
+    return std::find(pile.begin(), pile.end(), cv) != pile.end();
+}
+
 CardValue* GameTable::drawFromWaste() {
     return Waste::instance ? Waste::instance->drawCard() : nullptr;
 }
@@ -58,6 +67,10 @@ Node* GameTable::stockTransform() {
 
 int GameTable::currentTurn() const {
     return BoardManager::instance ? BoardManager::instance->currentTurn : 0;
+}
+
+int GameTable::seats() const {
+    return BoardManager::instance ? BoardManager::instance->seats() : Seats::noOfPlayer;
 }
 
 bool GameTable::isDecalred() const {

@@ -27,12 +27,14 @@ class GameTable : public eng::Behaviour, public BotTable {
     eng::Subscription subscribeJokerSelected(
         std::function<void(const CardValue&)> handler) override;
     const CardValue* wasteTop() const override;
+    bool wasteHolds(const CardValue* cv) const override;
     CardValue* drawFromWaste() override;
     void addToWaste(CardValue* cv) override;
     eng::Node* wastePileTransform() override;
     CardValue* drawFromStock() override;
     eng::Node* stockTransform() override;
     int currentTurn() const override;
+    int seats() const override;
     bool isDecalred() const override;
     void setDeclared(int winnerSeat) override;
     void ChangeTurn() override;

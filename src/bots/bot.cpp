@@ -113,6 +113,14 @@ eng::Routine Bot::DrawACard() {
     // If the chosen pile gives nothing, the other one is tried, so the turn never waits for a
     // card that will not come.
     DrawChoice choice = chooseDraw(top, table_.betPoints());
+    // Only the next seat can take this bot's throw, and only the seat before throws the open
+    // card: one player does both only at a table of two.
+    const bool copyFromItsTaker =
+        table_.seats() == 2 && lastThrown && !table_.wasteHolds(lastThrown);
+    if (isOwnThrowBack(top, copyFromItsTaker)) {
+        eng::Log::write("The open card is this bot's own last throw: it draws from the stock");
+        choice = DrawChoice::StockPile;
+    }
     if (level == Level::Strong && choice == DrawChoice::WastePileAndThrow)
         choice = DrawChoice::WastePile;  // the open joker is kept
     switch (choice) {
@@ -265,6 +273,7 @@ eng::Routine Bot::discardCard(BotCard* g) {
     setFlying(g, false);
     clearSelectedCards();
     table_.addToWaste(g->cardValue);
+    lastThrown = g->cardValue;
     removeCard(g);
     syncView();
     UpdateRequiredCards();

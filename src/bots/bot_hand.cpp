@@ -541,6 +541,7 @@ void BotHand::groupJokers() {
 
 void BotHand::Reset() {
     clearSelectedCards();
+    lastThrown = nullptr;
     for (BotCardGroup& g : groups_) destroyGroup(&g);
     reclaimGroups();
     groupedCards.clear();
@@ -592,6 +593,11 @@ DrawChoice BotHand::chooseDraw(const CardValue* top, int betPoints) const {
     if (top->isJoker())
         return betPoints <= 100 ? DrawChoice::WastePileAndThrow : DrawChoice::WastePile;
     return DrawChoice::StockPile;
+}
+
+bool BotHand::isOwnThrowBack(const CardValue* top, bool copyFromItsTaker) const {
+    if (!top || !lastThrown) return false;
+    return top == lastThrown || (copyFromItsTaker && top->equals(*lastThrown));
 }
 
 void BotHand::PutInToGroup(BotCard* card) {

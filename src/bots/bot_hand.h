@@ -125,6 +125,14 @@ class BotHand {
     // The draw rules on the open card `top` (nullptr for an empty waste pile) at stake
     // `betPoints`.
     DrawChoice chooseDraw(const CardValue* top, int betPoints) const;
+    // Whether the open card `top` is this bot's last throw given back to it: that card itself
+    // on top again, or the same card of the other pack thrown by the player who took its own
+    // (`copyFromItsTaker`). The screen bot then draws from the stock whatever the draw rules
+    // say: as they stood, two players could pass one card (or the two packs' copies of it) back
+    // and forth for ever, each taking it, finding no place for it and throwing it back.
+    bool isOwnThrowBack(const CardValue* top, bool copyFromItsTaker) const;
+    // The card this bot threw on its last turn; nullptr before its first throw.
+    const CardValue* lastThrown = nullptr;
     // Whether a card drawn from the stock goes straight back to the waste pile.
     static bool throwsBackFromStock(const CardValue& cv, int betPoints) {
         return cv.isJoker() && betPoints <= 10;

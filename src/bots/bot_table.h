@@ -31,6 +31,8 @@ class BotTable {
     // --- the waste pile (Waste)
     // The open card without taking it (getCardValue); nullptr when the pile is empty.
     virtual const CardValue* wasteTop() const = 0;
+    // Whether that card (itself, not an equal one) lies anywhere in the pile.
+    virtual bool wasteHolds(const CardValue* cv) const = 0;
     // Takes the open card (drawCard); nullptr when the pile is empty.
     virtual CardValue* drawFromWaste() = 0;
     // Puts a thrown card on top and shows it (addCard).
@@ -45,6 +47,8 @@ class BotTable {
 
     // --- the match (BoardManager, User)
     virtual int currentTurn() const = 0;
+    // The number of seats at the table.
+    virtual int seats() const = 0;
     virtual bool isDecalred() const = 0;
     // The first declaration: isDecalred = true, winner = seat.
     virtual void setDeclared(int winnerSeat) = 0;

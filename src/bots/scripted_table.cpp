@@ -1,5 +1,7 @@
 #include "bots/scripted_table.h"
 
+#include <algorithm>
+
 #include "bots/bot_card.h"
 #include "engine/components.h"
 #include "engine/engine.h"
@@ -29,6 +31,10 @@ eng::Subscription ScriptedTable::subscribeJokerSelected(
 
 const CardValue* ScriptedTable::wasteTop() const {
     return waste.empty() ? nullptr : waste.back();
+}
+
+bool ScriptedTable::wasteHolds(const CardValue* cv) const {
+    return std::find(waste.begin(), waste.end(), cv) != waste.end();
 }
 
 CardValue* ScriptedTable::drawFromWaste() {

@@ -50,12 +50,14 @@ class ScriptedTable : public BotTable {
     eng::Subscription subscribeJokerSelected(
         std::function<void(const CardValue&)> handler) override;
     const CardValue* wasteTop() const override;
+    bool wasteHolds(const CardValue* cv) const override;
     CardValue* drawFromWaste() override;
     void addToWaste(CardValue* cv) override;
     eng::Node* wastePileTransform() override { return wasteNode_; }
     CardValue* drawFromStock() override;
     eng::Node* stockTransform() override { return stockNode_; }
     int currentTurn() const override { return turn; }
+    int seats() const override { return players; }
     bool isDecalred() const override { return declaredFlag; }
     void setDeclared(int winnerSeat) override;
     void ChangeTurn() override;

@@ -73,6 +73,27 @@ TEST(BotTool, BotTurnPlaysOneTurnPerPair) {
     EXPECT_EQ(run(args), j);
 }
 
+// Its own throw handed back is not taken again: the joker thrown straight back at a 10-point
+// table comes back, and the bot draws from the stock instead (the rules as written took it and
+// threw it back again, and two such players passed it back and forth for ever); so with any
+// card of its own. Its throw lying under a new open card changes nothing.
+TEST(BotTool, BotTurnLeavesItsOwnThrowWhenItComesBack) {
+    const auto j = run(std::string("bot-turn --seed 4 --hand ") + kHand +
+                       " --turns JK:9D,back:7D,8D:2D,back:QH");
+    const auto& turns = j.at("turns");
+    ASSERT_EQ(turns.size(), 4u);
+    EXPECT_EQ(turns[0].at("drew"), "JK");
+    EXPECT_EQ(turns[0].at("threw"), "JK");
+    EXPECT_EQ(turns[1].at("waste"), "JK");
+    EXPECT_EQ(turns[1].at("drew"), "7D");
+    EXPECT_EQ(turns[1].at("from"), "stock");
+    EXPECT_EQ(turns[2].at("from"), "waste");  // a new open card is taken as the rules say
+    const std::string thrown = turns[2].at("threw");
+    EXPECT_EQ(turns[3].at("waste"), thrown);
+    EXPECT_EQ(turns[3].at("drew"), "QH");
+    EXPECT_EQ(turns[3].at("from"), "stock");
+}
+
 TEST(BotTool, BadInputIsAUsageError) {
     for (const char* args : {
              "bot-deal 3H 4H 5H",                                        // not 13 cards

@@ -106,6 +106,19 @@ TEST(GameLog, AReplayThatEndsOtherwiseFails) {
     }
 }
 
+// A log written when an opponent still took back the card it had just thrown (the game of seed
+// 12827 at a table of two, turn 16): its replay parts there, and the check says why in one line.
+TEST(GameLog, AnOldLogOfACardPassedBackAndForthPartsAndSaysWhy) {
+    const auto r =
+        testsupport::runTool("replay " RUMMY_TEST_DIR "/golden/looping_game_seed12827.log");
+    EXPECT_EQ(r.status, 1) << r.out;
+    const size_t at = r.out.find("the replay differs: turn 16 differs (recorded seat 1 W 3S");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const std::string line = r.out.substr(at, r.out.find('\n', at) - at);
+    EXPECT_NE(line.find("no longer takes back the card it has just thrown"), std::string::npos)
+        << line;
+}
+
 // Damaged or foreign files: one line, status 2, the file left as it was.
 TEST(GameLog, DamagedOrForeignFilesAreRefused) {
     const fs::path dir = freshDir("damaged");

@@ -1,8 +1,11 @@
 // rummy-tool simulate run as a subprocess: whole games of the real table, one JSON object.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "../support/run_command.h"
 
@@ -59,4 +62,34 @@ TEST(SimulateTool, StrongOpponentsPlaySoundGamesAndWinMore) {
         return j["declarationsBySeat"]["1"].get<int>();
     };
     EXPECT_GT(wins("1"), wins("0"));
+}
+
+// Two-seat games that never ended: an opponent and the player passed one card back and forth,
+// each taking it, finding no place for it and throwing it back (387 and 1150 the same card,
+// 5948 and 19416 the two packs' copies of it). The opponent now leaves its own throw.
+TEST(SimulateTool, GamesThatPassedOneCardForEverNowEnd) {
+    for (const char* seed : {"387", "1150", "5948", "19416"}) {
+        const auto r =
+            testsupport::runTool(std::string("simulate --games 1 --players 2 --seed ") + seed);
+        ASSERT_EQ(r.status, 0) << r.out;
+        const auto j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j["unfinished"], 0) << seed;
+        EXPECT_LT(j["maxTurns"].get<int>(), 100) << seed;
+        EXPECT_EQ(j["faults"], 0) << seed;
+    }
+}
+
+// --each writes one line per game: its seed, turns, winner and every turn's moves.
+TEST(SimulateTool, EachGameOnALineOfItsOwn) {
+    const std::string file = std::string(std::getenv("TMPDIR")) + "/each.txt";
+    const auto r = testsupport::runTool("simulate --games 3 --players 3 --seed 7 --each " + file);
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 3u);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_EQ(lines[k].rfind("seed " + std::to_string(7 + k) + " turns ", 0), 0u) << lines[k];
+        EXPECT_NE(lines[k].find(" | "), std::string::npos) << lines[k];
+    }
 }

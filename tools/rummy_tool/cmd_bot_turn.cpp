@@ -1,7 +1,8 @@
 // rummy-tool bot-turn [--wild RANK] [--stake N] [--seed N] --hand CARD x13 --turns W:S[,W:S...]
 // Deals the hand to a bot at a scripted table (and announces the joker), then plays one turn
 // per pair: W is the open card of the waste pile when the turn starts, S the next card of the
-// stock ("-" for an empty pile). The turns run through the bot's own turn routine, stepped at
+// stock ("-" for an empty pile). W lies on the card the bot threw the turn before; W "back"
+// hands the bot that very card again, as a player who took it and threw it back leaves it. The turns run through the bot's own turn routine, stepped at
 // 60 frames a second.
 #include "bot_commands.h"
 #include "bots/bot.h"
@@ -20,6 +21,7 @@ constexpr int kMaxFramesPerTurn = 60 * 60;  // a turn takes about two seconds
 struct TurnCards {
     rummy::CardValue* waste = nullptr;  // nullptr: the pile is empty
     rummy::CardValue* stock = nullptr;
+    bool back = false;  // the open card is the bot's last throw
 };
 
 rummy::CardValue* pileCard(rummy::CardPool& pool, std::string_view word, int wild) {
@@ -39,8 +41,11 @@ std::vector<TurnCards> parseTurns(rummy::CardPool& pool, std::string_view text, 
         const size_t colon = pair.find(':');
         if (colon == std::string_view::npos)
             throw UsageError("bad turn '" + std::string(pair) + "' (want W:S)");
-        turns.push_back({pileCard(pool, pair.substr(0, colon), wild),
-                         pileCard(pool, pair.substr(colon + 1), wild)});
+        const std::string_view open = pair.substr(0, colon);
+        const bool back = open == "back";
+        if (back && turns.empty()) throw UsageError("'back' in the first turn: nothing was thrown");
+        turns.push_back({back ? nullptr : pileCard(pool, open, wild),
+                         pileCard(pool, pair.substr(colon + 1), wild), back});
         i = j + 1;
     }
     return turns;
@@ -116,9 +121,14 @@ Json runBotTurn(Args& args) {
 
     Json played = Json::array();
     for (const TurnCards& t : turns) {
-        // The piles as the turn finds them; what lies under the open card plays no part.
+        // The piles as the turn finds them: the open card on the bot's last throw, which the
+        // next players left lying (or took: "back" hands that very card to the bot again).
         table.waste.clear();
-        if (t.waste) table.waste.push_back(t.waste);
+        rummy::CardValue* open = t.waste;
+        rummy::CardValue* under = table.throws.empty() ? nullptr : table.throws.back().card;
+        if (t.back) open = under;
+        else if (under && open) table.waste.push_back(under);  // "-": the pile is empty
+        if (open) table.waste.push_back(open);
         table.stock.clear();
         if (t.stock) table.stock.push_back(t.stock);
         table.turn = kBotSeat;
@@ -131,7 +141,7 @@ Json runBotTurn(Args& args) {
             ++frames;
         }
         Json j;
-        j["waste"] = cardOrNull(t.waste);
+        j["waste"] = cardOrNull(open);
         j["stock"] = cardOrNull(t.stock);
         const bool drew = table.draws.size() > draws;
         j["drew"] = drew ? cardOrNull(table.draws[draws].card) : Json(nullptr);
