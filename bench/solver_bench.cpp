@@ -9,6 +9,7 @@
 #include "engine/random.h"
 #include "rules/best_arrangement.h"
 #include "rules/deck.h"
+#include "rules/notation.h"
 
 namespace {
 
@@ -76,6 +77,24 @@ void BM_BestDiscard14(benchmark::State& state) {
     reportAllocations(state, before);
 }
 BENCHMARK(BM_BestDiscard14);
+
+// The hardest hands for the search: many jokers and cards that meld many ways at once.
+void BM_BestDiscard14Dense(benchmark::State& state) {
+    const char* const kHands[] = {
+        "JK JK JK JK 5S 5H 5D 5C 2S 3S 4S 6S 7S 8S", "JK JK JK JK 5S 5H 5D 5C 5S 5H 5D 5C 2S 3S",
+        "2S 2S 3S 3S 4S 4S 6S 6S 7S 7S 8S 8S JK JK", "2S 2H 2D 2C 3S 3H 3D 3C 4S 4H 4D 4C 5S 5H",
+        "2S 3S 4S 6S 7S 8S 9S 2H 3H 4H 6H 7H 8H JK",
+    };
+    CardPool pool;
+    std::vector<std::vector<CardValue*>> hands;
+    for (const char* h : kHands) hands.push_back(pool.parse(h, 5));
+    size_t which = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(bestDiscard(hands[which]).points);
+        which = (which + 1) % hands.size();
+    }
+}
+BENCHMARK(BM_BestDiscard14Dense);
 
 }  // namespace
 
