@@ -20,65 +20,98 @@ using Cards = std::vector<CardValue*>;
 // The fewest points over every partition of the hand into groups, each group classified by
 // CheckMeld and the hand counted by CalculatePoints. A block that is not a meld counts exactly
 // as its cards would loose, so only the blocks that are melds need choosing: the lowest card
-// left is loose or starts one of the melds among the cards left.
-int everyPartitionPoints(const Cards& hand) {
-    const int n = static_cast<int>(hand.size());
+// left is loose or starts one of the melds among the cards left. The melds of the whole hand
+// are found once, so the hand less any one card is searched from the same list.
+class EveryPartition {
+  public:
+    explicit EveryPartition(const Cards& hand) : hand_(hand), startingAt_(hand.size()) {
+        const int n = static_cast<int>(hand.size());
+        for (std::uint32_t sub = 1; sub < (1u << n); ++sub) {
+            if (std::popcount(sub) < 3) continue;
+            // Natural cards of two suits and two ranks are dead wood whatever else the group
+            // holds (a sequence is of one suit, a set of one rank): CheckMeld need not be asked.
+            std::uint32_t suits = 0, ranks = 0;
+            for (int i = 0; i < n; ++i)
+                if (sub >> i & 1 && !hand[static_cast<size_t>(i)]->isJoker()) {
+                    suits |= 1u << hand[static_cast<size_t>(i)]->suit;
+                    ranks |= 1u << hand[static_cast<size_t>(i)]->rank;
+                }
+            if (std::popcount(suits) > 1 && std::popcount(ranks) > 1) continue;
+            CardValue* group[32];
+            int size = 0;
+            for (int i = 0; i < n; ++i)
+                if (sub >> i & 1) group[size++] = hand[i];
+            SortCards({group, static_cast<size_t>(size)});
+            const MeldResult r = CheckMeld({group, static_cast<size_t>(size)}, GroupRules::Bot);
+            if (!r.isMeld()) continue;
+            startingAt_[std::countr_zero(sub)].push_back(
+                {sub, std::vector<CardValue*>(group, group + size), r.meld, r.points});
+        }
+    }
+
+    // The fewest points of the cards in `cards` (bits of the hand).
+    int points(std::uint32_t cards) {
+        best_ = kMaxHandPoints + 1;
+        cards_ = cards;
+        walk(cards);
+        return best_;
+    }
+    int points() { return points((1u << hand_.size()) - 1); }
+    // The fewest after giving up one card.
+    int pointsAfterDiscard() {
+        int best = kMaxHandPoints + 1;
+        const std::uint32_t all = (1u << hand_.size()) - 1;
+        for (size_t d = 0; d < hand_.size(); ++d) best = std::min(best, points(all & ~(1u << d)));
+        return best;
+    }
+
+  private:
     struct Block {
         std::uint32_t cards;
         std::vector<CardValue*> sorted;
         Meld meld;
         int points;
     };
-    std::vector<std::vector<Block>> startingAt(n);
-    for (std::uint32_t sub = 1; sub < (1u << n); ++sub) {
-        if (std::popcount(sub) < 3) continue;
-        CardValue* group[32];
-        int size = 0;
-        for (int i = 0; i < n; ++i)
-            if (sub >> i & 1) group[size++] = hand[i];
-        SortCards({group, static_cast<size_t>(size)});
-        const MeldResult r = CheckMeld({group, static_cast<size_t>(size)}, GroupRules::Bot);
-        if (!r.isMeld()) continue;
-        startingAt[std::countr_zero(sub)].push_back(
-            {sub, std::vector<CardValue*>(group, group + size), r.meld, r.points});
-    }
-    int best = kMaxHandPoints + 1;
-    std::vector<const Block*> chosen;
-    auto walk = [&](auto&& self, std::uint32_t left) -> void {
+
+    void walk(std::uint32_t left) {
         if (left == 0) {
-            std::vector<HandGroup> groups;
+            groups_.clear();
+            loose_.clear();
             std::uint32_t used = 0;
-            for (const Block* b : chosen) {
-                groups.push_back({b->sorted, b->meld, b->points});
+            for (const Block* b : chosen_) {
+                groups_.push_back({b->sorted, b->meld, b->points});
                 used |= b->cards;
             }
-            Cards loose;
-            for (int i = 0; i < n; ++i)
-                if (!(used >> i & 1)) loose.push_back(hand[i]);
-            best = std::min(best, CalculatePoints(groups, loose, HandTurn{}).points);
+            for (size_t i = 0; i < hand_.size(); ++i)
+                if ((cards_ & ~used) >> i & 1) loose_.push_back(hand_[i]);
+            best_ = std::min(best_, CalculatePoints(groups_, loose_, HandTurn{}).points);
             return;
         }
         const int low = std::countr_zero(left);
-        self(self, left & ~(1u << low));
-        for (const Block& b : startingAt[low])
+        walk(left & ~(1u << low));
+        for (const Block& b : startingAt_[static_cast<size_t>(low)])
             if ((b.cards & left) == b.cards) {
-                chosen.push_back(&b);
-                self(self, left & ~b.cards);
-                chosen.pop_back();
+                chosen_.push_back(&b);
+                walk(left & ~b.cards);
+                chosen_.pop_back();
             }
-    };
-    walk(walk, (1u << n) - 1);
-    return best;
+    }
+
+    const Cards& hand_;
+    std::vector<std::vector<Block>> startingAt_;
+    std::vector<const Block*> chosen_;
+    std::vector<HandGroup> groups_;
+    Cards loose_;
+    std::uint32_t cards_ = 0;
+    int best_ = 0;
+};
+
+int everyPartitionPoints(const Cards& hand) {
+    return EveryPartition(hand).points();
 }
 
 int everyDiscardPoints(const Cards& hand) {
-    int best = kMaxHandPoints + 1;
-    for (size_t d = 0; d < hand.size(); ++d) {
-        Cards rest = hand;
-        rest.erase(rest.begin() + static_cast<long>(d));
-        best = std::min(best, everyPartitionPoints(rest));
-    }
-    return best;
+    return EveryPartition(hand).pointsAfterDiscard();
 }
 
 // The arrangement holds every card of `hand` once (the discard aside), its groups are
