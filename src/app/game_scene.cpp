@@ -585,7 +585,9 @@ void buildGameScene(Node& root) {
     // --- the player's corner
     Node* playerNode = node(game, "Player", kPlayerPos);
     // The player's gallery picture comes from the profile, with its failure toast.
-    User::galleryPicture = [] { return MediaSelector::LoadStoredPicture(); };
+    User::galleryPicture = [](std::vector<eng::Picture*> holders) {
+        MediaSelector::ShowStoredPicture(std::move(holders));
+    };
     auto* user = playerNode->add<User>();
     user->handCard = handCard;
     user->dragLayer = handCards;

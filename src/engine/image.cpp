@@ -57,6 +57,51 @@ std::optional<ImageHeader> readImageHeader(const std::vector<uint8_t>& b) {
     return std::nullopt;
 }
 
+int jpegScanCount(const std::vector<uint8_t>& b) {
+    if (b.size() < 4 || b[0] != 0xff || b[1] != 0xd8) return 0;
+    int scans = 0;
+    size_t i = 2;
+    while (i + 4 <= b.size()) {
+        if (b[i] != 0xff) return scans;
+        const uint8_t m = b[i + 1];
+        if (m == 0xff || m == 0xd8 || (m >= 0xd0 && m <= 0xd7) || m == 0x01) {
+            i += m == 0xff ? 1 : 2;
+            continue;
+        }
+        if (m == 0xd9) return scans;
+        const size_t len = size_t(be16(&b[i + 2]));
+        if (len < 2) return scans;
+        i += 2 + len;
+        if (m != 0xda) continue;
+        ++scans;
+        // The scan's data runs to the next marker that is not a stuffed byte or a restart.
+        while (i + 1 < b.size() &&
+               !(b[i] == 0xff && b[i + 1] != 0 && !(b[i + 1] >= 0xd0 && b[i + 1] <= 0xd7)))
+            ++i;
+    }
+    return scans;
+}
+
+bool pngDataFitsPicture(const std::vector<uint8_t>& b) {
+    if (b.size() < 33) return false;
+    const uint64_t w = be32(&b[16]), h = be32(&b[20]);
+    const int depth = b[24], colour = b[25];
+    const int channels = colour == 2 ? 3 : colour == 4 ? 2 : colour == 6 ? 4 : 1;
+    // Each row: a filter byte and its samples (interlacing adds a filter byte per row of each
+    // of its seven passes). Deflate's stored blocks, the worst case, add 5 bytes per 64 KB.
+    const uint64_t raw = h * (1 + (w * channels * depth + 7) / 8) + (b[28] ? 7 * h : 0);
+    const uint64_t allowed = raw + raw / 64 + 1024;
+    uint64_t data = 0;
+    for (size_t i = 8; i + 12 <= b.size();) {
+        const uint32_t len = be32(&b[i]);
+        if (len > b.size() - i - 12) return false;
+        if (b[i + 4] == 'I' && b[i + 5] == 'D' && b[i + 6] == 'A' && b[i + 7] == 'T') data += len;
+        if (data > allowed) return false;
+        i += 12 + size_t(len);
+    }
+    return true;
+}
+
 bool pngChunksComplete(const std::vector<uint8_t>& b) {
     // Length, type, data, CRC, after the 8-byte signature.
     for (size_t i = 8; i + 12 <= b.size();) {

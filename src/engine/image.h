@@ -16,9 +16,15 @@ struct Image {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
+// The budget one picture is decoded under; past any of it the picture is refused. Decoding runs
+// off the main thread, so the time is the worker's: a picture built to keep a decoder busy
+// (a scan said again and again, a zlib stream going on past the rows) gives up the worker
+// within it instead of holding back the pictures behind it.
 struct ImageLimits {
     std::uintmax_t maxFileBytes = 40u << 20;  // a phone's photo is a few MB
     std::int64_t maxPixels = 48'000'000;      // 48 megapixels; 192 MB decoded
+    int maxScans = 64;                        // a progressive JPEG has about ten
+    double maxSeconds = 5;                    // a 48-megapixel photo decodes in about one
 };
 
 enum class ImageFormat { Unknown, Png, Jpeg };
@@ -37,9 +43,19 @@ std::optional<ImageHeader> readImageHeader(const std::vector<uint8_t>& bytes);
 // did), so nothing else is decoded.
 bool pngChunksComplete(const std::vector<uint8_t>& bytes);
 
+// The number of scans of a JPEG (its start-of-scan markers); 0 for anything else.
+int jpegScanCount(const std::vector<uint8_t>& bytes);
+// Whether a PNG's compressed image data is no more than its rows could need (a zlib stream
+// that goes on after the picture inflates data the decoder must still work through).
+bool pngDataFitsPicture(const std::vector<uint8_t>& bytes);
+
+// Decodes PNG or JPEG bytes into RGBA under `limits`; `error` says why not.
+std::optional<Image> decodeImage(const std::vector<uint8_t>& bytes, std::string* error,
+                                 const ImageLimits& limits = {});
+
 // Decodes a PNG or JPEG file into RGBA. Refuses (with `error` set, nothing decoded) a missing
-// or unreadable file, one over the limits of bytes or pixels, and anything that is not a whole
-// PNG or JPEG.
+// or unreadable file, one over the limits (bytes, pixels, scans, time), and anything that is
+// not a whole PNG or JPEG.
 std::optional<Image> loadImageFile(const std::string& path, std::string* error,
                                    const ImageLimits& limits = {});
 

@@ -168,7 +168,9 @@ void Gallery::removeCopiesExcept(const std::string& keep) {
 PictureWorker::PictureWorker() = default;
 PictureWorker::~PictureWorker() = default;
 #else
-PictureWorker::PictureWorker() : thread_([this] { run(); }) {}
+PictureWorker::PictureWorker() {
+    for (int i = 0; i < 2; ++i) threads_.emplace_back([this] { run(); });
+}
 
 PictureWorker::~PictureWorker() {
     {
@@ -177,7 +179,7 @@ PictureWorker::~PictureWorker() {
         jobs_.clear();
     }
     wake_.notify_all();
-    thread_.join();
+    for (std::thread& t : threads_) t.join();
 }
 #endif
 

@@ -56,8 +56,10 @@ class Gallery {
     static bool isImportedCopy(const std::string& path);
 };
 
-// One worker thread that decodes pictures in the order asked: thumbnails for the picker and
-// the import of the picked picture. Results are collected on the main thread with take().
+// Two worker threads that decode pictures in the order asked: thumbnails for the picker and
+// the import of the picked picture. Each decode runs under the picture budget, and with two
+// threads one bad picture holds up no other for longer than it. Results are collected on the
+// main thread with take(), in the order they finished.
 class PictureWorker {
   public:
     struct Result {
@@ -96,7 +98,7 @@ class PictureWorker {
     std::uint64_t next_ = 1;
     size_t inFlight_ = 0;
     bool stop_ = false;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };
 
 }  // namespace rummy::platform

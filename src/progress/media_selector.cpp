@@ -1,8 +1,12 @@
 #include "progress/media_selector.h"
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 #include "art/table_sprites.h"
+#include "engine/engine.h"
+#include "engine/image_worker.h"
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "platform/gallery.h"
@@ -36,11 +40,9 @@ void MediaSelector::OnClickLoadImage() {
 
 void MediaSelector::MediaPickCallback(const std::string& path) {
     if (path.empty()) return;  // cancelled: nothing changes
-    const eng::SpritePtr pic = LoadPicture(path);
-    if (auto* p = UserProfileManager::instance) {
-        if (p->myProfileImage) p->myProfileImage->sprite = pic;
-        if (p->mainCanvas_myProfile_image) p->mainCanvas_myProfile_image->sprite = pic;
-    }
+    // The picker's copy was decoded as it was made: it is the choice now, and shows once it
+    // is read back (off the main thread).
+    eng::Prefs::global().setInt(PrefKeys::DP, 4);
     eng::Prefs::global().setString(PrefKeys::userCustomAvatar, path);
     SetUserProfilePic();
     // The chooser gains the picture's tile, lit, now rather than at the menu's next load.
@@ -52,15 +54,13 @@ void MediaSelector::SetUserProfilePic(eng::Picture* userImage) {
     // Nothing stored: nothing to show, unless the choice says gallery, which then fails as a
     // lost file does (avatar 0, not an empty picture).
     if (stored.empty() && eng::Prefs::global().getInt(PrefKeys::DP) <= 3) return;
-    const eng::SpritePtr pic = LoadPicture(stored);
+    std::vector<eng::Picture*> targets;
     if (userImage) {
-        userImage->sprite = pic;
-        return;
+        targets.push_back(userImage);
+    } else if (auto* p = UserProfileManager::instance) {
+        targets = {p->myProfileImage, p->mainCanvas_myProfile_image};
     }
-    if (auto* p = UserProfileManager::instance) {
-        if (p->myProfileImage) p->myProfileImage->sprite = pic;
-        if (p->mainCanvas_myProfile_image) p->mainCanvas_myProfile_image->sprite = pic;
-    }
+    ShowPicture(stored, std::move(targets));
 }
 
 namespace {
@@ -76,34 +76,184 @@ Shown& lastShown() {
     static Shown s;
     return s;
 }
+
+// The picture as shown: round like the built-in avatars; a file bigger than the picker's
+// copies (put there by hand) is scaled down.
+eng::Image shownPicture(const eng::Image& img) {
+    return eng::circleCrop(eng::scaleToFit(img, MediaSelector::kMaxSize, MediaSelector::kMaxSize));
+}
+
+eng::SpritePtr spriteOf(eng::Image img) {
+    const int w = img.width, h = img.height;
+    return eng::Sprite::fromPixels("userCustomAvatar", w, h, std::move(img.rgba));
+}
+
+void failPicture(const std::string& imagePath) {
+    Toast::ShowToast(LocalizationManager::Text("toast.picture_failed"), Toast::POSITION::BOTTOM,
+                     Toast::LENGTH::MEDIUM);
+    eng::Log::write("Could Not Load Image Please Select Other Image " + imagePath);
+    eng::Prefs::global().setInt(PrefKeys::DP, 0);
+}
+
+// The shown picture of `path` when the file is the one shown last.
+eng::SpritePtr knownPicture(const std::string& path) {
+    Shown& last = lastShown();
+    if (path.empty() || path != last.path || !last.sprite) return nullptr;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    const auto time = std::filesystem::last_write_time(path, ec);
+    return !ec && size == last.size && time == last.time ? last.sprite : nullptr;
+}
+
+// Decodes in flight, shared by every holder asking for the same file.
+struct Load {
+    std::string path;
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type time;
+    std::uint64_t ticket = 0;
+    bool done = false, told = false;
+    eng::SpritePtr sprite;  // null when the decode failed
+};
+struct Loads {
+    std::unique_ptr<eng::ImageWorker> worker;
+    std::vector<std::shared_ptr<Load>> list;
+};
+Loads& loads() {
+    static Loads l;
+    return l;
+}
+
+void pumpLoads() {
+    Loads& l = loads();
+    if (!l.worker) return;
+    for (const auto& load : l.list) {
+        if (load->done) continue;
+        auto r = l.worker->take(load->ticket);
+        if (!r) continue;
+        load->done = true;
+        if (r->image) {
+            load->sprite = spriteOf(std::move(*r->image));
+            lastShown() = {load->path, load->size, load->time, load->sprite};
+        } else {
+            eng::Log::write("picture " + load->path + ": " + r->error);
+        }
+    }
+}
+
+std::shared_ptr<Load> startLoad(const std::string& path) {
+    Loads& l = loads();
+    for (const auto& load : l.list)
+        if (load->path == path && !load->done) return load;
+    std::erase_if(l.list, [](const auto& load) { return load->done; });
+    if (!l.worker) l.worker = std::make_unique<eng::ImageWorker>(1);
+    auto load = std::make_shared<Load>();
+    load->path = path;
+    std::error_code ec;
+    load->size = std::filesystem::file_size(path, ec);
+    load->time = std::filesystem::last_write_time(path, ec);
+    eng::ImageWorker::Job job;
+    job.path = path;
+    job.then = [](eng::Image& img, std::string*) {
+        img = shownPicture(img);
+        return true;
+    };
+    load->ticket = l.worker->submit(std::move(job));
+    l.list.push_back(load);
+    return load;
+}
+
+int& holdersWaiting() {
+    static int n = 0;
+    return n;
+}
+
+// Beside a holder while its picture decodes (on an object of the scene that stays active, as a
+// holder may be on a hidden panel): shows it (or avatar 0) once it is there, unless the holder
+// has gone with its object.
+class PendingPicture : public eng::Behaviour {
+  public:
+    PendingPicture(std::shared_ptr<Load> load, eng::Picture* target)
+        : load_(std::move(load)), target_(target), holder_(&target->node()) {
+        ++holdersWaiting();
+    }
+    ~PendingPicture() override {
+        if (load_) --holdersWaiting();
+    }
+
+  protected:
+    void update() override {
+        if (!load_) return;
+        pumpLoads();
+        if (!load_->done) return;
+        if (!holder_) {
+        } else if (load_->sprite) {
+            target_->sprite = load_->sprite;
+            eng::Prefs::global().setInt(PrefKeys::DP, 4);
+        } else {
+            if (!load_->told) failPicture(load_->path);
+            load_->told = true;
+            target_->sprite = avatarSprite(0);
+        }
+        load_.reset();
+        --holdersWaiting();
+    }
+
+  private:
+    std::shared_ptr<Load> load_;
+    eng::Picture* target_;
+    eng::NodeRef holder_;
+};
+
 }  // namespace
 
-eng::SpritePtr MediaSelector::LoadPicture(const std::string& imagePath) {
+void MediaSelector::ShowPicture(const std::string& imagePath, std::vector<eng::Picture*> targets) {
+    std::erase(targets, nullptr);
+    if (eng::SpritePtr known = knownPicture(imagePath)) {
+        eng::Prefs::global().setInt(PrefKeys::DP, 4);
+        for (eng::Picture* t : targets) t->sprite = known;
+        return;
+    }
     std::error_code ec;
-    Shown& last = lastShown();
-    if (!imagePath.empty() && imagePath == last.path && last.sprite) {
-        const auto size = std::filesystem::file_size(imagePath, ec);
-        const auto time = std::filesystem::last_write_time(imagePath, ec);
-        if (!ec && size == last.size && time == last.time) {
-            eng::Prefs::global().setInt(PrefKeys::DP, 4);
-            return last.sprite;
-        }
+    if (imagePath.empty() || !std::filesystem::is_regular_file(imagePath, ec)) {
+        eng::Log::write("No File Found");
+        failPicture(imagePath);
+        for (eng::Picture* t : targets) t->sprite = avatarSprite(0);
+        return;
+    }
+    if (!eng::Engine::hasCurrent()) {  // no frames to wait in (a tool): decode here
+        const eng::SpritePtr pic = LoadPicture(imagePath);
+        for (eng::Picture* t : targets) t->sprite = pic;
+        return;
+    }
+    const std::shared_ptr<Load> load = startLoad(imagePath);
+    eng::Node& root = eng::Engine::current().sceneRoot();
+    eng::Node* waits = root.find("PictureLoads");
+    if (!waits) waits = root.addChild("PictureLoads");
+    for (eng::Picture* t : targets) waits->add<PendingPicture>(load, t);
+}
+
+int MediaSelector::PicturesLoading() {
+    return holdersWaiting();
+}
+
+void MediaSelector::ShowStoredPicture(std::vector<eng::Picture*> targets) {
+    ShowPicture(eng::Prefs::global().getString(PrefKeys::userCustomAvatar), std::move(targets));
+}
+
+eng::SpritePtr MediaSelector::LoadPicture(const std::string& imagePath) {
+    if (eng::SpritePtr known = knownPicture(imagePath)) {
+        eng::Prefs::global().setInt(PrefKeys::DP, 4);
+        return known;
     }
     std::optional<eng::Image> img = LoadPNG(imagePath);
     if (!img) {
-        Toast::ShowToast(LocalizationManager::Text("toast.picture_failed"), Toast::POSITION::BOTTOM,
-                         Toast::LENGTH::MEDIUM);
-        eng::Log::write("Could Not Load Image Please Select Other Image " + imagePath);
-        eng::Prefs::global().setInt(PrefKeys::DP, 0);
+        failPicture(imagePath);
         return avatarSprite(0);
     }
-    // Round like the built-in avatars; a file bigger than the picker's copies (put there by
-    // hand) is scaled down here.
-    eng::Image small = eng::circleCrop(eng::scaleToFit(*img, kMaxSize, kMaxSize));
-    const int w = small.width, h = small.height;
-    auto sprite = eng::Sprite::fromPixels("userCustomAvatar", w, h, std::move(small.rgba));
-    last = {imagePath, std::filesystem::file_size(imagePath, ec),
-            std::filesystem::last_write_time(imagePath, ec), sprite};
+    std::error_code ec;
+    auto sprite = spriteOf(shownPicture(*img));
+    lastShown() = {imagePath, std::filesystem::file_size(imagePath, ec),
+                   std::filesystem::last_write_time(imagePath, ec), sprite};
     eng::Prefs::global().setInt(PrefKeys::DP, 4);
     return sprite;
 }
@@ -118,11 +268,6 @@ std::optional<eng::Image> MediaSelector::LoadPNG(const std::string& filePath) {
     auto img = eng::loadImageFile(filePath, &why);
     if (!img) eng::Log::write("picture " + filePath + ": " + why);
     return img;
-}
-
-eng::SpritePtr MediaSelector::LoadStoredPicture() {
-    // "DP" above 3 with no picture stored fails as a lost file does.
-    return LoadPicture(eng::Prefs::global().getString(PrefKeys::userCustomAvatar));
 }
 
 }  // namespace rummy

@@ -3,8 +3,13 @@
 // copy's path in "userCustomAvatar", and loads it for the menu's and the table's picture
 // holders. A picture that cannot be loaded (the file was removed or is damaged) says so in a
 // toast and turns the choice back to avatar 0.
+//
+// The copy is decoded off the main thread (eng::ImageWorker, under the picture budget): a
+// holder keeps what it shows until the picture is there, and a file already shown (same path,
+// size and time) is shown at once. A missing file fails at once.
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/components.h"
 #include "engine/image.h"
@@ -28,12 +33,19 @@ class MediaSelector : public eng::Behaviour {
     // Shows the stored gallery picture on `userImage`, or on both profile pictures when null.
     void SetUserProfilePic(eng::Picture* userImage = nullptr);
 
-    // The picture of a file with "DP" = 4; on failure the toast, "DP" = 0 and avatar 0.
+    // Shows the picture of `imagePath` on `targets`, now when it is known, else once it is
+    // decoded; with "DP" = 4, or on failure the toast (once), "DP" = 0 and avatar 0.
+    static void ShowPicture(const std::string& imagePath, std::vector<eng::Picture*> targets);
+    // ShowPicture of the stored "userCustomAvatar".
+    static void ShowStoredPicture(std::vector<eng::Picture*> targets);
+    // Holders still waiting for their picture.
+    static int PicturesLoading();
+
+    // The picture of a file with "DP" = 4; on failure the toast, "DP" = 0 and avatar 0. Decodes
+    // on the calling thread: the screens use ShowPicture.
     static eng::SpritePtr LoadPicture(const std::string& imagePath);
     // The decoded file, or nothing ("No File Found" logged when there is no file).
     static std::optional<eng::Image> LoadPNG(const std::string& filePath);
-    // LoadPicture of the stored "userCustomAvatar"; null when none is stored.
-    static eng::SpritePtr LoadStoredPicture();
 
   protected:
     void awake() override;

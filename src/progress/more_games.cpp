@@ -40,28 +40,30 @@ eng::SpritePtr iconSprite(const eng::Image& source, eng::Vec2 box, const std::st
 // --- an entry
 
 void MoreAppsData::SetupApp(int entryId, const std::string& App_Name,
-                            const std::string& Package_Name, const eng::Image* Icon) {
+                            const std::string& Package_Name, const eng::Image* Icon,
+                            std::function<const CatalogueIcons*()> icons) {
     id = entryId;
     if (appName) appName->setText(App_Name);
     appname = App_Name;
     packageName = Package_Name;
+    icons_ = std::move(icons);
+    shown_ = false;
     if (Icon && !Icon->empty()) {
         show(*Icon);
         return;
     }
     if (LoadingText) LoadingText->setActive(true);
     if (appIcon) appIcon->node().setActive(false);
-    const std::string file = catalogue::iconCacheFile(App_Name);
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return;  // keeps its loading text
-    std::string error;
-    if (auto image = eng::loadImageFile(file, &error, catalogue::iconLimits()))
-        show(*image);
-    else
-        eng::Log::write("Exceprion: " + error);
+}
+
+void MoreAppsData::refresh() {
+    if (shown_ || !icons_) return;
+    if (const CatalogueIcons* icons = icons_())
+        if (const eng::Image* icon = icons->icon(static_cast<size_t>(id), appname)) show(*icon);
 }
 
 void MoreAppsData::show(const eng::Image& icon) {
+    shown_ = true;
     if (LoadingText) LoadingText->setActive(false);
     if (!appIcon) return;
     eng::Node& n = appIcon->node();
@@ -114,11 +116,40 @@ std::vector<MoreAppsGameData> MoreGames::entries() const {
     return catalogue::readPromotionList(*saved, MoreGamesDataManager::ownPackage()).entries;
 }
 
+CatalogueIcons* MoreGames::icons() {
+    if (fromManager_)
+        return MoreGamesDataManager::Instance ? &MoreGamesDataManager::Instance->icons : nullptr;
+    return &savedIcons_;
+}
+
+void MoreGames::update() {
+    if (!fromManager_) savedIcons_.pump();
+    // Every entry, on the page shown or not, takes its icon once it is there.
+    if (eng::Node* list = isGamePortrait ? portraitContent : landscapeContent)
+        for (size_t i = 0; i < list->childCount(); ++i)
+            if (auto* entry = list->child(i)->get<MoreAppsData>()) entry->refresh();
+    // The page shown and the next have their icons loaded; the manager lets go of far ones.
+    if (!scrollRect || scrollRect->page() == shownPage_) return;
+    shownPage_ = scrollRect->page();
+    if (CatalogueIcons* source = icons()) {
+        const size_t perPage = static_cast<size_t>(std::max(1, scrollRect->perPage));
+        source->want(static_cast<size_t>(shownPage_) * perPage, 2 * perPage);
+    }
+}
+
 void MoreGames::NewSettingUp() {
     eng::Node* list = isGamePortrait ? portraitContent : landscapeContent;
     if (!list || !entryTemplate) return;
-    const std::vector<MoreAppsGameData> apps = entries();
+    std::vector<MoreAppsGameData> apps = entries();
+    if (apps.size() > MoreGamesDataManager::kMaxEntries)
+        apps.resize(MoreGamesDataManager::kMaxEntries);
     const bool managerIcons = moreGamesDataManager && !moreGamesDataManager->moreApps.empty();
+    if (list->childCount() == 0) {
+        fromManager_ = managerIcons;
+        // A saved list of an earlier run: its cached icons only, nothing downloaded.
+        if (!fromManager_) savedIcons_.reset(apps, false);
+        shownPage_ = -1;
+    }
     const std::string own = MoreGamesDataManager::ownPackage();
     size_t number = 0;
     for (const MoreAppsGameData& app : apps) {
@@ -132,10 +163,9 @@ void MoreGames::NewSettingUp() {
         MoreAppsData* entry = entryTemplate(list);
         if (!entry) break;
         const eng::Image* icon = nullptr;
-        if (managerIcons && number < moreGamesDataManager->appIcons.size() &&
-            moreGamesDataManager->appIcons[number])
-            icon = &*moreGamesDataManager->appIcons[number];
-        entry->SetupApp(static_cast<int>(number), app.App_Name, app.Package_Name, icon);
+        if (CatalogueIcons* source = icons()) icon = source->icon(number, app.App_Name);
+        entry->SetupApp(static_cast<int>(number), app.App_Name, app.Package_Name, icon,
+                        [this] { return icons(); });
         ++number;
     }
     const bool empty = list->childCount() == 0;

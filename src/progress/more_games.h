@@ -30,16 +30,21 @@ class MoreAppsData : public eng::Behaviour {
     eng::Node* LoadingText = nullptr;  // shown while the entry has no picture
     std::string appname, packageName;
 
-    // Shows the entry; without `Icon` it looks for the icon's cache file and, with none,
-    // keeps its loading text.
+    // Shows the entry; without `Icon` it keeps its loading text until `icons` (when given)
+    // has its picture, which it then shows.
     void SetupApp(int id, const std::string& App_Name, const std::string& Package_Name,
-                  const eng::Image* Icon);
+                  const eng::Image* Icon, std::function<const CatalogueIcons*()> icons = {});
     // Opens the package's store page; a package name that is not a package identifier opens
     // nothing.
     void OnClickDetails();
 
+    // Shows the icon once `icons` has it (the popup asks every frame).
+    void refresh();
+
   private:
     void show(const eng::Image& icon);
+    std::function<const CatalogueIcons*()> icons_;
+    bool shown_ = false;
 };
 
 class MoreGames : public eng::Behaviour {
@@ -76,10 +81,17 @@ class MoreGames : public eng::Behaviour {
 
   protected:
     void onEnable() override;
+    void update() override;
 
   private:
     eng::Routine opening();
     void NewSettingUp();
+    // Where the entries' icons come from: the manager's, or the saved list's (cache files only).
+    CatalogueIcons* icons();
+    bool fromManager_ = false;
+    int shownPage_ = -1;
+    std::vector<std::optional<eng::Image>> savedSlots_;
+    CatalogueIcons savedIcons_{&savedSlots_};
 };
 
 }  // namespace rummy

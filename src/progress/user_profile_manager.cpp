@@ -62,9 +62,7 @@ void UserProfileManager::setDp(int i) {
         if (MediaSelector::instance) {
             MediaSelector::instance->SetUserProfilePic();
         } else {
-            const eng::SpritePtr pic = MediaSelector::LoadStoredPicture();
-            if (myProfileImage) myProfileImage->sprite = pic;
-            if (mainCanvas_myProfile_image) mainCanvas_myProfile_image->sprite = pic;
+            MediaSelector::ShowStoredPicture({myProfileImage, mainCanvas_myProfile_image});
         }
         return;
     }

@@ -261,6 +261,7 @@ void MoreGamesDataManager::start() {
 }
 
 void MoreGamesDataManager::update() {
+    icons.pump();
     if (isNetAvialable || retryPending_ || duplicate_) return;
     retryPending_ = true;
     startRoutine(gateRetry());
@@ -321,10 +322,11 @@ eng::Routine MoreGamesDataManager::SetupGames() {
     if (it == appData.end() || !it->is_array()) co_return;  // nothing saved, nothing changes
     StorageUtilities::StorageHandler().SaveData(*it, kSavedFile);
     auto list = catalogue::readPromotionList(*it, ownPackage());
+    if (list.entries.size() > kMaxEntries) list.entries.resize(kMaxEntries);
     moreApps = std::move(list.entries);
     if (!list.complete) co_return;  // entries so far stay; no icons for this answer
-    appIcons.assign(moreApps.size(), std::nullopt);
-    for (size_t i = 0; i < moreApps.size(); ++i) SetAppIcon(i, moreApps[i].App_Name);
+    icons.reset(moreApps, true);
+    icons.want(0, kIconsAhead);
 }
 
 eng::Routine MoreGamesDataManager::SetupGamesad() {
@@ -332,53 +334,6 @@ eng::Routine MoreGamesDataManager::SetupGamesad() {
     auto it = adData.find(records);
     if (it == adData.end() || !it->is_array()) co_return;
     if (auto on = catalogue::readAdSwitch(*it)) Admanager::Instance->Adsenabled = *on;
-}
-
-void MoreGamesDataManager::SetAppIcon(size_t index, const std::string& appName) {
-    const std::string file = catalogue::iconCacheFile(appName);
-    std::error_code ec;
-    if (std::filesystem::exists(file, ec)) {
-        std::string error;
-        if (auto image = eng::loadImageFile(file, &error, catalogue::iconLimits())) {
-            appIcons[index] = std::move(*image);
-            return;
-        }
-        eng::Log::write("Exceprion: " + error);
-    }
-    startRoutine(GetTexture(index, moreApps[index].Image, file));
-}
-
-eng::Routine MoreGamesDataManager::GetTexture(size_t index, std::string appIconUrl,
-                                              std::string cacheFile) {
-    if (!catalogue::isIconAddress(appIconUrl)) {
-        eng::Log::write("Error: icon address is not http or https");
-        co_return;
-    }
-    platform::HttpResponse r;
-    co_await fetch(appIconUrl, catalogue::iconLimits().maxFileBytes, &r);
-    if (r.failed()) {
-        eng::Log::write("Error: " + r.errorText());
-        co_return;
-    }
-    // Decoded from a file beside the cache under the icon limits; the download itself is never
-    // kept under the cache name, only the checked picture re-encoded as PNG.
-    const std::string part = cacheFile + ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out.write(r.body.data(), static_cast<std::streamsize>(r.body.size()));
-    }
-    std::string error;
-    auto image = eng::loadImageFile(part, &error, catalogue::iconLimits());
-    std::error_code ec;
-    std::filesystem::remove(part, ec);
-    if (!image) {
-        eng::Log::write("Error: icon " + error);
-        co_return;
-    }
-    if (index >= appIcons.size()) co_return;
-    appIcons[index] = *image;
-    if (std::filesystem::exists(cacheFile, ec)) co_return;
-    if (!eng::savePng(*image, cacheFile, &error)) eng::Log::write("Exception: " + error);
 }
 
 }  // namespace rummy

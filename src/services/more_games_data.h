@@ -8,8 +8,9 @@
 // `Adsenabled` of the advertising manager. With no catalogue endpoint set, nothing is sent.
 //
 // Everything here comes from outside: a body of the wrong shape or too long changes nothing,
-// icon file names are made safe, icons are fetched over http or https only and decoded under
-// size limits, and a package name must look like a package identifier to become a store address.
+// at most kMaxEntries entries are kept, icon file names are made safe, icons are fetched over
+// http or https only, for the entries on show, and decoded off the main thread under the icon
+// budget, and a package name must look like a package identifier to become a store address.
 #include <cstddef>
 #include <functional>
 #include <nlohmann/json.hpp>
@@ -21,6 +22,7 @@
 #include "engine/image.h"
 #include "engine/node.h"
 #include "engine/routine.h"
+#include "services/catalogue_icons.h"
 
 namespace rummy {
 
@@ -109,8 +111,15 @@ class MoreGamesDataManager : public eng::Behaviour {
     static constexpr const char* aid = "aid";
     static constexpr const char* kSavedFile = "App_Data";
 
+    // A catalogue longer than this lists its first entries only.
+    static constexpr size_t kMaxEntries = 48;
+    // Icons loaded ahead of the popup: its first page and the next.
+    static constexpr size_t kIconsAhead = 8;
+
     std::vector<MoreAppsGameData> moreApps;
-    std::vector<std::optional<eng::Image>> appIcons;  // one slot per entry, empty until loaded
+    // One slot per entry, empty until loaded, at the size shown (CatalogueIcons).
+    std::vector<std::optional<eng::Image>> appIcons;
+    CatalogueIcons icons{&appIcons};
     std::string url, url2;
     SelectAPIs Selectlink = SelectAPIs::Api1;
     bool isNetAvialable = false;
@@ -137,8 +146,6 @@ class MoreGamesDataManager : public eng::Behaviour {
     eng::Routine GetRequestad();
     eng::Routine SetupGames();
     eng::Routine SetupGamesad();
-    void SetAppIcon(size_t index, const std::string& appName);
-    eng::Routine GetTexture(size_t index, std::string appIconUrl, std::string cacheFile);
     eng::Routine gateRetry();
 
     bool retryPending_ = false;

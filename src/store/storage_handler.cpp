@@ -12,6 +12,8 @@
 
 #include "engine/log.h"
 #include "engine/paths.h"
+#include "engine/read_file.h"
+#include "platform/json_nesting.h"
 
 namespace rummy::StorageUtilities {
 namespace {
@@ -93,11 +95,14 @@ std::optional<nlohmann::ordered_json> StorageHandler::LoadData(std::string_view 
             if (ec) throw std::system_error(ec, "cannot look for " + path);
             return std::nullopt;
         }
-        std::ifstream in(path, std::ios::binary);
-        if (!in) fail("cannot open " + path);
-        std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        if (in.bad()) fail("cannot read " + path);
-        nlohmann::ordered_json doc = nlohmann::ordered_json::parse(text);
+        // The file holds what came from the network once: the same caps as an answer.
+        std::string why;
+        const std::optional<std::string> text = eng::readRegularFile(path, kMaxFileBytes, why);
+        if (!text) throw std::runtime_error(path + ": " + why);
+        if (!platform::jsonNestsWithin(*text))
+            throw std::runtime_error(path + " nests deeper than " +
+                                     std::to_string(platform::kMaxJsonNesting) + " levels");
+        nlohmann::ordered_json doc = nlohmann::ordered_json::parse(*text);
         if (!doc.is_array()) throw std::runtime_error(path + " does not hold a JSON array");
         return doc;
     } catch (const std::exception& e) {

@@ -21,8 +21,11 @@ class StorageHandler {
         save(fileName, [&objectToSave] { return nlohmann::ordered_json(objectToSave).dump(); });
     }
     // The file's JSON array, members in the file's order; nothing when the file is missing,
-    // unreadable, malformed or holds something other than an array.
+    // unreadable, not a regular file, over kMaxFileBytes, nested deeper than an answer may be,
+    // malformed or holds something other than an array.
     std::optional<nlohmann::ordered_json> LoadData(std::string_view fileName);
+    // A saved catalogue is a few kilobytes; the network's answers are capped at 1 MB.
+    static constexpr std::size_t kMaxFileBytes = 1u << 20;
 
     // The path the file of that name lives at.
     static std::string FilePath(std::string_view fileName);

@@ -85,10 +85,10 @@ void User::start() {
     if (userName) userName->setText(UserPrefs::UserName.get());
     // DP above 3 is the player's gallery picture.
     const int dp = eng::Prefs::global().getInt(PrefKeys::DP);
-    eng::SpritePtr pic = dp > 3 && galleryPicture ? galleryPicture() : nullptr;
-    if (!pic) pic = avatarSprite(dp > 3 || dp < 0 ? 0 : dp);
+    const eng::SpritePtr pic = avatarSprite(dp > 3 || dp < 0 ? 0 : dp);
     if (playerImage) playerImage->sprite = pic;
     if (winnerPlayerImage) winnerPlayerImage->sprite = pic;
+    if (dp > 3 && galleryPicture) galleryPicture({playerImage, winnerPlayerImage});
     if (turnStatus) turnStatus->setActive(false);
     for (eng::Button* b : {newCardButton, faceupCardButton, GroupCardButton, discardCardButton,
                            declareButton, sortButton, undoButton, hintButton})

@@ -32,9 +32,11 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     static constexpr float kMeldInfoSeconds = 3.0f;
     // The widest the row of groups is drawn, between the player's corner and the indicators.
     static constexpr float kHandRowWidth = 880;
-    // The player's own gallery picture ("DP" above 3), answered by the profile from above; on
-    // failure it turns the choice back to avatar 0. Unset: the built-in avatar 0.
-    static inline std::function<eng::SpritePtr()> galleryPicture;
+    // Shows the player's own gallery picture ("DP" above 3) on the given holders, answered by
+    // the profile from above: at once when it is known, else once it is decoded off the main
+    // thread (the holders show avatar 0 meanwhile); on failure it turns the choice back to
+    // avatar 0. Unset: the built-in avatar 0.
+    static inline std::function<void(std::vector<eng::Picture*> holders)> galleryPicture;
 
     // --- scene parts
     int playerID = 1;

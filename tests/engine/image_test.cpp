@@ -161,3 +161,47 @@ TEST(ImageFile, UnfinishedPicturesAreRemoved) {
     for (const char* n : {"avatar_custom_3.png.part", "appLudo.png.part"})
         EXPECT_FALSE(std::filesystem::exists(dir.file(n))) << n;
 }
+
+namespace {
+std::vector<uint8_t> fixture(const char* name) {
+    const std::string text =
+        testsupport::readFile(std::string(RUMMY_TEST_DIR) + "/fixtures/pictures/" + name);
+    return {text.begin(), text.end()};
+}
+}  // namespace
+
+// Pictures made to keep a decoder busy are refused by their budget: too many scans or more
+// compressed data than the rows hold before decoding, too long while decoding.
+TEST(ImageBudget, HostilePicturesAreRefusedByTheirBudget) {
+    const std::vector<uint8_t> progressive = fixture("progressive_1024.jpg");
+    EXPECT_EQ(eng::jpegScanCount(progressive), 10);
+    std::string error;
+    ASSERT_TRUE(eng::decodeImage(progressive, &error)) << error;
+
+    // Its second scan said 100 times more.
+    const auto sos = [&](size_t from) {
+        for (size_t i = from; i + 1 < progressive.size(); ++i)
+            if (progressive[i] == 0xff && progressive[i + 1] == 0xda) return i;
+        return progressive.size();
+    };
+    const size_t second = sos(sos(0) + 2), third = sos(second + 2);
+    std::vector<uint8_t> repeated(progressive.begin(), progressive.begin() + long(third));
+    for (int k = 0; k < 100; ++k)
+        repeated.insert(repeated.end(), progressive.begin() + long(second),
+                        progressive.begin() + long(third));
+    repeated.insert(repeated.end(), progressive.begin() + long(third), progressive.end());
+    EXPECT_EQ(eng::jpegScanCount(repeated), 110);
+    EXPECT_FALSE(eng::decodeImage(repeated, &error));
+    EXPECT_EQ(error, "cannot decode the picture: 110 scans (at most 64)");
+
+    const std::vector<uint8_t> extra = fixture("extra_zlib.png");
+    EXPECT_FALSE(eng::pngDataFitsPicture(extra));
+    EXPECT_FALSE(eng::decodeImage(extra, &error));
+    EXPECT_EQ(error, "cannot decode the picture: more compressed data than the picture holds");
+
+    // Past its time the decoder's input ends: nothing half-decoded comes back.
+    eng::ImageLimits late;
+    late.maxSeconds = -1;
+    EXPECT_FALSE(eng::decodeImage(progressive, &error, late));
+    EXPECT_NE(error.find("took longer than"), std::string::npos) << error;
+}

@@ -133,6 +133,37 @@ TEST(PictureWorker, ThumbnailsAndImportsArriveInTurnWithFailuresAsResults) {
     eng::Paths::setDataDir("");
 }
 
+// Pictures made to keep a decoder busy end within their budget as failures, and the good ones
+// beside them still get their thumbnails.
+TEST(PictureWorker, HostilePicturesFailWithinTheirBudgetBesideGoodOnes) {
+    testsupport::TempDir pics;
+    const std::string fixtures = std::string(RUMMY_TEST_DIR) + "/fixtures/pictures/";
+    std::filesystem::copy_file(fixtures + "extra_zlib.png", pics.file("extra.png"));
+    std::string jpeg = testsupport::readFile(fixtures + "progressive_1024.jpg");
+    const size_t second = jpeg.find("\xff\xda", jpeg.find("\xff\xda") + 2);
+    const size_t third = jpeg.find("\xff\xda", second + 2);
+    const std::string scan = jpeg.substr(second, third - second);
+    for (int k = 0; k < 2000; ++k) jpeg.insert(third, scan);
+    testsupport::writeFile(pics.file("scans.jpg"), jpeg);
+    ASSERT_TRUE(testsupport::writePng(pics.file("good.png"), 300, 300));
+    PictureWorker w;
+    const auto extra = w.thumbnail(pics.file("extra.png"), 96);
+    const auto scans = w.thumbnail(pics.file("scans.jpg"), 96);
+    const auto good = w.thumbnail(pics.file("good.png"), 96);
+    std::vector<PictureWorker::Result> got;
+    for (int i = 0; i < 500 && got.size() < 3; ++i) {
+        for (auto& r : w.take()) got.push_back(std::move(r));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_EQ(got.size(), 3u);
+    for (const auto& r : got) {
+        SCOPED_TRACE(r.source);
+        EXPECT_EQ(r.image.has_value(), r.ticket == good) << r.error;
+        if (r.ticket == extra) EXPECT_NE(r.error.find("more compressed data"), std::string::npos);
+        if (r.ticket == scans) EXPECT_NE(r.error.find("2010 scans"), std::string::npos);
+    }
+}
+
 TEST(Gallery, WithNoPickerTheAnswerIsACancel) {
     Gallery::setPresenter(nullptr);
     std::string answer = "unset";

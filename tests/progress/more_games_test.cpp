@@ -220,6 +220,12 @@ TEST_F(MoreGamesPopup, WithoutThisRunsCatalogueTheSavedListShowsWithCachedIcons)
     tap("MainMenu/Top/Exit");
     run(1);
     EXPECT_EQ(listed(), kListed);
+    // The cached icons are read off the main thread and come in over the next frames.
+    EXPECT_TRUE(stepUntil([&] {
+        for (size_t i = 0; i < kListed.size(); ++i)
+            if (i != 1 && !entry(i)->appIcon->node().activeSelf()) return false;
+        return true;
+    }));
     for (size_t i = 0; i < kListed.size(); ++i) {
         SCOPED_TRACE(kListed[i]);
         const bool cached = i != 1;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "art/table_sprites.h"
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "engine/image_worker.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
@@ -74,6 +77,14 @@ class ProfileTest : public ::testing::Test {
         engine_->registerScene("MainMenu", buildMainMenuScene);
         engine_->loadSceneNow("MainMenu");
         step(2);
+        settlePictures();
+    }
+    // Frames until the gallery picture is decoded (off the main thread) and shown.
+    void settlePictures() {
+        for (int i = 0; i < 400 && MediaSelector::PicturesLoading() > 0; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            step();
+        }
     }
     eng::Engine& e() { return *engine_; }
     eng::Node* find(const std::string& path) { return e().findPath(path); }
@@ -104,7 +115,9 @@ class ProfileTest : public ::testing::Test {
     }
     // Frames until the picker has no decoding left (a few seconds at most).
     void settlePicker() {
-        for (int i = 0; i < 400 && GalleryPanel::instance->busy(); ++i) {
+        for (int i = 0;
+             i < 400 && (GalleryPanel::instance->busy() || MediaSelector::PicturesLoading() > 0);
+             ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             step();
         }
@@ -376,9 +389,11 @@ TEST_F(ProfileTest, APictureFromTheFolderIsCopiedScaledAndShownACancelChangesNot
     EXPECT_TRUE(toasts.empty());
     // The chooser follows at once: the picture's tile, lit, in place of the old avatar.
     step();
-    EXPECT_EQ(chooserItems(), (std::vector<std::string>{"0", "1", "2", "3", "Gallery", "AddPicture"}));
+    EXPECT_EQ(chooserItems(),
+              (std::vector<std::string>{"0", "1", "2", "3", "Gallery", "AddPicture"}));
     EXPECT_EQ(highlighted(), std::vector<std::string>{"Gallery"});
-    EXPECT_EQ(spriteOf(std::string(kPanel) + "Avatars/Gallery/Picture"), spriteOf("MainMenu/Top/Avatar"));
+    EXPECT_EQ(spriteOf(std::string(kPanel) + "Avatars/Gallery/Picture"),
+              spriteOf("MainMenu/Top/Avatar"));
 
     // A damaged file dropped on the window: the toast, the picker stays, nothing changes.
     const std::string before = custom();
@@ -403,6 +418,46 @@ TEST_F(ProfileTest, APictureFromTheFolderIsCopiedScaledAndShownACancelChangesNot
     // The next start shows the gallery item, highlighted.
     openChosen();
     EXPECT_EQ(highlighted(), std::vector<std::string>{"Gallery"});
+}
+
+// The stored picture is decoded off the main thread: held on a latch, the menu's frames go on
+// with the holders as they were and nothing decided; let go, the picture shows on both.
+TEST_F(ProfileTest, TheStoredPictureDecodesWhileTheMenuRuns) {
+    const std::string path = dir.file("me.png");
+    ASSERT_TRUE(testsupport::writePng(path, 64, 64));
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    eng::ImageWorker::setDecoder([&](const eng::ImageWorker::Job& job, std::string* error) {
+        std::unique_lock lock(m);
+        cv.wait(lock, [&] { return open; });
+        return eng::loadImageFile(job.path, error, job.limits);
+    });
+    eng::Prefs::global().setInt(PrefKeys::DP, 4);
+    eng::Prefs::global().setString(PrefKeys::userCustomAvatar, path);
+    UserPrefs::Language = "English";
+    engine_ = std::make_unique<eng::Engine>();
+    engine_->registerScene("MainMenu", buildMainMenuScene);
+    engine_->loadSceneNow("MainMenu");
+    step(120);
+    EXPECT_GT(MediaSelector::PicturesLoading(), 0);
+    EXPECT_EQ(dp(), 4);
+    EXPECT_TRUE(toasts.empty());
+    const eng::SpritePtr meanwhile = spriteOf("MainMenu/Top/Avatar");
+    EXPECT_TRUE(!meanwhile || meanwhile->width != 64);
+    {
+        std::lock_guard lock(m);
+        open = true;
+    }
+    cv.notify_all();
+    settlePictures();
+    eng::ImageWorker::setDecoder({});
+    EXPECT_EQ(MediaSelector::PicturesLoading(), 0);
+    ASSERT_TRUE(spriteOf("MainMenu/Top/Avatar"));
+    EXPECT_EQ(spriteOf("MainMenu/Top/Avatar")->width, 64);
+    EXPECT_EQ(spriteOf(std::string(kPanel) + "Picture"), spriteOf("MainMenu/Top/Avatar"));
+    EXPECT_EQ(dp(), 4);
+    EXPECT_TRUE(toasts.empty());
 }
 
 TEST_F(ProfileTest, ThePictureIsDecodedAgainOnlyWhenItsFileChanged) {

@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "../support/local_server.h"
 #include "../support/temp_dir.h"
 #include "../support/test_pictures.h"
+#include "engine/image_worker.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
@@ -223,10 +226,9 @@ TEST_F(Catalogue, OwnPackageIsLeftOutOfTheEntriesButSaved) {
     Json rows = Json::array({entry("First", "com.a.first", icon), entry("Rummy", kOwn, icon),
                              entry("Third", "com.a.third", icon)});
     auto& m = run(body(rows), body(Json::array()));
-    EXPECT_TRUE(stepUntil([&] {
-        return server.requestCount("/icon.png") >= 2 && rummy::platform::Http::inFlight() == 0;
-    }));
-    engine.step(1.f / 60);
+    // Decoded off the main thread, handed over one a frame.
+    EXPECT_TRUE(
+        stepUntil([&] { return m.appIcons.size() == 2 && m.appIcons[0] && m.appIcons[1]; }));
     EXPECT_EQ(m.moreApps, (std::vector<MoreAppsGameData>{{"First", "com.a.first", icon},
                                                          {"Third", "com.a.third", icon}}));
     ASSERT_EQ(m.appIcons.size(), 2u);
@@ -320,6 +322,122 @@ TEST_F(Catalogue, HostileAppNameStaysInsideTheCacheFolder) {
         }
     EXPECT_EQ(inside, 3u) << "two icons and the saved list";
     EXPECT_NE(catalogue::iconCacheFile("../../x"), catalogue::iconCacheFile("/tmp/y"));
+}
+
+// Decoding never holds a frame: with the decoder held on a latch the frames go on and no icon
+// shows; let go, the icons are handed over one a frame.
+TEST_F(Catalogue, IconsAreDecodedOffTheMainThreadAndHandedOverOneAFrame) {
+    std::mutex m;
+    std::condition_variable cv;
+    bool open = false;
+    int waiting = 0;
+    eng::ImageWorker::setDecoder([&](const eng::ImageWorker::Job& job, std::string* error) {
+        {
+            std::unique_lock lock(m);
+            ++waiting;
+            cv.notify_all();
+            cv.wait(lock, [&] { return open; });
+        }
+        return job.path.empty() ? eng::decodeImage(job.bytes, error, job.limits)
+                                : eng::loadImageFile(job.path, error, job.limits);
+    });
+    const std::string icon = server.url("/icon.png");
+    Json rows = Json::array();
+    for (int i = 0; i < 4; ++i)
+        rows.push_back(entry("App" + std::to_string(i), "com.a.app" + std::to_string(i), icon));
+    auto& mgr = run(body(rows), body(Json::array()));
+    ASSERT_TRUE(stepUntil([&] {
+        std::lock_guard lock(m);
+        return waiting == 2;  // both workers hold a picture
+    }));
+    for (int i = 0; i < 120; ++i) engine.step(1.f / 60);  // two seconds of frames go on
+    EXPECT_TRUE(std::none_of(mgr.appIcons.begin(), mgr.appIcons.end(),
+                             [](const auto& s) { return s.has_value(); }));
+    {
+        std::lock_guard lock(m);
+        open = true;
+    }
+    cv.notify_all();
+    size_t before = 0;
+    ASSERT_TRUE(stepUntil([&] {
+        const size_t now = size_t(std::count_if(mgr.appIcons.begin(), mgr.appIcons.end(),
+                                                [](const auto& s) { return s.has_value(); }));
+        EXPECT_LE(now, before + 1) << "more than one icon in a frame";
+        before = now;
+        return now == 4;
+    }));
+    eng::ImageWorker::setDecoder({});
+}
+
+// Icons made to keep a decoder busy are refused by the budget; the others still come.
+TEST_F(Catalogue, HostileIconsAreRefusedAndHoldBackNoOther) {
+    const std::string fixtures = std::string(RUMMY_TEST_DIR) + "/fixtures/pictures/";
+    server.reply("/extra.png",
+                 Reply::bytes(testsupport::readFile(fixtures + "extra_zlib.png"), "image/png"));
+    std::string jpeg = testsupport::readFile(fixtures + "progressive_1024.jpg");
+    const size_t second = jpeg.find("\xff\xda", jpeg.find("\xff\xda") + 2);
+    const size_t third = jpeg.find("\xff\xda", second + 2);
+    const std::string scan = jpeg.substr(second, third - second);
+    for (int k = 0; k < 500; ++k) jpeg.insert(third, scan);
+    server.reply("/scans.jpg", Reply::bytes(jpeg, "image/jpeg"));
+    const std::string icon = server.url("/icon.png");
+    eng::Log::Capture log;
+    auto& m = run(body(Json::array({entry("Extra", "com.a.extra", server.url("/extra.png")),
+                                    entry("Scans", "com.a.scans", server.url("/scans.jpg")),
+                                    entry("Fine", "com.a.fine", icon)})),
+                  body(Json::array()));
+    ASSERT_TRUE(
+        stepUntil([&] { return m.appIcons.size() == 3 && m.appIcons[2] && m.icons.busy() == 0; }));
+    EXPECT_FALSE(m.appIcons[0]);
+    EXPECT_FALSE(m.appIcons[1]);
+    EXPECT_EQ(log.count("more compressed data than the picture holds"), 1);
+    EXPECT_EQ(log.count("510 scans (at most 64)"), 1);
+    EXPECT_FALSE(fs::exists(catalogue::iconCacheFile("Extra")));
+}
+
+// A long catalogue keeps its first kMaxEntries entries and fetches the icons of the first two
+// pages only; more come as pages are shown, each kept at the size shown, and no more than
+// CatalogueIcons::kMaxKept at once.
+TEST_F(Catalogue, EntriesAreCappedAndIconsFetchedForThePagesShown) {
+    server.reply("/big.png", Reply::bytes(
+                                 [&] {
+                                     testsupport::TempDir t;
+                                     EXPECT_TRUE(eng::savePng(testsupport::gradient(1000, 600),
+                                                              t.file("b.png"), nullptr));
+                                     return testsupport::readFile(t.file("b.png"));
+                                 }(),
+                                 "image/png"));
+    Json rows = Json::array();
+    for (size_t i = 0; i < MoreGamesDataManager::kMaxEntries + 30; ++i)
+        rows.push_back(entry("Game " + std::to_string(i), "com.a.g" + std::to_string(i),
+                             server.url("/big.png")));
+    auto& mgr = run(body(rows), body(Json::array()));
+    const auto loaded = [&] {
+        return size_t(std::count_if(mgr.appIcons.begin(), mgr.appIcons.end(),
+                                    [](const auto& s) { return s.has_value(); }));
+    };
+    ASSERT_TRUE(stepUntil([&] { return loaded() == MoreGamesDataManager::kIconsAhead; }));
+    EXPECT_EQ(mgr.moreApps.size(), MoreGamesDataManager::kMaxEntries);
+    EXPECT_EQ(server.requestCount("/big.png"), MoreGamesDataManager::kIconsAhead);
+    for (const auto& slot : mgr.appIcons)
+        if (slot) {
+            EXPECT_EQ(slot->width, rummy::CatalogueIcons::kPixels);
+            EXPECT_EQ(slot->height, rummy::CatalogueIcons::kPixels * 600 / 1000);
+        }
+    // Pages further on: their icons come (from the server once, then the cache), the far ones go.
+    for (size_t first = 8; first + 8 <= MoreGamesDataManager::kMaxEntries; first += 8) {
+        mgr.icons.want(first, 8);
+        ASSERT_TRUE(stepUntil([&] {
+            for (size_t i = first; i < first + 8; ++i)
+                if (!mgr.appIcons[i]) return false;
+            return true;
+        })) << first;
+        EXPECT_LE(loaded(), rummy::CatalogueIcons::kMaxKept);
+    }
+    EXPECT_EQ(server.requestCount("/big.png"), MoreGamesDataManager::kMaxEntries);
+    mgr.icons.want(0, 8);  // back to the start: read from the cache, nothing downloaded
+    ASSERT_TRUE(stepUntil([&] { return mgr.appIcons[0] && mgr.appIcons[7]; }));
+    EXPECT_EQ(server.requestCount("/big.png"), MoreGamesDataManager::kMaxEntries);
 }
 
 TEST(CatalogueText, ReadsTextAndIntegersAsTheCatalogueWritesThem) {

@@ -72,6 +72,29 @@ TEST_F(StorageHandlerTest, ContentsThatAreNotOneArrayLoadNothing) {
     }
 }
 
+// A saved file is held to an answer's caps: one too large or nested too deep loads nothing,
+// and is not read whole (a 300 MB file froze the exit).
+TEST_F(StorageHandlerTest, AFileOverTheAnswersCapsLoadsNothing) {
+    const struct {
+        const char* name;
+        std::string text;
+        const char* says;
+    } cases[] = {
+        {"too large", "[" + std::string(StorageHandler::kMaxFileBytes, ' ') + "]", "too large"},
+        {"too deep", std::string(100, '[') + std::string(100, ']'), "nests deeper than 64"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::writeFile(appData(), c.text);
+        eng::Log::Capture log;
+        EXPECT_EQ(StorageHandler().LoadData("App_Data"), std::nullopt);
+        EXPECT_EQ(log.count(c.says), 1) << log.lines().back();
+    }
+    testsupport::writeFile(appData(),
+                           "[" + std::string(StorageHandler::kMaxFileBytes - 2, ' ') + "]");
+    EXPECT_TRUE(StorageHandler().LoadData("App_Data"));
+}
+
 TEST_F(StorageHandlerTest, AFailedSaveLeavesTheFormerDocument) {
     struct Case {
         const char* name;
