@@ -25,6 +25,7 @@
 #include "engine/engine.h"
 #include "engine/random.h"
 #include "progress/media_selector.h"
+#include "progress/menu_behavior.h"
 #include "progress/menu_ports.h"
 #include "rules/match_rules.h"
 #include "rules/notation.h"
@@ -695,13 +696,16 @@ void buildGameScene(Node& root) {
     board->warningPopup =
         makePopup(game, "WarningPopup", "popup.no_coins_title", "", P::WarningSign, "popup.ok");
     board->warningPopup->add<NoCoinsText>(board->warningPopup->find("Panel/Message")->get<Label>());
-    // Too few coins to play here again: back to the menu to choose another table.
+    // Too few coins to play here again: back to the menu, which opens on its notice with the
+    // ways to coins (the video, the wheel, the chest, the calendar).
     {
         auto* keep = board->warningPopup->add<Keep>();
         for (const char* path : {"Panel/OK", "Panel/Close"})
             if (Node* n = board->warningPopup->find(path))
-                keep->subs.push_back(n->get<eng::Button>()->onClick.subscribe(
-                    [] { MenuPorts::LoadScene("MainMenu"); }));
+                keep->subs.push_back(n->get<eng::Button>()->onClick.subscribe([] {
+                    MenuBehavior::noticeOnStart = true;
+                    MenuPorts::LoadScene("MainMenu");
+                }));
     }
     board->rateUsPopup =
         makePopup(game, "RateUsPopup", "popup.rate_title", LocalizationManager::Text("popup.rate"),

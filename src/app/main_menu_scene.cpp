@@ -28,6 +28,7 @@
 #include "progress/settings.h"
 #include "progress/user_profile_manager.h"
 #include "rules/match_rules.h"
+#include "rules/stakes.h"
 #include "services/admanager.h"
 #include "services/internet_status.h"
 #include "services/localization_manager.h"
@@ -106,18 +107,52 @@ Node* popup(Node* parent, const std::string& name, const std::string& titleKey,
     return p.root;
 }
 
-// A press on a fixed table the purse does not cover still reaches the table (which only logs).
+// The not-enough-coins notice says why in one of two messages: the chooser's rule (80 times
+// the point value), or a fixed table's own minimum with the purse beside it. It comes back to
+// the chooser's message whenever it closes.
+class NoticeMessages : public eng::Behaviour {
+  public:
+    NoticeMessages(Node* rule, Label* table) : rule_(rule), table_(table) {}
+    void showTable(const std::string& text) {
+        table_->setText(text);
+        rule_->setActive(false);
+        table_->node().setActive(true);
+        node().setActive(true);
+    }
+
+  protected:
+    void onDisable() override {
+        rule_->setActive(true);
+        table_->node().setActive(false);
+    }
+
+  private:
+    Node* rule_;
+    Label* table_;
+};
+
+// A press on a fixed table the purse does not cover still reaches the table (which logs it),
+// and the notice says what the table needs and offers the ways to coins.
 class RefusedPress : public eng::Behaviour {
   public:
-    RefusedPress(eng::Button* b, CustomeTableItem* item) : button_(b), item_(item) {}
+    RefusedPress(eng::Button* b, CustomeTableItem* item, Node* menu)
+        : button_(b), item_(item), menu_(menu) {}
     bool wantsClick() const override { return true; }
     void onPointerClick(const eng::PointerEvent&) override {
-        if (!button_->interactable) item_->OnSelectClick();
+        if (button_->interactable) return;
+        item_->OnSelectClick();
+        Node* notice = menu_->find("Notice");
+        if (auto* messages = notice ? notice->get<NoticeMessages>() : nullptr)
+            messages->showTable(LocalizationManager::Format(
+                "menu.no_coins_fixed",
+                {item_->title, std::to_string(StakeRules::fixedMinCoins(item_->points)),
+                 std::to_string(UserPrefs::Coins.get())}));
     }
 
   private:
     eng::Button* button_;
     CustomeTableItem* item_;
+    Node* menu_;  // the notice is built after the tables
 };
 
 // --- the parts of the menu -------------------------------------------------------------------
@@ -240,7 +275,7 @@ void buildTables(Node* menu, Keep* keep, CustomeTable* chooser) {
             text(row, "MinChips", {40, -11, 0}, {190, 20}, "", 15, kSoft, false, eng::Align::Left);
         item->playButton = button(row, keep, "Play", {200, 1, 0}, P::ButtonGold, {100, 40},
                                   "menu.play", 18, [item] { item->OnSelectClick(); });
-        item->playButton->node().add<RefusedPress>(item->playButton, item);
+        item->playButton->node().add<RefusedPress>(item->playButton, item, menu);
     }
 }
 
@@ -344,8 +379,38 @@ void buildSettings(Node* menu, Keep* keep, Settings* settings) {
 
 void buildPopups(Node* menu, Keep* keep, MenuBehavior* behavior) {
     Node* notice = popup(menu, "Notice", "popup.no_coins_title", "menu.no_coins", P::WarningSign);
-    button(notice->find("Panel"), keep, "OK", {0, -104, 0}, P::ButtonGold, {160, 55}, "popup.ok",
-           24, [notice] { notice->setActive(false); });
+    Node* noticePanel = notice->find("Panel");
+    Label* tableMessage = ui::popupMessage(noticePanel, "", 20);
+    tableMessage->node().setName("TableMessage");
+    tableMessage->node().setActive(false);
+    notice->add<NoticeMessages>(noticePanel->find("Message"), tableMessage);
+    iconButton(noticePanel, keep, "Close", {230, 130, 0}, P::IconClose, 40,
+               [notice] { notice->setActive(false); });
+    // The ways to coins the menu has, right here: each closes the notice and does what its own
+    // control does (the profile's reward video, the wheel, the chest, the calendar).
+    struct Way {
+        const char* name;
+        const char* caption;
+        P look;
+        const char* control;  // the control it presses; none for the video
+    };
+    const Way ways[] = {{"Video", "shop.watch", P::ButtonGold, nullptr},
+                        {"Wheel", "menu.way_wheel", P::ButtonBlue, "FortuneWheel/WheelButton"},
+                        {"Chest", "menu.way_chest", P::ButtonBlue, "MagicChest/ChestButton"},
+                        {"Calendar", "menu.way_calendar", P::ButtonBlue, "Top/Calendar"}};
+    for (int i = 0; i < 4; ++i) {
+        const Way w = ways[i];
+        button(noticePanel, keep, w.name, {-177 + i * 118.f, -104, 0}, w.look, {112, 50},
+               w.caption, 16, [notice, menu, w] {
+                   notice->setActive(false);
+                   if (!w.control) {
+                       if (UserProfileManager::instance)
+                           UserProfileManager::instance->RewardWatchVideoAd();
+                   } else if (Node* n = menu->find(w.control)) {
+                       if (auto* b = n->get<eng::Button>(); b && b->interactable) b->onClick.raise();
+                   }
+               });
+    }
     notice->setActive(false);
     behavior->notice = notice;
 

@@ -1,5 +1,7 @@
 #include "progress/menu_behavior.h"
 
+#include <utility>
+
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/script.h"
@@ -28,7 +30,9 @@ void MenuBehavior::onDestroy() {
 }
 
 void MenuBehavior::start() {
-    if (eng::Engine::current().sceneName() == "MainMenu") showTryMoreAppPopUp(false);
+    if (eng::Engine::current().sceneName() != "MainMenu") return;
+    showTryMoreAppPopUp(false);
+    if (std::exchange(noticeOnStart, false) && notice) notice->setActive(true);
 }
 
 bool MenuBehavior::CanPlay(int points) {

@@ -22,8 +22,10 @@ class MenuBehavior : public eng::Behaviour {
     eng::CanvasGroup* TryMoreAppsPopUp = nullptr;
     // The exit popup's more-apps list, inside it: activated when a catalogue is cached.
     MoreGames* moreGames = nullptr;
-    // The not-enough-coins notice.
+    // The not-enough-coins notice, with the ways to coins.
     eng::Node* notice = nullptr;
+    // Set by a table the purse could not cover again: the next menu opens on the notice.
+    static inline bool noticeOnStart = false;
     // The coin burst.
     CoinBurst* CoinExplosion = nullptr;
     // Releases of the back key counted toward an exit: 0, 1 or 2.

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "progress/fortune_wheel.h"
+#include "rules/match_rules.h"
 #include "progress/user_profile_manager.h"
 #include "services/admanager.h"
 #include "services/localization_manager.h"
@@ -237,6 +238,7 @@ void ThemeManager::AddToBoughtItemList(int id, rummy::ThemeItem ti) {
 
 void BuyItemManager::show() {
     if (costText) costText->setText(std::to_string(cost));
+    if (shortText) shortText->node().setActive(false);
     node().setActive(true);
     // Hidden and shown again: its appearance starts over.
     if (WatchVideo) {
@@ -250,7 +252,15 @@ void BuyItemManager::hide() {
 }
 
 void BuyItemManager::BuyItem() {
-    if (UserPrefs::Coins.get() < cost) return;  // the popup stays; nothing is said
+    if (UserPrefs::Coins.get() < cost) {
+        // The popup stays and says by how much the purse falls short.
+        if (shortText) {
+            shortText->setText(LocalizationManager::Format(
+                "shop.short", {rummy::GetStringFromCoin(cost - UserPrefs::Coins.get())}));
+            shortText->node().setActive(true);
+        }
+        return;
+    }
     ThemeManager* shop = ThemeManager::instance;
     // The coins, the bought list and the choice: one transaction.
     eng::Prefs::global().batch([&] {

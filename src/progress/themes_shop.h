@@ -83,6 +83,7 @@ class BuyItemManager : public eng::Behaviour {
     eng::Node* PurchaseItem = nullptr;  // the buy control
     eng::Node* WatchVideo = nullptr;    // the watch-a-video control
     eng::Label* costText = nullptr;     // the pending price, shown on show()
+    eng::Label* shortText = nullptr;    // how much a refused BUY lacks, hidden on show()
     static inline int id = 0;
     static inline int cost = 0;
     static inline rummy::ThemeItem themeItem = rummy::ThemeItem::CardFace;

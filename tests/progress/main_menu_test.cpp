@@ -297,7 +297,7 @@ TEST_F(MainMenuTest, PlayButtonsCheckThePurseEightyTimesOver) {
             EXPECT_EQ(Seats::noOfPlayer, c.row);
         } else {
             EXPECT_TRUE(find("MainMenu/Notice")->activeSelf());
-            tap("MainMenu/Notice/Panel/OK");
+            tap("MainMenu/Notice/Panel/Close");
             EXPECT_FALSE(find("MainMenu/Notice")->activeSelf());
         }
     }

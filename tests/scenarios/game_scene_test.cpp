@@ -49,7 +49,7 @@ TEST(GameScene, TheMenuTheTableAndTheScoreBoardInEachLanguage) {
         runScript("languages.txt", "--autopilot --scene MainMenu --seed 4 --speed 16", shots, out),
         0)
         << out;
-    ASSERT_EQ(shots.size(), 18u);
+    ASSERT_EQ(shots.size(), 20u);
     for (const auto& s : shots) {
         ASSERT_TRUE(fs::exists(s)) << s;
         EXPECT_GT(fs::file_size(s), 100000u) << s;

@@ -5,6 +5,7 @@
 
 #include "app/game_table.h"
 #include "game_fixture.h"
+#include "progress/menu_behavior.h"
 #include "store/achievements.h"
 #include "table/setup_scene.h"
 
@@ -185,7 +186,7 @@ TEST_F(GameTest, AnotherGameNeedsEightyTimesTheStake) {
 }
 
 // Too few coins for another game here: the popup's buttons lead back to the menu, where
-// another table can be chosen.
+// another table can be chosen, and which opens on its notice with the ways to coins.
 TEST_F(GameTest, TooFewCoinsForAnotherGameLeadsBackToTheMenu) {
     for (const char* button : {"Game/WarningPopup/Panel/OK", "Game/WarningPopup/Panel/Close"}) {
         open(2, 500, "", 39999);
@@ -195,6 +196,8 @@ TEST_F(GameTest, TooFewCoinsForAnotherGameLeadsBackToTheMenu) {
         ASSERT_TRUE(shown("Game/WarningPopup"));
         press(find(button)->get<eng::Button>());
         EXPECT_TRUE(runUntil([&] { return e().sceneName() == "MainMenu"; }, 3)) << button;
+        EXPECT_TRUE(MenuBehavior::noticeOnStart) << button;
+        MenuBehavior::noticeOnStart = false;
     }
 }
 
