@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "art/table_sprites.h"
+#include "art/ui_shapes.h"
 #include "engine/engine.h"
 #include "motion/move_object.h"
 #include "rules/match_rules.h"
@@ -296,21 +297,21 @@ Routine User::DrawCard(CardValue* cv, Node* from) {
 
 void User::addSelectedCards(Card* card) {
     if (!card || isSelected(card)) return;
-    advice_.clear();
+    dropAdvice();
     selectedCards.push_back(card);
     updateButtons();
     OnUserSelctCard.raise();
 }
 
 void User::removeSelectedCards(Card* card) {
-    advice_.clear();
+    dropAdvice();
     std::erase(selectedCards, card);
     updateButtons();
     OnUserSelctCard.raise();
 }
 
 void User::removeAllSelectedCards() {
-    advice_.clear();
+    dropAdvice();
     selectedCards.clear();
     showButton(GroupCardButton, false);
     showButton(discardCardButton, false);
@@ -564,14 +565,14 @@ void User::refreshArrangeButtons() {
 }
 
 void User::forgetArrangements() {
-    advice_.clear();
+    dropAdvice();
     history_.clear();
     refreshArrangeButtons();
 }
 
 void User::rememberArrangement() {
     if (!arranging()) return;
-    advice_.clear();
+    dropAdvice();
     std::vector<std::vector<CardValue*>> groups;
     const Node* holder = handCard ? handCard : &node();
     for (const auto& child : holder->children()) {
@@ -625,7 +626,7 @@ bool User::hintsOn() {
 
 void User::setHintsOn(bool on) {
     eng::Prefs::global().setInt(PrefKeys::HintsOff, on ? 0 : 1);
-    if (!on) advice_.clear();
+    if (!on) dropAdvice();
     refreshArrangeButtons();
 }
 
@@ -649,11 +650,29 @@ void User::OnHint() {
     CalculatePoints();
     clearBotGroups();
     adjustSpacing();
-    // Marked by being lifted and selected, so the discard button is offered at once.
-    if (Card* c = best.discard ? cardOf(best.discard) : nullptr) c->selectCard();
+    // Lifted and selected, so the discard button is offered at once, and ringed in gold (the
+    // ring rides with the lift) until the selection or the arrangement changes.
+    Card* toGive = best.discard ? cardOf(best.discard) : nullptr;
+    if (toGive) toGive->selectCard();
     TableSound::Play(Sound::CardGroup);
     refreshArrangeButtons();
     advice_ = missingText(best);
+    if (toGive && toGive->card_image) {
+        eng::Node* mark = toGive->card_image->addChild("HintMark");
+        mark->setSize({Card::kWidth + 10, Card::kHeight + 10});
+        auto* ring = mark->add<eng::Picture>();
+        ring->sprite = ui::panel(
+            static_cast<int>(Card::kWidth) + 10, static_cast<int>(Card::kHeight) + 10,
+            {eng::Color::clear(), eng::Color::clear(), 10, 4, eng::Color::bytes(250, 204, 92)});
+        ring->raycastTarget = false;
+        hintMark_ = mark;
+    }
+}
+
+void User::dropAdvice() {
+    advice_.clear();
+    if (hintMark_) eng::destroy(hintMark_.get());
+    hintMark_ = {};
 }
 
 std::string User::missingText(const Arrangement& best) {

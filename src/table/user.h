@@ -197,6 +197,8 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     // Each arrangement: the groups left to right, each as its cards' values.
     std::vector<std::vector<std::vector<CardValue*>>> history_;
     std::string advice_, drawAdvice_;
+    eng::NodeRef hintMark_;  // the ring round the card the hint gives up
+    void dropAdvice();
     // Weighs the open card against the hand before a draw, for the line shown after it.
     void weighOpenCard(const CardValue* open, bool taken);
     int flights_ = 0;

@@ -67,6 +67,11 @@ TEST_F(HintTest, AfterTheDrawWeighsTheOpenCardAndMarksTheDiscard) {
     EXPECT_TRUE(shown(user().discardCardButton));
     EXPECT_TRUE(shown(user().declareButton));
     EXPECT_EQ(hintLine(), "Your hand is complete: press DECLARE");
+    // Ringed while it is the hint's choice; the ring goes with the next change of selection.
+    ASSERT_NE(five->card_image->find("HintMark"), nullptr);
+    tap(five);
+    step(2);
+    EXPECT_EQ(five->card_image->find("HintMark"), nullptr);
 }
 
 TEST_F(HintTest, TheSettingSwitchesTheControlAndTheAdviceOff) {
