@@ -438,9 +438,9 @@ void buildStoreNotice(Node* menu, Keep* keep) {
     const std::string where = slash == std::string::npos
                                   ? aside
                                   : aside.substr(0, slash + 1) + "\n" + aside.substr(slash + 1);
-    ui::popupMessage(p.panel, LocalizationManager::Format("popup.store_damaged", {where}), 16);
+    ui::popupMessage(p.panel, LocalizationManager::Format("popup.store_damaged", {where}), 15);
     Node* root = p.root;
-    button(p.panel, keep, "OK", {0, -104, 0}, P::ButtonGold, {160, 55}, "popup.ok", 24, [root] {
+    button(p.panel, keep, "OK", {0, -112, 0}, P::ButtonGold, {150, 50}, "popup.ok", 24, [root] {
         eng::Prefs::global().setString(eng::Prefs::kSetAsideKey, "");
         root->setActive(false);
     });
