@@ -20,6 +20,7 @@ namespace {
 constexpr float kW = eng::Engine::kWidth, kH = eng::Engine::kHeight;
 constexpr float kBannerW = 384, kBannerH = 60;  // the standard 320 × 50 banner at this scale
 constexpr float kBarW = 760, kBarH = 14;
+constexpr int kBadgeW = 84, kBadgeH = 26;  // room for "विज्ञापन" and "જાહેરાત" at a readable size
 const eng::Color kInk = eng::Color::bytes(34, 40, 58);
 const eng::Color kBackdrop = eng::Color::bytes(12, 14, 22);
 
@@ -46,10 +47,10 @@ eng::Vec3 bannerPlace(AdPosition p) {
 
 // The small "Ad" mark every creative carries.
 void badge(eng::Node* parent, eng::Vec3 pos) {
-    eng::Node* n = ui::node(parent, "Badge", pos, {64, 22});
-    ui::picture(n, ui::panel(64, 22, {ui::kGold, ui::kGold, 4}));
-    ui::keyed(ui::text(n, "Text", {0, 0, 0}, {64, 22}, "", 13, kInk, true), "ad_badge",
-              ui::Room::Fixed);
+    eng::Node* n = ui::node(parent, "Badge", pos, {kBadgeW, kBadgeH});
+    ui::picture(n, ui::panel(kBadgeW, kBadgeH, {ui::kGold, ui::kGold, 4}));
+    ui::keyed(ui::text(n, "Text", {0, 0, 0}, {kBadgeW - 8, kBadgeH - 4}, "", 16, kInk, true),
+              "ad_badge", ui::Room::Fixed);
 }
 
 // The house adverts the simulated network shows: the publisher's other apps, each with its
@@ -119,12 +120,12 @@ void AdScreen::buildBanner(const platform::AdNetwork::VisibleBanner& b) {
                 ui::disc(40, ad.colour));
     ui::text(banner_, "Mark", {-kBannerW / 2 + 32, 0, 0}, {40, 30}, ad.mark, 20, ui::kCream, true);
     ui::keyed(
-        ui::text(banner_, "Name", {8, 11, 0}, {256, 24}, "", 17, kInk, true, eng::Align::Left),
+        ui::text(banner_, "Name", {-10, 11, 0}, {220, 24}, "", 17, kInk, true, eng::Align::Left),
         ad.name, ui::Room::Fixed);
-    ui::keyed(ui::text(banner_, "Text", {8, -13, 0}, {256, 20}, "", 12,
+    ui::keyed(ui::text(banner_, "Text", {-10, -13, 0}, {220, 20}, "", 12,
                        eng::Color::bytes(70, 80, 100), false, eng::Align::Left),
               ad.line, ui::Room::Fixed);
-    badge(banner_, {kBannerW / 2 - 38, 15, 0});
+    badge(banner_, {kBannerW / 2 - kBadgeW / 2 - 6, 15, 0});
 }
 
 void AdScreen::openFullScreen(const platform::AdNetwork::Shown& s) {
@@ -143,7 +144,7 @@ void AdScreen::openFullScreen(const platform::AdNetwork::Shown& s) {
                                                         eng::Color::bytes(16, 24, 52), 18}
                                        : ui::PanelStyle{eng::Color::bytes(252, 236, 200),
                                                         eng::Color::bytes(236, 170, 90), 18}));
-    badge(panel, {-440 + 48, 250 - 24, 0});
+    badge(panel, {-440 + kBadgeW / 2 + 14, 250 - kBadgeH / 2 - 12, 0});
     const eng::Color ink = video ? ui::kCream : kInk;
     eng::Log::write(std::string(video ? "advert video " : "advert interstitial ") + s.unitId);
     const HouseAd& ad = houseAd(s.id);
@@ -177,8 +178,10 @@ void AdScreen::openFullScreen(const platform::AdNetwork::Shown& s) {
         ui::picture(fill_, nullptr, ui::kGold);
         status_ = ui::text(panel, "Status", {0, -228, 0}, {800, 30}, "", 18, ui::kCream);
     }
-    closeIn_ =
-        ui::text(full_, "CloseIn", {kW / 2 - 110, kH / 2 - 40, 0}, {200, 30}, "", 18, ui::kSoft);
+    // Where the close button will be; the Indian texts are longer ("... बंद कर सकते हैं").
+    closeIn_ = ui::text(full_, "CloseIn", {kW / 2 - 160, kH / 2 - 40, 0}, {280, 30}, "", 18,
+                        ui::kSoft, false, eng::Align::Right);
+    closeIn_->shrinkToFit = true;
     eng::Button* close =
         ui::iconButton(full_, "Close", {kW / 2 - 44, kH / 2 - 44, 0}, UiPiece::IconClose, {56, 56});
     subs_.push_back(close->onClick.subscribe([this] { net_.close(); }));

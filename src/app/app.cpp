@@ -21,6 +21,7 @@
 #include "engine/stop_signal.h"
 #include "engine/sdl/platform.h"
 #include "engine/sdl/system.h"
+#include "engine/sdl/text_fit.h"
 #include "engine/wall_clock.h"
 #include "platform/connectivity.h"
 #include "platform/network_status.h"
@@ -191,7 +192,8 @@ int AppRun::setUp() {
              return type == eng::Prefs::Type::Int ? "a whole number" : "a number";
          },
          [this](const std::string& file) { return platform_->renderer()->saveScreenshot(file); },
-         [](bool on) { rummy::platform::setNetworkFake(on); }});
+         [](bool on) { rummy::platform::setNetworkFake(on); },
+         [this] { return eng::textsOutOfPlace(*engine_, *platform_->renderer()); }});
 
     // Headless runs step a fixed 1/60 s so they are repeatable and as fast as they can; a
     // window follows the clock, at most maxFps frames a second, and draws only frames that

@@ -290,6 +290,14 @@ class ShownUnless : public eng::Behaviour {
 
 // --- banners, the score board and the popups -------------------------------------------------
 
+// The face of the ribbon (DeclaredBannerBlank at its own size): the room for words between
+// the seams, inside the folds.
+struct RibbonFace {
+    Vec3 pos;
+    Vec2 size;
+};
+constexpr RibbonFace kRibbonFace{{0, 2, 0}, {270, 40}};
+
 Node* makeDeclareBanner(Node& parent) {
     // Only the first hand laid down is a declaration: every later one is a show, and the
     // player who shows has lost. An opponent's banner carries its name.
@@ -300,14 +308,17 @@ Node* makeDeclareBanner(Node& parent) {
     Node* b = piece(&parent, "DeclareBanner", {0, 0, 0}, P::DeclaredBannerBlank);
     // A show is no celebration: the ribbon goes grey.
     if (!declared) b->get<Picture>()->color = Color::bytes(150, 160, 170);
+    // The words stay on the ribbon's face, between its stitched seams, clear of the folded
+    // tails: a long name or a longer translation is drawn smaller.
     if (bot) {
         std::string name = bot->playerName;
         for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        text(b, "Text", {0, 4, 0}, {330, 60},
+        text(b, "Text", kRibbonFace.pos, kRibbonFace.size,
              LocalizationManager::Format(declared ? "table.declared_by" : "table.shows_by", {name}),
-             30, Color::white(), true);
+             30, Color::white(), true)
+            ->shrinkToFit = true;
     } else {
-        keyedText(b, "Text", {0, 4, 0}, {330, 60},
+        keyedText(b, "Text", kRibbonFace.pos, kRibbonFace.size,
                   declared ? "table.you_declared" : "table.you_lost", 36, Color::white(), true,
                   Room::Fixed);
     }
@@ -428,16 +439,18 @@ void makeScoreBoard(Node* game, ScoreBoard* board, Picture** winnerImage) {
     Label* purse =
         text(panel, "Purse", {-240, -262, 0}, {320, 36}, "", 24, kGold, true, eng::Align::Left);
     Label* capped =
-        text(panel, "PurseNote", {70, -262, 0}, {280, 44}, "", 14, kSoft, false, eng::Align::Left);
+        text(panel, "PurseNote", {70, -256, 0}, {280, 36}, "", 14, kSoft, false, eng::Align::Left);
     capped->wrap = true;
+    capped->shrinkToFit = true;  // two lines of Gujarati are taller than two of English
     panel->add<PurseLine>(purse, capped, root);
 
     // The winner display: a ribbon over the board, the player's avatar in the winner's ring.
     // It sits on the board's title band, over the title.
     Node* win = node(root, "Winner", {640, 628, 0});
-    piece(win, "Ribbon", {30, 0, 0}, P::DeclaredBannerBlank, 0.85f);
-    keyedText(win, "Text", {30, 4, 0}, {260, 50}, "score.you_won", 36, Color::white(), true,
-              Room::Grows);
+    constexpr float kWinRibbon = 0.85f;
+    Node* ribbon = piece(win, "Ribbon", {30, 0, 0}, P::DeclaredBannerBlank, kWinRibbon);
+    keyedText(ribbon, "Text", kRibbonFace.pos * kWinRibbon, kRibbonFace.size * kWinRibbon,
+              "score.you_won", 36, Color::white(), true, Room::Grows);
     piece(win, "Ring", {-190, 0, 0}, P::WinnerRing, 70.f / (kAvatarSize / 2.f));
     *winnerImage = picture(node(win, "winnerPlayerImage", {-190, 0, 0}, {70, 70}), nullptr);
     board->userWinnerAnimation = win;

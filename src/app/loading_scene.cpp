@@ -20,7 +20,7 @@ void buildLoadingScene(eng::Node& root) {
     addBackground(*scene);
 
     // A fan of five cards over the title.
-    eng::Node* fan = node(scene, "Fan", {640, 430, 0});
+    eng::Node* fan = node(scene, "Fan", {640, 446, 0});
     const int faces[] = {9, 23, 52, 37, 51};  // JC QD joker KH AS
     for (int i = 0; i < 5; ++i) {
         const float turn = (i - 2) * 12.f;
@@ -29,19 +29,21 @@ void buildLoadingScene(eng::Node& root) {
         c->setLocalEuler({0, 0, -turn});
         picture(c, CardSpriteHolder::CardFaceSprite_1.at(faces[i]));
     }
-    ui::keyedText(scene, "Title", {640, 262, 0}, {800, 90}, "shell.title", 76, ui::kGold, true);
-    ui::keyedText(scene, "Subtitle", {640, 206, 0}, {800, 36}, "menu.greeting", 24, ui::kCream,
+    ui::keyedText(scene, "Title", {640, 286, 0}, {800, 90}, "shell.title", 76, ui::kGold, true);
+    ui::keyedText(scene, "Subtitle", {640, 222, 0}, {800, 36}, "menu.greeting", 24, ui::kCream,
                   true);
 
     // The bar: a rounded track, the fill growing from its left edge.
     constexpr float kWidth = 560, kHeight = 18;
-    eng::Node* bar = node(scene, "Bar", {640, 120, 0}, {kWidth + 12, kHeight + 12});
+    // Above the toasts' place (100 units over the bottom edge), so the welcome does not
+    // cover the loading line.
+    eng::Node* bar = node(scene, "Bar", {640, 183, 0}, {kWidth + 12, kHeight + 12});
     picture(bar, ui::panel(static_cast<int>(kWidth + 12), static_cast<int>(kHeight + 12),
                            {Color::bytes(8, 16, 16, 220), Color::bytes(8, 16, 16, 220), 15, 1.5f,
                             Color::bytes(250, 204, 92, 160)}));
     eng::Node* fill = node(bar, "Fill", {0, 0, 0}, {kWidth, kHeight});
     picture(fill, nullptr, ui::kGold);
-    ui::keyedText(scene, "Text", {640, 84, 0}, {600, 30}, "shell.loading", 20, ui::kSoft, true);
+    ui::keyedText(scene, "Text", {640, 150, 0}, {600, 26}, "shell.loading", 20, ui::kSoft, true);
     bar->add<Loading>(fill, kWidth);
 
     addWindowManager(root);

@@ -318,7 +318,7 @@ void buildSettings(Node* menu, Keep* keep, Settings* settings) {
     toggle->track = sw->get<Picture>();
     toggle->knob = node(sw, "Knob", {0, 0, 0}, {36, 36});
     picture(toggle->knob, ui::disc(36, Color::white()));
-    toggle->caption = text(sw, "State", {0, 0, 0}, {40, 20}, "", 13, Color::white(), true);
+    toggle->caption = text(sw, "State", {0, 0, 0}, {46, 26}, "", 16, Color::white(), true);
     toggle->knobTravel = 24;
     settings->audioToggle = toggle;
     keep->subs.push_back(toggle->onValueChanged.subscribe([settings](bool) {
@@ -337,7 +337,7 @@ void buildSettings(Node* menu, Keep* keep, Settings* settings) {
     level->track = strong->get<Picture>();
     level->knob = node(strong, "Knob", {0, 0, 0}, {36, 36});
     picture(level->knob, ui::disc(36, Color::white()));
-    level->caption = text(strong, "State", {0, 0, 0}, {40, 20}, "", 13, Color::white(), true);
+    level->caption = text(strong, "State", {0, 0, 0}, {46, 26}, "", 16, Color::white(), true);
     level->knobTravel = 24;
     level->setIsOnWithoutNotify(eng::Prefs::global().getInt(PrefKeys::OpponentLevel) == 1);
     keep->subs.push_back(level->onValueChanged.subscribe([](bool on) {

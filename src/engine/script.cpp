@@ -112,7 +112,9 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name) {
             ok = (n == 2 || (n == 3 && toFloat(c.args[3], f))) && (c.args[2] == "shown" || c.args[2] == "hidden");
         else if (op == "expect-text" || op == "expect-pref" || op == "set-pref") ok = n == 2;
         else if (op == "screenshot") ok = n == 1;
-        else if (op == "quit" || op == "background" || op == "foreground") ok = n == 0;
+        else if (op == "quit" || op == "background" || op == "foreground" ||
+                 op == "expect-texts-fit")
+            ok = n == 0;
         else if (op == "advance-clock") ok = n == 1 && parseDuration(c.args[1]).has_value();
         else if (op == "expect-clock") ok = n == 1 && LocalDateTime::parse(c.args[1]).has_value();
         else if (op == "network") ok = n == 1 && (c.args[1] == "on" || c.args[1] == "off");
@@ -313,6 +315,14 @@ ScriptRunner::Status ScriptRunner::step(Engine& e, const Command& c) {
         if (ec) return fail(c, "folder '" + folder.string() + "' made", ec.message()), Status::Failed;
         if (!hooks_.screenshot(c.args[1])) return fail(c, "'" + c.args[1] + "' written", "an error"), Status::Failed;
         return Status::Running;
+    }
+    if (op == "expect-texts-fit") {
+        if (!hooks_.textsOutOfPlace) return fail(c, "a renderer", "none"), Status::Failed;
+        const std::vector<std::string> out = hooks_.textsOutOfPlace();
+        if (out.empty()) return Status::Running;
+        std::string found = std::to_string(out.size()) + " out of place: " + out.front();
+        for (size_t i = 1; i < out.size(); ++i) found += "; " + out[i];
+        return fail(c, "every text inside its box and plate", found), Status::Failed;
     }
     if (op == "network") {
         if (!hooks_.network) return fail(c, "a network switch", "none"), Status::Failed;

@@ -13,6 +13,8 @@
 //   expect-pref KEY VALUE
 //   set-pref KEY VALUE
 //   screenshot FILE
+//   expect-texts-fit             every text that fits itself to its box (every keyed label) has
+//                                its ink inside its box and its plate, as drawn now
 //   background | foreground      the app is sent away and back (as when minimised, restored)
 //   advance-clock DURATION       the device clock jumps ("90", "15m", "3h", "2d"); the app sees
 //                                it when it rereads the clock, on coming back to the foreground
@@ -45,6 +47,8 @@ public:
         std::function<std::string(const std::string& key, const std::string& value)> setPref;
         std::function<bool(const std::string& file)> screenshot;
         std::function<void(bool on)> network;
+        // The texts out of their place now, one line each (see engine/sdl/text_fit.h).
+        std::function<std::vector<std::string>()> textsOutOfPlace;
     };
 
     // Parses a script; false with error() set on a syntax error.

@@ -1,6 +1,7 @@
 #include "table/score_board.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/log.h"
 #include "rules/match_rules.h"
@@ -51,6 +52,25 @@ void dressBotHand(Node* holder) {
     }
 }
 
+// The verdicts under the player's groups were made for the table's size: drawn at the board's
+// scale they would be a few pixels tall and cut by the row's edge. They get a size of their own
+// here, readable on the row, just under each group's stripe.
+void readableVerdicts(Node* holder, float scale) {
+    constexpr float kPx = 13;     // the verdict's letters on the board, in screen pixels
+    constexpr float kBoxH = 16;   // its box's height on the board
+    constexpr float kBelow = 13;  // from the cards' lower edge to the box's middle, on the board
+    if (scale <= 0) return;
+    for (auto& child : holder->children()) {
+        const auto* g = child->get<CardGroup>();
+        if (!g || !g->verdict) continue;
+        Node& info = g->verdict->node();
+        info.setLocalPosition({0, -Card::kHeight / 2 - kBelow / scale, 0});
+        info.setSize({child->size().x + 8 / scale, kBoxH / scale});
+        g->verdict->setFontSize(static_cast<int>(std::lround(kPx / scale)));
+        g->verdict->shrinkToFit = true;
+    }
+}
+
 // The width the holder's row layout gives its groups.
 float rowWidth(const Node& holder) {
     float total = 0;
@@ -96,7 +116,10 @@ void ScoreItem::setScore(int playerId) {
             scale = scale * (kMaxHandWidth / w);
         holder->setLocalScale(scale);
         holder->setParent(cards);
-        holder->setLocalPosition({0, 0, 0});
+        // The player's hand sits a little higher, to leave its verdicts room on the row.
+        holder->setLocalPosition({0, human && holder == human->handCard ? kVerdictRoom : 0.f, 0});
+        if (human && holder == human->handCard)
+            readableVerdicts(holder, holder->worldMatrix().m[0][0]);  // the row's own scale too
         holder->setLocalEuler({0, 0, 0});
     }
     if (points) points->setText(std::to_string(pts));

@@ -19,6 +19,8 @@ class ScoreItem : public eng::Behaviour {
     static constexpr float kGroupScale = 0.6f;
     // The widest a hand may be drawn in its row, between the name and the points.
     static constexpr float kMaxHandWidth = 440;
+    // How much higher the player's own hand sits in its row, for the verdicts under it.
+    static constexpr float kVerdictRoom = 4;
 
     eng::Picture* userPic = nullptr;
     eng::Label* userName = nullptr;

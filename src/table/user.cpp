@@ -356,10 +356,11 @@ void User::dressGroup(CardGroup* group) {
         // The caption in the player's language, right of the pill's "+".
         if (Node* caption = add->find("Text")) {
             caption->setLocalPosition({8, 1, 0});
-            caption->setSize({60, 24});
+            caption->setSize({66, 24});
             if (auto* l = caption->get<eng::Label>()) {
                 l->setText(verdictWords_[5]);
-                l->setFontSize(12);
+                l->setFontSize(15);
+                l->shrinkToFit = true;
                 l->setStyle(eng::FontStyle::Bold);
                 l->color = eng::Color::bytes(90, 46, 0);
             }

@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/log.h"
 #include "engine/sdl/renderer.h"
+#include "engine/sdl/text_fit.h"
 
 using namespace eng;
 
@@ -327,6 +328,44 @@ TEST_F(HeadlessRender, AShrinkingLabelKeepsAWideTextInsideItsBox) {
     EXPECT_EQ(countWhere(r->surface(), 540, 300, 740, 420, isLit), fits);
 }
 
+// Indian letters reach far above and below the Latin face's box (vowel signs over the
+// headline, conjuncts under it): they are centred on their ink, and a label that fits itself
+// to its box is also lowered to the box's height, so no sign stands over a button's edge.
+TEST_F(HeadlessRender, IndianTextIsCentredOnItsInkAndFittedToItsBoxsHeight) {
+    Label l;
+    l.shrinkToFit = true;
+    struct Case {
+        const char* text;
+        int px;
+        Vec2 box;
+    };
+    const Case cases[] = {
+        {"डिक्लेयर", 36, {300, 60}},    // fits: drawn at its own size, centred on the ink
+        {"उपलब्धियाँ", 60, {400, 30}},  // too tall for its box: lowered to its height
+        {"તમે જીતી ગયા!", 60, {400, 34}},
+        {"Rummy", 40, {600, 100}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        l.setText(c.text);
+        l.setFontSize(c.px);
+        const DrawCommand cmd = text(l, at(640, 360), c.box);
+        draw({cmd});
+        const auto ink = r->textInk(cmd);
+        ASSERT_TRUE(ink);
+        EXPECT_LE(ink->top, 360 + c.box.y / 2 + 1);
+        EXPECT_GE(ink->bottom, 360 - c.box.y / 2 - 1);
+        EXPECT_GT(ink->top - ink->bottom, c.box.y / 3);  // not shrunk to nothing
+        // What textInk says is where the pixels are: nothing lit above or below it.
+        EXPECT_EQ(countWhere(r->surface(), 300, ink->top + 2, 980, 460, isLit), 0);
+        EXPECT_EQ(countWhere(r->surface(), 300, 260, 980, ink->bottom - 2, isLit), 0);
+        if (c.text[0] != 'R') {
+            // Centred on the ink, to the pixel.
+            EXPECT_NEAR((ink->top + ink->bottom) / 2, 360, 1.f);
+        }
+    }
+}
+
 TEST_F(HeadlessRender, TextCacheRendersEachTextOnce) {
     Label a, b, c;
     a.setText("नमस्ते दुनिया");
@@ -451,4 +490,43 @@ TEST(EngineRender, TheEnginesDrawListReachesThePixels) {
     group->alpha = 0.5f;
     e.step(1.f / 60);
     EXPECT_NEAR(worldPixel(r->surface(), 460, 300).r, 128, 3);
+}
+
+// The fit check names each text that leaves its box or the plate it sits on, and nothing else:
+// a caption wider than its button, one beside its icon (not on it), a plain label that does
+// not fit itself.
+TEST(TextFit, NamesTheTextsWhoseInkLeavesTheirBoxOrPlate) {
+    auto r = SdlRenderer::createHeadless();
+    ASSERT_TRUE(r);
+    Engine e;
+    e.setRenderBackend(r.get());
+    Node* button = e.sceneRoot().addChild("Button");
+    button->setLocalPosition({640, 360, 0});
+    button->setSize({160, 50});
+    button->add<Picture>();
+    const auto caption = [&](Node* on, const char* name, Vec3 pos, Vec2 box, const char* s) {
+        Node* n = on->addChild(name);
+        n->setLocalPosition(pos);
+        n->setSize(box);
+        auto* l = n->add<Label>();
+        l->setText(s);
+        l->setFontSize(30);
+        l->shrinkToFit = true;
+        return l;
+    };
+    caption(button, "Fits", {0, 0, 0}, {150, 44}, "खरीदें");
+    caption(button, "Beside", {200, 0, 0}, {150, 44}, "प्योर सीक्वेंस");  // off the icon: its own
+    Label* wide = caption(button, "Wide", {0, 0, 0}, {240, 44}, "मुख्य मेनू पर वापस जाएँ");
+    Label* plain = caption(button, "Plain", {0, -60, 0}, {60, 20}, "आप जीत गए!");
+    plain->shrinkToFit = false;  // not looked at
+    e.step(1.f / 60);
+    std::vector<std::string> faults = textsOutOfPlace(e, *r);
+    ASSERT_EQ(faults.size(), 1u) << ::testing::PrintToString(faults);
+    EXPECT_THAT(faults[0], ::testing::HasSubstr("Button/Wide 'मुख्य मेनू पर वापस जाएँ': ink "));
+    EXPECT_THAT(faults[0], ::testing::HasSubstr("px left of its plate Button"));
+    EXPECT_THAT(faults[0], ::testing::HasSubstr("px right of its plate Button"));
+    // Narrowed to its plate, it fits.
+    wide->node().setSize({150, 44});
+    e.step(1.f / 60);
+    EXPECT_TRUE(textsOutOfPlace(e, *r).empty()) << ::testing::PrintToString(textsOutOfPlace(e, *r));
 }

@@ -106,6 +106,18 @@ TEST(Localization, EveryBuiltInKeyHasAllThreeTextsOnce) {
     EXPECT_TRUE(keys.count("reward_message"));
 }
 
+// One spelling per word on every screen (the glossary's table): the other spellings a reader
+// saw in the table before, and the English card word where the glossary says पत्ता / પત્તું.
+TEST(Localization, EveryRowWritesTheGlossarysSpelling) {
+    const char* const hindi[] = {"मेन्यू", "कार्ड", "वफादार", "हफ्ता", "फिल्म", "फिक्स्ड", "आंकड़े"};
+    const char* const gujarati[] = {"વિડિયો", "સેકંડ", "ટૅપ", "ગેમ્સ", "કાર્ડ", "મેનુ", "ડેઈલી"};
+    for (const LocalizationData& row : BuiltInLocalizationTable()) {
+        SCOPED_TRACE(std::string(row.Key));
+        for (const char* w : hindi) EXPECT_EQ(row.ValueH.find(w), std::string_view::npos) << w;
+        for (const char* w : gujarati) EXPECT_EQ(row.ValueG.find(w), std::string_view::npos) << w;
+    }
+}
+
 TEST(Localization, FillsNumberedPlacesAndLeavesOtherBracesAlone) {
     struct Case {
         const char* text;

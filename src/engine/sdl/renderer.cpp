@@ -38,6 +38,42 @@ bool axisAlignedUnitScale(const Affine& xf) {
 
 }  // namespace
 
+namespace {
+// Where a rendered text (alpha = coverage) has ink: coverage of an eighth and more, so the
+// faint fringe of smoothing does not count.
+template <class Entry>
+void findInk(SDL_Surface* s, Entry& e) {
+    constexpr uint32_t kInk = 32;
+    int top = s->h, bottom = 0, left = s->w, right = 0;
+    if (SDL_LockSurface(s) == 0) {
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row = reinterpret_cast<const uint32_t*>(
+                static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) {
+                if ((row[x] >> 24) < kInk) continue;
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+            }
+        }
+        SDL_UnlockSurface(s);
+    }
+    if (bottom <= top) top = bottom = left = right = 0;
+    e.inkTop = top;
+    e.inkBottom = bottom;
+    e.inkLeft = left;
+    e.inkRight = right;
+    // Devanagari (U+0900..097F) is E0 A4/A5 in UTF-8, Gujarati (U+0A80..0AFF) E0 AA/AB.
+    e.indic = false;
+    for (size_t i = 0; i + 1 < e.text.size() && !e.indic; ++i) {
+        const auto a = static_cast<unsigned char>(e.text[i]);
+        const auto b = static_cast<unsigned char>(e.text[i + 1]);
+        e.indic = a == 0xE0 && (b == 0xA4 || b == 0xA5 || b == 0xAA || b == 0xAB);
+    }
+}
+}  // namespace
+
 size_t SdlRenderer::TextKeyHash::operator()(const TextKey& k) const {
     size_t h = std::hash<std::string_view>()(k.text);
     auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
@@ -192,26 +228,69 @@ void SdlRenderer::drawCommand(const DrawCommand& c) {
             int wrap = c.label->wrap ? static_cast<int>(std::lround(c.size.x)) : 0;
             const TextEntry* e = textEntry(*c.label, wrap);
             if (!e || !e->texture) break;
-            float w = static_cast<float>(e->width), h = static_cast<float>(e->height);
-            if (c.label->shrinkToFit && c.size.x > 0 && w > c.size.x) {
-                h *= c.size.x / w;
-                w = c.size.x;
-            }
-            float x0 = c.label->align == Align::Left    ? -hw
-                       : c.label->align == Align::Right ? hw - w
-                                                        : -w / 2;
-            float y1 = h / 2;  // vertically centred
+            const TextPlace p = placeText(c, *e);
             if (axisAlignedUnitScale(c.xf)) {
                 // Unscaled text lands on whole pixels, so it stays crisp.
-                Vec3 tl = c.xf.apply({x0, y1, 0});
-                screenQuad(e->texture, std::round(tl.x), std::round(kHeight - tl.y), w, h,
+                Vec3 tl = c.xf.apply({p.x0, p.y1, 0});
+                screenQuad(e->texture, std::round(tl.x), std::round(kHeight - tl.y), p.w, p.h,
                            toSdl(c.color));
             } else {
-                quad(e->texture, c.xf, x0, y1 - h, x0 + w, y1, toSdl(c.color));
+                quad(e->texture, c.xf, p.x0, p.y1 - p.h, p.x0 + p.w, p.y1, toSdl(c.color));
             }
             break;
         }
     }
+}
+
+SdlRenderer::TextPlace SdlRenderer::placeText(const DrawCommand& c, const TextEntry& e) {
+    const Label& l = *c.label;
+    const float inkH = static_cast<float>(e.inkBottom - e.inkTop);
+    float s = 1;
+    if (l.shrinkToFit) {
+        // Drawn smaller, keeping its proportions, to the box's width and to its height.
+        if (c.size.x > 0 && e.width > c.size.x) s = c.size.x / static_cast<float>(e.width);
+        if (c.size.y > 0 && inkH * s > c.size.y) s = c.size.y / inkH;
+    }
+    const float w = static_cast<float>(e.width) * s, h = static_cast<float>(e.height) * s;
+    const float hw = c.size.x / 2;
+    const float x0 = l.align == Align::Left ? -hw : l.align == Align::Right ? hw - w : -w / 2;
+    // Latin letters sit in the middle of the font's box, as their faces are drawn for. Indian
+    // letters reach far above and below it (vowel signs, conjuncts), so they are centred on
+    // their ink; so is a text fitted to its box whose ink would otherwise cross the box's edge.
+    float y1 = h / 2;
+    if (inkH > 0) {
+        bool onInk = e.indic;
+        if (!onInk && l.shrinkToFit && c.size.y > 0) {
+            const float top = y1 - static_cast<float>(e.inkTop) * s;
+            const float bottom = y1 - static_cast<float>(e.inkBottom) * s;
+            onInk = top > c.size.y / 2 + 0.5f || bottom < -c.size.y / 2 - 0.5f;
+        }
+        if (onInk) y1 = static_cast<float>(e.inkTop + e.inkBottom) / 2 * s;
+    }
+    return {x0, y1, w, h};
+}
+
+std::optional<SdlRenderer::InkBox> SdlRenderer::textInk(const DrawCommand& c) {
+    if (c.kind != DrawCommand::Kind::Text || !c.label || c.label->text().empty()) return {};
+    const int wrap = c.label->wrap ? static_cast<int>(std::lround(c.size.x)) : 0;
+    const TextEntry* e = textEntry(*c.label, wrap);
+    if (!e || !e->texture || e->inkBottom <= e->inkTop) return {};
+    const TextPlace p = placeText(c, *e);
+    const float s = e->width > 0 ? p.w / static_cast<float>(e->width) : 1;
+    const float xs[2] = {p.x0 + static_cast<float>(e->inkLeft) * s,
+                         p.x0 + static_cast<float>(e->inkRight) * s};
+    const float ys[2] = {p.y1 - static_cast<float>(e->inkTop) * s,
+                         p.y1 - static_cast<float>(e->inkBottom) * s};
+    InkBox box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (float x : xs)
+        for (float y : ys) {
+            const Vec3 q = c.xf.apply({x, y, 0});
+            box.left = std::min(box.left, q.x);
+            box.right = std::max(box.right, q.x);
+            box.bottom = std::min(box.bottom, q.y);
+            box.top = std::max(box.top, q.y);
+        }
+    return box;
 }
 
 SDL_Texture* SdlRenderer::spriteTexture(const Sprite& s) {
@@ -444,6 +523,7 @@ const SdlRenderer::TextEntry* SdlRenderer::textEntry(const Label& l, int wrap) {
             e->texture = SDL_CreateTextureFromSurface(renderer_, surf);
             e->width = surf->w;
             e->height = surf->h;
+            findInk(surf, *e);
             SDL_FreeSurface(surf);
             if (!e->texture) {
                 Log::write("render: cannot make a texture for the text \"" + e->text +

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -61,6 +62,13 @@ class SdlRenderer : public RenderBackend {
     };
     Stats stats() const;
 
+    // Where a text command's letters land on the logical screen (y up): the box round its inked
+    // pixels as drawn, scaled and centred. None for a command that draws no text.
+    struct InkBox {
+        float left = 0, bottom = 0, right = 0, top = 0;
+    };
+    std::optional<InkBox> textInk(const DrawCommand& c);
+
   private:
     SdlRenderer(SDL_Window* w, SDL_Renderer* r, SDL_Surface* s, FontFiles fonts);
 
@@ -101,6 +109,9 @@ class SdlRenderer : public RenderBackend {
         int wrap;
         SDL_Texture* texture = nullptr;  // null when nothing could be drawn
         int width = 0, height = 0;
+        // The rows and columns holding ink, ends exclusive (all 0 for a blank text).
+        int inkTop = 0, inkBottom = 0, inkLeft = 0, inkRight = 0;
+        bool indic = false;  // holds Devanagari or Gujarati letters
         uint64_t lastFrame = 0;
     };
     using TextList = std::list<TextEntry>;
@@ -122,6 +133,12 @@ class SdlRenderer : public RenderBackend {
         uint64_t lastFrame = 0;
     };
 
+    // Where a text's texture goes in its node's space: the top-left corner (y up) and the
+    // drawn size.
+    struct TextPlace {
+        float x0, y1, w, h;
+    };
+    static TextPlace placeText(const DrawCommand& c, const TextEntry& e);
     void drawCommand(const DrawCommand& c);
     SDL_Texture* spriteTexture(const Sprite& s);
     SDL_Surface* decode(const Sprite& s, const char** why);
