@@ -229,6 +229,7 @@ struct DayView {
     Picture* background = nullptr;
     Picture* highlight = nullptr;
     Label* reward = nullptr;
+    Node* tick = nullptr;  // on a claimed day
 };
 
 // The calendar's clock for the whole run: ticked by real frame time in every scene, and read
@@ -333,6 +334,7 @@ class CalendarPanel : public eng::Behaviour {
             days[i].background->color = c.claimColour() ? kColorClaim : kColorUnclaimed;
             days[i].highlight->node().setActive(c.state == DailyRewardState::UNCLAIMED_AVAILABLE);
             days[i].reward->setText(c.textReward);
+            days[i].tick->setActive(c.state == DailyRewardState::CLAIMED);
         }
         claimButton->node().setActive(model->buttonClaim);
         if (badge) badge->setActive(model->readyToClaim);
@@ -381,6 +383,9 @@ void buildCalendar(Node* menu, Keep* keep) {
         piece(cell, "Picture", {0, 4, 0}, chest ? P::RateStar : P::Coin,
               {chest ? 64.f : 56.f, chest ? 64.f : 56.f});
         v.reward = text(cell, "Reward", {0, -56, 0}, {116, 40}, "", 16, kGold, true);
+        // A claimed day carries a tick in its corner, over the picture.
+        v.tick = piece(cell, "Tick", {40, 30, 0}, P::SequenceDone, {34, 34});
+        v.tick->setActive(false);
         view->days.push_back(v);
     }
     view->status = text(panel, "Status", {0, -110, 0}, {800, 30}, "", 20, kCream, true);

@@ -180,11 +180,11 @@ void buildFortuneWheel(Node* menu, ui::Keep* keep) {
     picture(pointer, ui::panel(34, 34, {kCream, kGold, 4, 2, Color::bytes(120, 70, 20)}));
 
     eng::Button* spin =
-        ui::button(panel, "Spin", {-110, -250, 0}, P::ButtonGreen, "wheel.spin", 24, {220, 60});
-    eng::Button* watch = ui::button(panel, "WatchVideo", {-110, -250, 0}, P::ButtonGold,
+        ui::button(panel, "Spin", {-110, -238, 0}, P::ButtonGreen, "wheel.spin", 24, {220, 60});
+    eng::Button* watch = ui::button(panel, "WatchVideo", {-110, -238, 0}, P::ButtonGold,
                                     "wheel.watch", 22, {220, 60});
-    ui::keyedText(panel, "WonCaption", {110, -236, 0}, {160, 24}, "wheel.won", 18, kSoft, false);
-    Node* won = node(panel, "Won", {124, -264, 0}, {160, 36});
+    ui::keyedText(panel, "WonCaption", {110, -224, 0}, {160, 24}, "wheel.won", 18, kSoft, false);
+    Node* won = node(panel, "Won", {124, -252, 0}, {160, 36});
     piece(won, "Coin", {-60, 0, 0}, P::Coin, {30, 30});
     eng::Label* wonText = text(won, "text", {10, 0, 0}, {120, 36}, "0", 28, kGold, true);
 

@@ -53,8 +53,8 @@ MoreAppsData* makeEntry(Node* list, Keep* keep) {
     entry->appIcon = picture(icon, nullptr);
     icon->setActive(false);
 
-    eng::Label* name = ui::text(plate, "Name", {0, -42, 0}, {148, 44}, "", 17, ui::kCream, true);
-    name->wrap = true;
+    // One line, drawn smaller when long: a wrapped name pushed the tile out of line.
+    eng::Label* name = ui::text(plate, "Name", {0, -44, 0}, {148, 28}, "", 17, ui::kCream, true);
     name->shrinkToFit = true;
     entry->appName = name;
 

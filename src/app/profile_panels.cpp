@@ -82,9 +82,9 @@ void buildProfile(Node* menu, Keep* keep, UserProfileManager* profile, UserDP* c
     Node* plate = node(panel, "NamePlate", {90, 196, 0}, {330, 50});
     picture(plate, ui::panel(330, 50, {ui::kPanelInk, ui::kPanelInk, 14, 2, kGold}));
     profile->nameText =
-        text(panel, "Name", {70, 196, 0}, {280, 40}, "", 26, kCream, true, eng::Align::Left);
+        text(panel, "Name", {82, 196, 0}, {280, 40}, "", 26, kCream, true, eng::Align::Left);
     profile->nameText->shrinkToFit = true;  // twenty wide letters fill more than the plate
-    Node* inputNode = node(panel, "NameInput", {70, 196, 0}, {280, 40});
+    Node* inputNode = node(panel, "NameInput", {82, 196, 0}, {280, 40});
     picture(inputNode, nullptr, Color::clear(), true);
     auto* field = inputNode->add<ui::TextField>();
     field->label =

@@ -179,8 +179,20 @@ void SdlRenderer::render(const DrawList& list, Color clear) {
     drawCalls_ = 0;
     if (target_) SDL_SetRenderTarget(renderer_, target_);
     SDL_Color c = toSdl(clear);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer_);
+    if (window_ && !target_) {
+        // A window of another shape than the game's letterboxes one way whichever side is
+        // longer: black bars, and nothing drawn past the game's own area (a wide background
+        // showed at the sides of a wide window, not above a tall one).
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        const SDL_Rect all{0, 0, kWidth, kHeight};
+        SDL_RenderSetClipRect(renderer_, &all);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRect(renderer_, &all);
+    } else {
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderClear(renderer_);
+    }
     for (const DrawCommand& cmd : list) drawCommand(cmd);
     flush();
     if (window_) {
