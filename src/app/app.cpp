@@ -25,6 +25,7 @@
 #include "engine/wall_clock.h"
 #include "platform/connectivity.h"
 #include "platform/network_status.h"
+#include "platform/push.h"
 #include "platform/store_page.h"
 #include "progress/fortune_wheel.h"
 #include "progress/game_settings.h"
@@ -193,7 +194,10 @@ int AppRun::setUp() {
          },
          [this](const std::string& file) { return platform_->renderer()->saveScreenshot(file); },
          [](bool on) { rummy::platform::setNetworkFake(on); },
-         [this] { return eng::textsOutOfPlace(*engine_, *platform_->renderer()); }});
+         [this] { return eng::textsOutOfPlace(*engine_, *platform_->renderer()); },
+         [](const std::string& from, const std::string& text) {
+             rummy::platform::PushMessaging::instance().post({from, text});
+         }});
 
     // Headless runs step a fixed 1/60 s so they are repeatable and as fast as they can; a
     // window follows the clock, at most maxFps frames a second, and draws only frames that

@@ -14,6 +14,7 @@
 #include "app/game_recorder.h"
 #include "app/game_settings_panel.h"
 #include "app/game_table.h"
+#include "app/help_panels.h"
 #include "app/replay.h"
 #include "app/shell.h"
 #include "art/card_art.h"
@@ -579,6 +580,9 @@ void buildGameScene(Node& root) {
         if (SoundManager::instance) SoundManager::instance->changeStatus();
     }));
     eng::Button* infoButton = iconButton(hud, "Info", {100, 680, 0}, P::IconInfo);
+    // How to play has a control of its own; the info button keeps the meld rules.
+    eng::Button* howToButton =
+        ui::button(hud, "HowToPlay", {268, 680, 0}, P::ButtonBlue, "howto.button", 17, {150, 44});
     board->betPointsText = infoPlate(hud, "Stake", {1038, 684, 0}, "table.stake");
     Node* purse = piece(hud, "Purse", {1196, 684, 0}, P::SeatPlate);
     piece(purse, "Coin", {-54, 0, 0}, P::Coin, 0.66f);
@@ -733,6 +737,13 @@ void buildGameScene(Node& root) {
     // The human sits last; SetupScene puts the opponents in front (it starts after the
     // RandomPlayerManager, which was made first).
     board->Players = {playerNode};
+
+    // How to play, over the table; the settings panel stays above it.
+    {
+        auto* keep = hud->get<Keep>();
+        Node* howTo = buildHowToPlayPanel(game, keep);
+        keep->subs.push_back(howToButton->onClick.subscribe([howTo] { howTo->setActive(true); }));
+    }
 
     // The settings panel and its quit confirmation, over everything of the table.
     buildGameSettingsPanel(*game);

@@ -9,7 +9,8 @@
 //   Game/Seats/Spawn<i>/Seat<k>                                  opponent seats
 //   Game/Table/stock, Game/Table/wastePile, Game/Table/joker
 //   Game/ScoreBoard/Panel/NextRound, Game/ScoreBoard/Panel/Content/Row<k>
-//   Game/WarningPopup, Game/MeldInfo
+//   Game/WarningPopup, Game/MeldInfo                             the meld rules (Game/HUD/Info)
+//   Game/HUD/HowToPlay, Game/HowToPlayPanel/HowToPlay/Close      how to play
 #include "engine/node.h"
 
 namespace rummy {

@@ -419,7 +419,9 @@ void buildCalendar(Node* menu, Keep* keep) {
 
 // A button of the strip under the menu's panels: a plate with the goal's picture on a coloured
 // disc and a caption.
-void topButton(Node* top, Keep* keep, const std::string& name, float x, P look, Color disc,
+}  // namespace
+
+void menuBarButton(Node* top, Keep* keep, const std::string& name, float x, P look, Color disc,
                const char* captionKey, std::function<void()> onClick) {
     constexpr float y = 30, w = 210, h = 46;
     Node* n = node(top, name, {x, y, 0}, {w, h});
@@ -431,7 +433,6 @@ void topButton(Node* top, Keep* keep, const std::string& name, float x, P look, 
     ui::keyedText(n, "Caption", {18, 1, 0}, {w - 64, 30}, captionKey, 17, kCream, true,
                   TextRoom::Fixed);
 }
-}  // namespace
 
 void buildGoalPanels(Node* menu, Node* managers) {
     auto* keep = managers->add<Keep>();
@@ -451,14 +452,14 @@ void buildGoalPanels(Node* menu, Node* managers) {
     Node* top = menu->find("Top");
     Node* achievementsRoot = board->root;
     Node* questsRoot = quests->root;
-    topButton(top, keep, "Achievements", 420, P::RateStar, Color::bytes(120, 60, 150),
+    menuBarButton(top, keep, "Achievements", 420, P::RateStar, Color::bytes(120, 60, 150),
               "goals.achievements",
               [achievementsRoot] { achievementsRoot->setActive(!achievementsRoot->activeSelf()); });
-    topButton(top, keep, "Quests", 640, P::SequenceDone, Color::bytes(40, 110, 170),
+    menuBarButton(top, keep, "Quests", 640, P::SequenceDone, Color::bytes(40, 110, 170),
               "goals.daily_quests",
               [questsRoot] { questsRoot->setActive(!questsRoot->activeSelf()); });
     Node* calendarRoot = menu->find("Calendar");
-    topButton(top, keep, "Calendar", 860, P::Coin, Color::bytes(38, 120, 84), "goals.daily_rewards",
+    menuBarButton(top, keep, "Calendar", 860, P::Coin, Color::bytes(38, 120, 84), "goals.daily_rewards",
               [calendarRoot] {
                   auto* v = calendarRoot->get<CalendarPanel>();
                   v->model->OnGiftIconClick();

@@ -9,6 +9,7 @@
 #include "app/more_games_panel.h"
 #include "app/profile_panels.h"
 #include "app/shell.h"
+#include "app/help_panels.h"
 #include "app/shop_panel.h"
 #include "art/card_art.h"
 #include "art/table_sprites.h"
@@ -33,6 +34,7 @@
 #include "services/internet_status.h"
 #include "services/localization_manager.h"
 #include "services/scene_controller.h"
+#include "services/share_app.h"
 #include "services/sound_manager.h"
 #include "store/user_prefs.h"
 #include "ui/button_look.h"
@@ -496,6 +498,16 @@ void buildMainMenuScene(Node& root) {
     Node* shop = buildShopPanel(menu, keep);
     button(menu->find("Top"), keep, "Shop", {940, kTopY, 0}, P::ButtonGold, {150, 54}, "menu.shop",
            22, [shop] { shop->setActive(true); });
+
+    // How to play and the invitation, at either end of the bottom row.
+    auto* share = managers->addChild("ShareApp")->add<ShareApp>();
+    Node* howTo = buildHowToPlayPanel(menu, keep);
+    menuBarButton(menu->find("Top"), keep, "HowToPlay", 190, P::IconInfo,
+                  Color::bytes(150, 110, 30), "howto.button", [howTo] { howTo->setActive(true); });
+    menuBarButton(menu->find("Top"), keep, "Share", 1090, P::IconBack, Color::bytes(170, 70, 60),
+                  "menu.share", [share] { share->shareText(); });
+    // The back arrow turned round: the invitation goes out.
+    menu->find("Top/Share/Icon")->setLocalScale({-1, 1, 1});
     buildStoreNotice(menu, keep);
 }
 

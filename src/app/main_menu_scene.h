@@ -12,6 +12,8 @@
 //   MainMenu/ExitPopup/Panel/Exit, Stay                         the exit popup
 //   MainMenu/StoreNotice/Panel/OK, Message       a damaged store set aside (until OK)
 //   MainMenu/CoinBurst
+//   MainMenu/Top/HowToPlay, MainMenu/HowToPlayPanel/HowToPlay/Close   how to play (help_panels.h)
+//   MainMenu/Top/Share                           the invitation (to the clipboard on a desktop)
 #include "engine/node.h"
 
 namespace rummy {

@@ -7,6 +7,7 @@
 #include "art/card_sprites.h"
 #include "art/ui_shapes.h"
 #include "engine/engine.h"
+#include "services/notif.h"
 #include "services/scene_controller.h"
 #include "services/window_manager.h"
 #include "ui/kit.h"
@@ -82,6 +83,8 @@ void addSceneController(Node& root) {
     sc->BackgroundSprite = backgroundSprites();
     sc->TableSprite = tableSprites();
     overlay->setActive(false);
+    // Push messages for the whole run (the controller's object is kept through scene loads).
+    n->addChild("Notif")->add<Notif>();
 }
 
 Node* addBackground(Node& parent) {

@@ -118,6 +118,7 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name) {
         else if (op == "advance-clock") ok = n == 1 && parseDuration(c.args[1]).has_value();
         else if (op == "expect-clock") ok = n == 1 && LocalDateTime::parse(c.args[1]).has_value();
         else if (op == "network") ok = n == 1 && (c.args[1] == "on" || c.args[1] == "off");
+        else if (op == "push") ok = n == 2;
         else {
             error_ = name + ":" + std::to_string(no) + ": " + c.text + ": unknown command '" + op + "'";
             return false;
@@ -327,6 +328,11 @@ ScriptRunner::Status ScriptRunner::step(Engine& e, const Command& c) {
     if (op == "network") {
         if (!hooks_.network) return fail(c, "a network switch", "none"), Status::Failed;
         hooks_.network(c.args[1] == "on");
+        return Status::Running;
+    }
+    if (op == "push") {
+        if (!hooks_.push) return fail(c, "a push inbox", "none"), Status::Failed;
+        hooks_.push(c.args[1], c.args[2]);
         return Status::Running;
     }
     if (op == "quit") return Status::Quit;

@@ -21,6 +21,7 @@
 //   expect-clock "YYYY-MM-DD HH:MM:SS+HH:MM"   the app's local date and time, to the second
 //   network on | off             the device's network connection comes and goes (as the app
 //                                asks the device; no server is reached or blocked by it)
+//   push "FROM" "TEXT"           a push message arrives in the device's local inbox
 //   quit
 //   # comment
 //
@@ -49,6 +50,7 @@ public:
         std::function<void(bool on)> network;
         // The texts out of their place now, one line each (see engine/sdl/text_fit.h).
         std::function<std::vector<std::string>()> textsOutOfPlace;
+        std::function<void(const std::string& from, const std::string& text)> push;
     };
 
     // Parses a script; false with error() set on a syntax error.

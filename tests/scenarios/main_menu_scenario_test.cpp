@@ -132,3 +132,17 @@ TEST_F(MenuRuns, TheChestCountsNoTimeWhileAGameIsPlayed) {
     }
     EXPECT_TRUE(fs::exists(dir.file("chest_resumed.png")));
 }
+
+// How to play from its own buttons on the menu and at the table, the invitation from the menu
+// and push messages in the menu and at the table, in English, Hindi and Gujarati; the run logs
+// its registration token and each message's sender.
+TEST_F(MenuRuns, HowToPlayTheInvitationAndPushMessagesAreReached) {
+    const auto r = run("help_share_push.txt");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("Received Reg Token:desktop-"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Received a new Message from:Marvique"), std::string::npos) << r.out;
+    for (const char* shot :
+         {"howto_menu_english.png", "share_english.png", "push_menu.png", "howto_menu_hindi.png",
+          "howto_menu_gujarati.png", "howto_table_gujarati.png", "push_table.png"})
+        EXPECT_TRUE(fs::exists(dir.file(shot))) << shot;
+}

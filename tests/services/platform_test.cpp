@@ -8,6 +8,7 @@
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/log.h"
+#include "engine/one_line.h"
 #include "platform/push.h"
 #include "platform/system_toast.h"
 #include "services/notif.h"
@@ -66,4 +67,33 @@ TEST(Notif, LogsTheTokenAndTheSenderOfEachMessage) {
     e.step(0.1f);
     EXPECT_EQ(log.count("Received a new Message from:promo-service"), 1);
     EXPECT_EQ(log.lines().size(), 3u);
+    // The desktop shows each message's text as a toast.
+    std::vector<std::string> toasts;
+    for (const auto& c : e.sceneRoot().children())
+        if (c->name() == "Message") toasts.push_back(c->find("Panel/Text")->get<Label>()->text());
+    EXPECT_EQ(toasts, (std::vector<std::string>{"waits for a listener", "Come back for your chest"}));
+}
+
+// A message's text comes from outside: one line, no control byte, no broken character, bounded.
+TEST(Notif, TheShownTextIsOneBoundedLineOfWholeCharacters) {
+    const std::string longHindi = [] {
+        std::string t;
+        for (int i = 0; i < 100; ++i) t += "पत्ता ";
+        return t;
+    }();
+    const struct {
+        platform::PushMessage m;
+        std::string shown;
+    } cases[] = {
+        {{"sender", "Two\nlines\tand a bell\a"}, "Two lines and a bell "},
+        {{"sender", ""}, "sender"},
+        {{"sender", "bad \xff\xc3 bytes"}, "bad  bytes"},
+        {{"", ""}, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Notif::shownText(c.m), c.shown) << c.m.body;
+    const std::string cut = Notif::shownText({"s", longHindi});
+    EXPECT_LE(cut.size(), Notif::kShownChars + std::string("…").size());
+    EXPECT_EQ(cut.substr(cut.size() - std::string("…").size()), "…");
+    EXPECT_TRUE(eng::isUtf8(cut));
+    EXPECT_EQ(longHindi.rfind(cut.substr(0, cut.size() - std::string("…").size()), 0), 0u);
 }
