@@ -36,6 +36,10 @@ endif()
 option(RUMMY_UNITY_TESTS "Compile the tests in batches (unity build)" ON)
 set(RUMMY_TEST_BATCH_SIZE 8 CACHE STRING "Test files at most in one batch")
 function(rummy_test_batches target root)
+  # The tests' own code is glue around the game's (which keeps -O2): in the release build it
+  # compiles at -O1 with line tables, which halves its compile time; failures still name file
+  # and line. A debugger session on a test wants the debug preset.
+  target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
   if(NOT RUMMY_UNITY_TESTS)
     return()
   endif()

@@ -44,7 +44,7 @@ if [ "$(id -u)" -ne 0 ]; then
     SUDO=(sudo)
   else
     echo "install-deps: missing ${missing[*]}; installing them needs root. Run:" >&2
-    echo "  sudo $0" >&2
+    echo "  sudo bash $0" >&2
     echo "or, as root:" >&2
     echo "  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
     exit 1
