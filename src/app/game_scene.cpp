@@ -761,6 +761,9 @@ void buildGameScene(Node& root) {
         recorder->saveInDataDir = true;
 
     if (Autopilot::enabled && !board->playback) managers->addChild("Autopilot")->add<Autopilot>();
+    // A seat that plays itself (the autopilot, a replay) is given no hints: nobody reads them,
+    // and weighing the open card at every draw would slow simulated games.
+    user->hintsWanted = !Autopilot::enabled && !board->playback;
 }
 
 }  // namespace rummy

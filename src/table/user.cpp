@@ -562,7 +562,7 @@ void User::refreshArrangeButtons() {
     const bool on = arranging();
     showButton(sortButton, on);
     showButton(undoButton, on && !history_.empty());
-    showButton(hintButton, on && hintsOn());
+    showButton(hintButton, on && hintsWanted && hintsOn());
 }
 
 void User::forgetArrangements() {
@@ -632,7 +632,7 @@ void User::setHintsOn(bool on) {
 }
 
 void User::OnHint() {
-    if (!hintsOn() || !arranging()) return;
+    if (!hintsWanted || !hintsOn() || !arranging()) return;
     std::vector<CardValue*> hand;
     for (const Card* c : cardsObj) hand.push_back(c->cardValue);
     const Arrangement best = canDiscardCard ? bestDiscard(hand) : bestArrangement(hand);
@@ -703,7 +703,7 @@ std::string User::openCardText(int before, int withOpen, bool taken) {
 
 void User::weighOpenCard(const CardValue* open, bool taken) {
     drawAdvice_.clear();
-    if (!hintsOn() || !open) return;
+    if (!hintsWanted || !hintsOn() || !open) return;
     std::vector<CardValue*> hand;
     for (const Card* c : cardsObj) hand.push_back(c->cardValue);
     const int before = bestPoints(hand);

@@ -59,6 +59,8 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     eng::Button* undoButton = nullptr;
     // Arranges the hand as well as it can be (OnHint); shown while hints are on.
     eng::Button* hintButton = nullptr;
+    // False for a seat nobody plays by hand: no hint control, no advice.
+    bool hintsWanted = true;
     // "HandCards": a dragged card is drawn here, above the hand (handCard is inside it).
     eng::Node* dragLayer = nullptr;
 
