@@ -43,9 +43,14 @@ endforeach()
 target_include_directories(rummy_engine PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(rummy_engine PUBLIC
   PkgConfig::SDL2 PkgConfig::SQLITE3 PkgConfig::CURL nlohmann_json::nlohmann_json Threads::Threads)
-target_compile_definitions(rummy_engine PUBLIC
-  RUMMY_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets"
-  RUMMY_BUILD_ASSETS="${CMAKE_BINARY_DIR}/assets")
+if(EMSCRIPTEN)
+  target_compile_definitions(rummy_engine PUBLIC
+    RUMMY_SOURCE_ASSETS="${RUMMY_WEB_SOURCE_ASSETS}" RUMMY_BUILD_ASSETS="${RUMMY_WEB_BUILD_ASSETS}")
+else()
+  target_compile_definitions(rummy_engine PUBLIC
+    RUMMY_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets"
+    RUMMY_BUILD_ASSETS="${CMAKE_BINARY_DIR}/assets")
+endif()
 
 # Every source checked before any layer compiles.
 file(GLOB_RECURSE RUMMY_ALL_SOURCES CONFIGURE_DEPENDS

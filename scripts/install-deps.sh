@@ -3,6 +3,7 @@
 # Safe to run again: apt-get skips what is already there.
 #   scripts/install-deps.sh          install what is missing (as root, or through sudo)
 #   scripts/install-deps.sh --list   print the packages, one a line
+#   scripts/install-deps.sh --web    also what the browser build and its tests need (scripts/web.sh)
 # Every program the build and the tests call comes from a package of this list (or from an
 # Essential one): scripts/programs.tsv names them and the ctest Deps.* checks it.
 set -euo pipefail
@@ -21,6 +22,14 @@ PACKAGES=(
   xvfb xdotool
   strace python3-minimal
 )
+# The browser build: Emscripten, Debian's source packages of the libraries it builds, and a
+# browser for its tests (playwright-core comes from npm, web/tests/package.json).
+WEB_PACKAGES=(emscripten chromium)
+if [ "${1:-}" = "--web" ]; then
+  PACKAGES+=("${WEB_PACKAGES[@]}")
+  # A node that came with its own npm (another packaging of it) is kept.
+  command -v npm >/dev/null || PACKAGES+=(npm)
+fi
 
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${PACKAGES[@]}"

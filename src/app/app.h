@@ -28,6 +28,7 @@ class AppRun {
     // Off where the caller paces the frames (the browser's animation frames): frame() then
     // never waits for the frame rate.
     void setSelfPaced(bool on) { selfPaced_ = on; }
+    eng::Engine& engine() { return *engine_; }
 
   private:
     explicit AppRun(const Options& options);

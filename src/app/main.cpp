@@ -11,6 +11,12 @@
 #include "engine/sdl/system.h"
 
 #ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "engine/node.h"
+#include "engine/prefs.h"
+#include "engine/script.h"
+
 namespace {
 // The browser runs one frame per animation frame, from its own loop; the run outlives main().
 std::unique_ptr<rummy::AppRun> g_run;
@@ -23,6 +29,30 @@ bool browserFrame(void*) {
     return false;
 }
 }  // namespace
+
+// What the page's tests ask the running game (web/tests/).
+extern "C" {
+// An object's centre on the 1280x720 screen (x from the left, y from the top) and whether it is
+// shown, as "X Y 1" or "X Y 0"; empty when there is no such object.
+EMSCRIPTEN_KEEPALIVE const char* rummy_find(const char* path) {
+    static std::string out;
+    out.clear();
+    if (!g_run) return out.c_str();
+    const eng::Node* n = g_run->engine().findPath(path);
+    if (!n) return out.c_str();
+    const eng::Vec2 p = eng::ScriptRunner::screenPoint(*n);
+    out = std::to_string(p.x) + " " + std::to_string(eng::Engine::kHeight - p.y) + " " +
+          (eng::ScriptRunner::isShown(n) ? "1" : "0");
+    return out.c_str();
+}
+
+// A stored preference as text; empty when there is none.
+EMSCRIPTEN_KEEPALIVE const char* rummy_pref(const char* key) {
+    static std::string out;
+    out = eng::Prefs::global().getAsText(key).value_or("");
+    return out.c_str();
+}
+}
 #endif
 
 int main(int argc, char** argv) {

@@ -90,6 +90,12 @@ class PlaybackView final : public eng::Behaviour {
 
   private:
     void settled(const GameLog& replayed) {
+        // For whoever compares builds: the replay's own result, in the log's words.
+        std::string result = "Replay settled: points";
+        for (int p : replayed.points) result += " " + std::to_string(p);
+        result += " chips";
+        for (std::int64_t c : replayed.chips) result += " " + std::to_string(c);
+        eng::Log::write(result);
         if (ScoreBoard* sb = ScoreBoard::instance; sb && sb->nextRound)
             sb->nextRound->setActive(false);
         if (again) again->setActive(true);
