@@ -19,15 +19,13 @@ done
 
 bash scripts/install-deps.sh --web
 export NODE_PATH=/usr/share/nodejs
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
-  export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
-fi
+# The build compiles through ccache when it is there (cmake/build_speed.cmake); the cache is
+# outside the checkout and serves any clone under its base folder.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 jobs="${RUMMY_WEB_JOBS:-$(nproc)}"
 
 echo "== the native generators (pictures, sounds, texts, goals)"
-cmake --preset default "${launcher[@]}" >/dev/null
+cmake --preset default >/dev/null
 cmake --build --preset default -j "$jobs" --target \
   gen_art_assets gen_ui_assets gen_icon_assets rummy_sounds rummy_strings rummy_goals
 
@@ -36,7 +34,7 @@ RUMMY_WEB_LIBS="$(RUMMY_WEB_JOBS="$jobs" bash scripts/web-libs.sh | tail -1)"
 export RUMMY_WEB_LIBS
 
 echo "== the game for the browser"
-cmake --preset web "${launcher[@]}" -DRUMMY_WEB_LIBS="$RUMMY_WEB_LIBS" >/dev/null
+cmake --preset web -DRUMMY_WEB_LIBS="$RUMMY_WEB_LIBS" >/dev/null
 cmake --build --preset web -j "$jobs"
 ls -l build/web/web
 
