@@ -265,7 +265,7 @@ test('every screen text language in the browser: the menu, settings, table, rule
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
   await context.route('**/scripts/languages.txt', (r) => r.fulfill({ body: script, contentType: 'text/plain' }));
   const page = await openGame(context, 'script-url=scripts/languages.txt&autopilot&scene=MainMenu' +
-    '&seed=4&speed=8&env.RUMMY_ADS_ENABLED=0&env.RUMMY_CALENDAR_OPENS=0');
+    '&seed=4&speed=4&env.RUMMY_ADS_ENABLED=0&env.RUMMY_CALENDAR_OPENS=0');
   const deadline = Date.now() + 900000;
   let ended = null;
   while (!ended && Date.now() < deadline) {

@@ -15,6 +15,8 @@ if [ ! -f "$modules/.done" ]; then
   touch "$modules/.done"
 fi
 export RUMMY_WEB_NODE_MODULES="$modules/node_modules"
+# The desktop build's side of the replay checks (nothing to do after scripts/test.sh).
+cmake --build --preset default --target rummy rummy-tool >/dev/null
 export RUMMY_WEB_DIR="${RUMMY_WEB_DIR:-build/web/web}"
 export RUMMY_NATIVE_BUILD="${RUMMY_NATIVE_BUILD:-build/default}"
 [ -f "$RUMMY_WEB_DIR/rummy.wasm" ] || { echo "no browser build in $RUMMY_WEB_DIR (scripts/web.sh --build-only)" >&2; exit 1; }
