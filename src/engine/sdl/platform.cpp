@@ -229,6 +229,17 @@ bool SdlPlatform::handleEvent(const SDL_Event& e, InputSink& sink) {
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) sink.background();
             if (e.window.event == SDL_WINDOWEVENT_RESTORED) sink.foreground();
+#ifdef __EMSCRIPTEN__
+            // A page's tab put away and brought back (visibilitychange).
+            if (e.window.event == SDL_WINDOWEVENT_HIDDEN && !pageHidden_) {
+                pageHidden_ = true;
+                sink.background();
+            }
+            if (e.window.event == SDL_WINDOWEVENT_SHOWN && pageHidden_) {
+                pageHidden_ = false;
+                sink.foreground();
+            }
+#endif
             // The window's picture was lost or stretched: it has to be drawn again.
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||

@@ -70,6 +70,7 @@ class SdlPlatform {
     bool takeRedraw() { return std::exchange(redraw_, false); }
 
   private:
+    bool pageHidden_ = false;  // the browser's tab is put away
     int claimPointer(int64_t owner);
     int findPointer(int64_t owner) const;
 
