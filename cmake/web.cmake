@@ -63,7 +63,7 @@ function(rummy_web_program target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=5242880
     -sENVIRONMENT=web -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']" -sEXIT_RUNTIME=0
-    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_rummy_find','_rummy_pref']"
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_rummy_find','_rummy_pref','_rummy_gallery_chosen']"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "@${CMAKE_BINARY_DIR}/web_link.rsp"
     "SHELL:--preload-file ${RUMMY_NATIVE_BUILD}/assets@/assets"

@@ -78,3 +78,33 @@
   window.addEventListener('pagehide', function () { Module.rummySaveFiles(); });
   setInterval(function () { Module.rummySaveFiles(); }, 5000);
 })();
+
+// The profile's picture: the browser's file picker stands in for the device's gallery. The
+// chosen file (at most 32 MiB) is written into the page's file system and its path handed to
+// the game, which copies it as it would a desktop pick; a cancel hands it an empty path.
+Module.rummyPickFile = function (accept) {
+  var input = document.createElement('input');
+  input.type = 'file';
+  input.accept = accept || 'image/*';
+  var answered = false;
+  function answer(path) {
+    if (answered) return;
+    answered = true;
+    Module.ccall('rummy_gallery_chosen', null, ['string'], [path]);
+  }
+  input.addEventListener('cancel', function () { answer(''); });
+  input.addEventListener('change', function () {
+    var file = input.files && input.files[0];
+    if (!file || file.size > 32 * 1024 * 1024) {
+      if (file) console.warn('rummy: the picture is larger than 32 MiB');
+      answer('');
+      return;
+    }
+    file.arrayBuffer().then(function (bytes) {
+      var path = '/tmp/picked-' + Date.now() + (/\.jpe?g$/i.test(file.name) ? '.jpg' : '.png');
+      FS.writeFile(path, new Uint8Array(bytes));
+      answer(path);
+    }, function () { answer(''); });
+  });
+  input.click();
+};

@@ -11,6 +11,15 @@
 #include "engine/log.h"
 #include "engine/paths.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <memory>
+
+#include "engine/engine.h"
+#include "engine/prefs.h"
+#endif
+
 namespace rummy::platform {
 namespace fs = std::filesystem;
 
@@ -62,13 +71,72 @@ bool hasPictureExtension(const fs::path& p) {
 
 constexpr const char* kCopyPrefix = "avatar_custom_";
 
+#ifdef __EMSCRIPTEN__
+// The browser's own file picker (web/pre.js) answers with a file written into the page's file
+// system; it is copied like a desktop pick, one step on the main thread, and then removed.
+struct BrowserPick {
+    GalleryAnswer answer;
+    int maxSize = 512;
+    std::string chosen;
+    std::uint64_t ticket = 0;
+    std::unique_ptr<PictureWorker> worker;
+
+    static BrowserPick& get() {
+        static BrowserPick p;
+        return p;
+    }
+    static void frame() {
+        BrowserPick& p = get();
+        if (!p.worker || !p.ticket) return;
+        for (PictureWorker::Result& r : p.worker->take()) {
+            if (r.ticket != p.ticket) continue;
+            p.ticket = 0;
+            std::error_code ec;
+            fs::remove(p.chosen, ec);
+            if (!r.error.empty()) eng::Log::write("gallery: " + r.error);
+            if (GalleryAnswer a = std::move(p.answer)) a(r.imported);
+        }
+    }
+};
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// Called by the page with the chosen file's path, or an empty one when the player cancelled.
+extern "C" EMSCRIPTEN_KEEPALIVE void rummy_gallery_chosen(const char* path) {
+    BrowserPick& p = BrowserPick::get();
+    if (!p.answer) return;
+    if (!path || !*path) {
+        if (GalleryAnswer a = std::move(p.answer)) a("");
+        return;
+    }
+    if (!p.worker) {
+        p.worker = std::make_unique<PictureWorker>();
+        eng::Engine::addFrameService(&BrowserPick::frame);
+    }
+    p.chosen = path;
+    // The copy in use now stays until the new one has replaced it in the store.
+    // (The profile keeps its picture under "userCustomAvatar", a key of the store layer.)
+    p.ticket =
+        p.worker->import(path, p.maxSize, eng::Prefs::global().getString("userCustomAvatar"));
+}
+#endif
 
 void Gallery::setPresenter(Presenter p) {
     presenter() = std::move(p);
 }
 
 void Gallery::pickImage(const GalleryRequest& request, GalleryAnswer answer) {
+#ifdef __EMSCRIPTEN__
+    // In the browser the page's file picker stands in for the device's gallery.
+    BrowserPick& p = BrowserPick::get();
+    if (GalleryAnswer earlier = std::move(p.answer)) earlier("");
+    p.answer = std::move(answer);
+    p.maxSize = request.maxSize;
+    EM_ASM({ Module.rummyPickFile(UTF8ToString($0)); }, request.mimeType.c_str());
+    return;
+#endif
     if (!presenter()) {
         eng::Log::write("gallery: no picker on this device");
         if (answer) answer("");

@@ -315,3 +315,31 @@ test('a page closed in the middle of an action keeps all of it or none', async (
   }
   assert.deepEqual(pageErrors, []);
 });
+
+test("the profile's picture comes from the browser's file picker and is kept", async () => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  const quiet = 'scene=MainMenu&env.RUMMY_ADS_ENABLED=0&env.RUMMY_CALENDAR_OPENS=0';
+  const page = await openGame(context, quiet);
+  await tap(page, 'MainMenu/Language/Panel/English', 30);
+  await waitHidden(page, 'MainMenu/Language', 10);
+  await tap(page, 'MainMenu/Top/Avatar', 20);
+  const chooser = page.waitForEvent('filechooser', { timeout: 10000 });
+  await tap(page, 'MainMenu/Profile/Panel/Avatars/AddPicture', 10);
+  await (await chooser).setFiles(join(nativeBuild, 'assets', 'icon.png'));
+  const end = Date.now() + 20000;
+  while ((await pref(page, 'DP')) !== '4' && Date.now() < end) await page.waitForTimeout(200);
+  assert.equal(await pref(page, 'DP'), '4');
+  const copy = await pref(page, 'userCustomAvatar');
+  assert.match(copy, /avatar_custom_/);
+  await page.waitForTimeout(1000);
+  await shot(page, 'profile_picture.png');
+  await saved(page);
+  await page.close();
+
+  const again = await openGame(context, quiet);
+  await waitShown(again, 'MainMenu/Chooser/Row2/Play', 60);
+  assert.equal(await pref(again, 'userCustomAvatar'), copy);
+  assert.ok(await again.evaluate((p) => FS.analyzePath(p).exists, copy), 'the copy is kept');
+  await context.close();
+  assert.deepEqual(pageErrors, []);
+});
