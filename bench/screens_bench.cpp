@@ -5,6 +5,7 @@
 //   heap_per_frame        malloc-family calls of the whole process per frame, SDL's included
 //   new_per_frame         operator new calls per frame (the engine's own)
 //   open_first_ms         CPU of the frame in which the tap that opens the screen lands
+//   open_second_ms        and of the frame after it
 //   open_worst_ms         CPU of the slowest frame until the screen is shown and 10 after
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians.
 #include <benchmark/benchmark.h>
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "alloc_counter.h"
 #include "app/game_log.h"
@@ -162,17 +164,13 @@ struct Run {
         if (!dataDir.empty()) std::filesystem::remove_all(dataDir, ec);
     }
 
-    // Runs a script to its end; every frame's CPU goes to `worst`.
-    bool play(const std::string& text, double* first = nullptr, double* worst = nullptr) {
+    // Runs a script to its end; each frame's CPU goes to `times`.
+    bool play(const std::string& text, std::vector<double>* times = nullptr) {
         if (!script.parse(text, "bench")) return false;
-        bool firstSeen = false;
         const auto st = script.runToEnd(*engine, [&] {
             const double t0 = threadCpuMs();
             engine->step(kDt);
-            const double ms = threadCpuMs() - t0;
-            if (worst) *worst = std::max(*worst, ms);
-            if (first && !firstSeen) *first = ms;
-            firstSeen = true;
+            if (times) times->push_back(threadCpuMs() - t0);
         });
         return st == eng::ScriptRunner::Status::Done || st == eng::ScriptRunner::Status::Quit;
     }
@@ -184,13 +182,13 @@ void BM_Screen(benchmark::State& state, Screen s) {
         state.SkipWithError(("cannot reach the screen: " + run.script.error()).c_str());
         return;
     }
-    double first = 0, worst = 0;
+    std::vector<double> opening;
     if (s.open[0]) {
-        if (!run.play(s.open, &first, &worst)) {
+        if (!run.play(s.open, &opening)) {
             state.SkipWithError(("cannot open the screen: " + run.script.error()).c_str());
             return;
         }
-        run.play("wait 0.17", nullptr, &worst);  // ten frames after it shows
+        run.play("wait 0.17", &opening);  // ten frames after it shows
     }
     if (!run.play(s.settle)) {
         state.SkipWithError(("cannot settle the screen: " + run.script.error()).c_str());
@@ -206,8 +204,10 @@ void BM_Screen(benchmark::State& state, Screen s) {
     const double n = static_cast<double>(state.iterations());
     state.counters["heap_per_frame"] = (g_cHeap.load() - heap) / n;
     state.counters["new_per_frame"] = (benchalloc::count() - news) / n;
-    state.counters["open_first_ms"] = first;
-    state.counters["open_worst_ms"] = worst;
+    state.counters["open_first_ms"] = opening.size() > 0 ? opening[0] : 0;
+    state.counters["open_second_ms"] = opening.size() > 1 ? opening[1] : 0;
+    state.counters["open_worst_ms"] =
+        opening.empty() ? 0 : *std::max_element(opening.begin(), opening.end());
     state.counters["draw_calls"] = run.renderer->stats().drawCalls;
 }
 

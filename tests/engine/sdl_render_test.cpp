@@ -273,6 +273,24 @@ TEST_F(HeadlessRender, SpriteFromFileAndBrokenSprites) {
     std::remove(path.c_str());
 }
 
+// A full-screen picture shown reduced (a shop's preview) and then at its own size: the texture,
+// the reduced copy and the copy straight to the frame all come from one decode.
+TEST_F(HeadlessRender, APictureIsDecodedOnceForAllItsCopies) {
+    std::string path = tempPath("screen.png");
+    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(img, nullptr, SDL_MapRGBA(img->format, 0, 0, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(img, path.c_str()), 0);
+    SDL_FreeSurface(img);
+    auto s = Sprite::fromFile("screen", path);
+
+    for (int i = 0; i < 3; ++i) draw({sprite(*s, at(200, 200), {256, 144})});
+    EXPECT_EQ(r->stats().spriteVariants, 1u);
+    draw({sprite(*s, at(640, 360), {1280, 720})});
+    EXPECT_THAT(px(640, 360), IsRgb(0, 0, 255));
+    EXPECT_EQ(r->stats().decodes, 1);
+    std::remove(path.c_str());
+}
+
 TEST_F(HeadlessRender, TextIsPlacedByAlignmentAndCentredVertically) {
     Label l;
     l.setText("Rummy");

@@ -24,6 +24,9 @@ constexpr uint64_t kSpriteKeepFrames = 1800;  // a sprite not drawn this long gi
 constexpr uint64_t kLabelKeepFrames = 120;
 constexpr size_t kVariantsPerSprite = 4;
 constexpr size_t kAskedSizes = 4;
+// Frames a decoded picture is kept unused: a reduced copy is made on the second frame a size
+// is drawn, from the same decode as the texture.
+constexpr uint64_t kDecodeKeepFrames = 2;
 
 SDL_Color toSdl(Color c) {
     auto b = [](float v) { return static_cast<Uint8>(clamp01(v) * 255.f + 0.5f); };
@@ -170,6 +173,7 @@ SdlRenderer::Stats SdlRenderer::stats() const {
     s.textBytes = textBytes_;
     s.textRenders = text_.renderCount();
     s.drawCalls = drawCalls_;
+    s.decodes = decodes_;
     for (const auto& [id, st] : sprites_) s.spriteVariants += st.variants.size();
     return s;
 }
@@ -206,7 +210,36 @@ void SdlRenderer::render(const DrawList& list, Color clear) {
     } else {
         SDL_RenderFlush(renderer_);
     }
+    dropDecoded();
     if (frame_ % kSweepEvery == 0) sweep();
+}
+
+SDL_Surface* SdlRenderer::decodedFor(const Sprite& s, SpriteTexture& e, const char** why) {
+    if (!e.decoded) {
+        e.decoded = decode(s, why);
+        if (!e.decoded) return nullptr;
+        if (std::find(decodedIds_.begin(), decodedIds_.end(), s.id) == decodedIds_.end())
+            decodedIds_.push_back(s.id);
+    }
+    e.decodedFrame = frame_;
+    return e.decoded;
+}
+
+void SdlRenderer::dropDecoded() {
+    for (size_t i = 0; i < decodedIds_.size();) {
+        auto it = sprites_.find(decodedIds_[i]);
+        SpriteTexture* e = it == sprites_.end() ? nullptr : &it->second;
+        if (e && e->decoded && e->decodedFrame + kDecodeKeepFrames >= frame_) {
+            ++i;
+            continue;
+        }
+        if (e && e->decoded) {
+            SDL_FreeSurface(e->decoded);
+            e->decoded = nullptr;
+        }
+        decodedIds_[i] = decodedIds_.back();
+        decodedIds_.pop_back();
+    }
 }
 
 void SdlRenderer::drawCommand(const DrawCommand& c) {
@@ -315,15 +348,11 @@ SDL_Texture* SdlRenderer::spriteTexture(const Sprite& s) {
     if (it != sprites_.end()) it->second.release();
 
     const char* why = nullptr;
-    SDL_Surface* surf = decode(s, &why);
     SpriteTexture& entry = sprites_[s.id];
     entry = SpriteTexture{};
     entry.version = s.version;
     entry.lastFrame = frame_;
-    if (surf) {
-        entry.image = makeImage(surf);
-        SDL_FreeSurface(surf);
-    }
+    if (SDL_Surface* surf = decodedFor(s, entry, &why)) entry.image = makeImage(surf);
     if (!entry.image.texture &&
         std::find(failedSprites_.begin(), failedSprites_.end(), s.id) == failedSprites_.end()) {
         failedSprites_.push_back(s.id);
@@ -348,6 +377,7 @@ SDL_Surface* SdlRenderer::decode(const Sprite& s, const char** why) {
     } else {
         surf = IMG_Load(s.path.c_str());
     }
+    if (surf) ++decodes_;
     if (surf && surf->format->format != SDL_PIXELFORMAT_ARGB8888) {
         // The frame's own format: the software renderer blits it without converting.
         SDL_Surface* conv = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -399,6 +429,8 @@ void SdlRenderer::Image::release() {
 
 void SdlRenderer::SpriteTexture::release() {
     image.release();
+    if (decoded) SDL_FreeSurface(decoded);
+    decoded = nullptr;
     for (Variant& v : variants) v.image.release();
     variants.clear();
     asked.clear();
@@ -435,7 +467,7 @@ SdlRenderer::Image* SdlRenderer::imageFor(const Sprite& s, int w, int h) {
         e.variants.erase(oldest);
     }
     const char* why = nullptr;
-    SDL_Surface* src = decode(s, &why);
+    SDL_Surface* src = decodedFor(s, e, &why);
     if (!src) return nullptr;
     SDL_Surface* small = nullptr;
     if (SDL_LockSurface(src) == 0) {
@@ -446,7 +478,6 @@ SdlRenderer::Image* SdlRenderer::imageFor(const Sprite& s, int w, int h) {
         small = SDL_CreateRGBSurfaceWithFormatFrom(px.data(), w, h, 32, w * 4,
                                                    SDL_PIXELFORMAT_ARGB8888);
     }
-    SDL_FreeSurface(src);
     if (!small) return nullptr;
     Variant v{makeImage(small), frame_};
     if (v.image.texture && frameSurface()) v.image.surface = encoded(small, v.image.opaque);
@@ -478,10 +509,8 @@ bool SdlRenderer::copySprite(const Sprite& s, const Affine& xf, float hw, float 
         if (!image.surface && !image.surfaceTried && &image == &spriteEntry_->image) {
             image.surfaceTried = true;
             const char* why = nullptr;
-            if (SDL_Surface* src = decode(s, &why)) {
+            if (SDL_Surface* src = decodedFor(s, *spriteEntry_, &why))
                 image.surface = encoded(src, image.opaque);
-                SDL_FreeSurface(src);
-            }
         }
         if (image.surface) {
             SDL_RenderFlush(renderer_);  // what was queued lands first

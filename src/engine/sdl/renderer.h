@@ -59,6 +59,7 @@ class SdlRenderer : public RenderBackend {
         int textRenders = 0;  // rasterised texts since creation (cache misses)
         int drawCalls = 0;    // geometry batches and copies in the last frame
         size_t spriteVariants = 0;  // smaller copies of sprites kept for the sizes drawn
+        int decodes = 0;            // pictures decoded (or converted) since creation
     };
     Stats stats() const;
 
@@ -99,6 +100,10 @@ class SdlRenderer : public RenderBackend {
             uint64_t frame;
         };
         std::vector<Asked> asked;  // sizes drawn once, made into variants when drawn again
+        // The decoded picture, kept a few frames: the texture, the reduced copies and the
+        // straight-to-frame surface are all made from one decode.
+        SDL_Surface* decoded = nullptr;
+        uint64_t decodedFrame = 0;
         void release();
     };
     struct TextEntry {
@@ -142,6 +147,9 @@ class SdlRenderer : public RenderBackend {
     void drawCommand(const DrawCommand& c);
     SDL_Texture* spriteTexture(const Sprite& s);
     SDL_Surface* decode(const Sprite& s, const char** why);
+    // The sprite's decoded picture, owned by its entry; decoded on the first ask.
+    SDL_Surface* decodedFor(const Sprite& s, SpriteTexture& e, const char** why);
+    void dropDecoded();
     Image makeImage(SDL_Surface* argb);
     SDL_Surface* encoded(SDL_Surface* argb, bool opaque);
     // Software only: an upright, unmirrored sprite at a whole-pixel size is copied rectangle to
@@ -178,6 +186,8 @@ class SdlRenderer : public RenderBackend {
     std::vector<uint32_t> scratch_;  // pixels of the variant being made
     SDL_Texture* batchTexture_ = nullptr;
     int drawCalls_ = 0;
+    int decodes_ = 0;
+    std::vector<uint64_t> decodedIds_;  // sprites holding a decoded picture
     uint64_t frame_ = 0;
 };
 
