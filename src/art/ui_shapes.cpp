@@ -49,12 +49,15 @@ struct Canvas {
     void fill(const std::function<float(float, float)>& sd, Color c) {
         fill(sd, [c](float, float) { return c; });
     }
-    SpritePtr sprite(const std::string& name) const {
-        std::vector<uint8_t> bytes(px.size());
+    std::vector<uint8_t> bytes() const {
+        std::vector<uint8_t> out(px.size());
         // Rounded to the nearest byte as lround would, at a fraction of its cost on large pictures.
         for (size_t i = 0; i < px.size(); ++i)
-            bytes[i] = static_cast<uint8_t>(std::clamp(px[i], 0.f, 1.f) * 255 + 0.5f);
-        return eng::Sprite::fromPixels(name, w, h, std::move(bytes));
+            out[i] = static_cast<uint8_t>(std::clamp(px[i], 0.f, 1.f) * 255 + 0.5f);
+        return out;
+    }
+    SpritePtr sprite(const std::string& name) const {
+        return eng::Sprite::fromPixels(name, w, h, bytes());
     }
 };
 
@@ -100,11 +103,20 @@ std::string numberKey(float v) {
     return std::string(buf, static_cast<size_t>(end - buf));
 }
 
-SpritePtr cached(const std::string& key, const std::function<SpritePtr()>& make) {
+// The picture kept under `key`, else a new one of w x h pixels that `draw` paints onto a clear
+// canvas when it is first shown: scenes are built whole, most of their panels are never opened,
+// and a run that draws nothing (a simulation, a check) paints none. `draw` keeps copies of what
+// it reads.
+SpritePtr cached(const std::string& key, const char* name, int w, int h,
+                 std::function<void(Canvas&)> draw) {
     static std::map<std::string, SpritePtr> cache;
     auto it = cache.find(key);
     if (it != cache.end()) return it->second;
-    SpritePtr s = make();
+    SpritePtr s = eng::Sprite::drawnLater(name, w, h, [w, h, draw = std::move(draw)] {
+        Canvas c(w, h);
+        draw(c);
+        return c.bytes();
+    });
     cache.emplace(key, s);
     return s;
 }
@@ -154,8 +166,7 @@ SpritePtr panel(int w, int h, const PanelStyle& st) {
     const std::string key = "panel" + std::to_string(w) + "x" + std::to_string(h) + "/" +
                             colourKey(st.top) + colourKey(st.bottom) + colourKey(st.borderColor) +
                             numberKey(st.radius) + "/" + numberKey(st.border);
-    SpritePtr sprite = cached(key, [&] {
-        Canvas c(w * kScale, h * kScale);
+    SpritePtr sprite = cached(key, "panel", w * kScale, h * kScale, [st](Canvas& c) {
         const float hw = c.w / 2.f, hh = c.h / 2.f;
         const float r = std::min(st.radius * kScale, std::min(hw, hh));
         const float b = st.border * kScale;
@@ -169,37 +180,35 @@ SpritePtr panel(int w, int h, const PanelStyle& st) {
                    st.borderColor);
         // Rows run top to bottom in the picture.
         c.fill(inner, [&](float, float y) { return mix(st.top, st.bottom, y / c.h); });
-        return c.sprite("panel");
     });
     if (asked.size() < 64) asked.push_back({w, h, st, sprite});
     return sprite;
 }
 
 SpritePtr disc(int d, Color col) {
-    return cached("disc" + std::to_string(d) + colourKey(col), [&] {
-        Canvas c(d * kScale, d * kScale);
-        const float r = c.w / 2.f;
-        c.fill([&](float x, float y) { return sdCircle(x, y, r, r, r - 0.5f); }, col);
-        return c.sprite("disc");
-    });
+    return cached("disc" + std::to_string(d) + colourKey(col), "disc", d * kScale, d * kScale,
+                  [col](Canvas& c) {
+                      const float r = c.w / 2.f;
+                      c.fill([&](float x, float y) { return sdCircle(x, y, r, r, r - 0.5f); }, col);
+                  });
 }
 
 SpritePtr ring(int d, float thickness, Color col) {
-    return cached("ring" + std::to_string(d) + "/" + numberKey(thickness) + colourKey(col), [&] {
-        Canvas c(d * kScale, d * kScale);
-        const float r = c.w / 2.f, t = thickness * kScale;
-        c.fill([&](float x,
-                   float y) { return std::abs(sdCircle(x, y, r, r, r - t / 2 - 0.5f)) - t / 2; },
-               col);
-        return c.sprite("ring");
-    });
+    return cached("ring" + std::to_string(d) + "/" + numberKey(thickness) + colourKey(col), "ring",
+                  d * kScale, d * kScale, [thickness, col](Canvas& c) {
+                      const float r = c.w / 2.f, t = thickness * kScale;
+                      c.fill(
+                          [&](float x, float y) {
+                              return std::abs(sdCircle(x, y, r, r, r - t / 2 - 0.5f)) - t / 2;
+                          },
+                          col);
+                  });
 }
 
 SpritePtr wheel(int d, int sectors, Color a, Color b, Color line) {
     return cached("wheel" + std::to_string(d) + "/" + std::to_string(sectors) + colourKey(a) +
                       colourKey(b) + colourKey(line),
-                  [&] {
-                      Canvas c(d * kScale, d * kScale);
+                  "wheel", d * kScale, d * kScale, [sectors, a, b, line](Canvas& c) {
                       const float r = c.w / 2.f;
                       const float slice = 6.2831853f / static_cast<float>(sectors);
                       const float spoke = 1.2f * kScale;
@@ -214,7 +223,6 @@ SpritePtr wheel(int d, int sectors, Color a, Color b, Color line) {
                                  if (edge < spoke) return line;
                                  return static_cast<int>(t / slice) % 2 ? b : a;
                              });
-                      return c.sprite("wheel");
                   });
 }
 
@@ -263,8 +271,8 @@ SpritePtr chartLine(int w, int h, const std::vector<eng::Vec2>& points, float th
 }
 
 SpritePtr glow(int d, float thickness, Color col) {
-    return cached("glow" + std::to_string(d) + "/" + numberKey(thickness) + colourKey(col), [&] {
-        Canvas c(d * kScale, d * kScale);
+    return cached("glow" + std::to_string(d) + "/" + numberKey(thickness) + colourKey(col), "glow",
+                  d * kScale, d * kScale, [thickness, col](Canvas& c) {
         const float r = c.w / 2.f, t = thickness * kScale;
         const float inner = r - t;
         for (int y = 0; y < c.h; ++y)
@@ -276,14 +284,13 @@ SpritePtr glow(int d, float thickness, Color col) {
                 const float edge = std::clamp(dist - (inner - 1), 0.f, 1.f);
                 c.blend(x, y, col, k * k * edge);
             }
-        return c.sprite("glow");
     });
 }
 
 SpritePtr icon(Icon which, int size) {
     return cached(
-        "icon" + std::to_string(static_cast<int>(which)) + "/" + std::to_string(size), [&] {
-            Canvas c(size * kScale, size * kScale);
+        "icon" + std::to_string(static_cast<int>(which)) + "/" + std::to_string(size), "icon",
+        size * kScale, size * kScale, [which](Canvas& c) {
             const float s = static_cast<float>(c.w);
             const Color white{1, 1, 1, 1};
             switch (which) {
@@ -363,7 +370,6 @@ SpritePtr icon(Icon which, int size) {
                         white);
                     break;
             }
-            return c.sprite("icon");
         });
 }
 
@@ -373,9 +379,9 @@ int avatarCount() {
 
 SpritePtr avatar(int index) {
     if (index < 0 || index >= avatarCount()) index = 0;
-    return cached("avatar" + std::to_string(index), [index] {
-        constexpr int kSize = 80;
-        Canvas c(kSize * kScale, kSize * kScale);
+    constexpr int kSize = 80;
+    const std::string name = "avatar" + std::to_string(index);
+    return cached(name, name.c_str(), kSize * kScale, kSize * kScale, [index](Canvas& c) {
         const float s = static_cast<float>(c.w);
         const float r = s / 2;
         // Distinct grounds: hues spread by the golden ratio.
@@ -469,7 +475,6 @@ SpritePtr avatar(int index) {
                 return std::max(d, (hy + hr * 0.42f) - y);  // the lower arc only
             },
             Color::bytes(170, 70, 70));
-        return c.sprite("avatar" + std::to_string(index));
     });
 }
 

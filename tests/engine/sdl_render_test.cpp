@@ -189,6 +189,21 @@ TEST_F(HeadlessRender, SpriteTexturesAreCachedAndFollowTheirVersion) {
     EXPECT_EQ(r->stats().spriteTextures, 1u);
 }
 
+TEST_F(HeadlessRender, APictureDrawnLaterIsDrawnOnceWhenFirstShown) {
+    int drawn = 0;
+    auto s = Sprite::drawnLater("later", 1, 1, [&drawn] {
+        ++drawn;
+        return std::vector<uint8_t>{0, 0, 255, 255};
+    });
+    EXPECT_TRUE(s->pixelsOwed());
+    EXPECT_EQ(drawn, 0);
+    for (int i = 0; i < 3; ++i) draw({sprite(*s, at(100, 100), {10, 10})});
+    EXPECT_THAT(px(100, 100), IsRgb(0, 0, 255));
+    EXPECT_EQ(drawn, 1);
+    EXPECT_FALSE(s->pixelsOwed());
+    EXPECT_EQ(s->pixels(), (std::vector<uint8_t>{0, 0, 255, 255}));
+}
+
 // Left half opaque red; right half green at half alpha above, see-through below.
 std::shared_ptr<Sprite> halfClearSprite() {
     std::vector<uint8_t> px(64 * 64 * 4);

@@ -365,6 +365,7 @@ SDL_Texture* SdlRenderer::spriteTexture(const Sprite& s) {
 
 SDL_Surface* SdlRenderer::decode(const Sprite& s, const char** why) {
     SDL_Surface* surf = nullptr;
+    s.pixels();  // a picture drawn on first need is drawn now
     if (!s.rgba.empty() || s.path.empty()) {
         if (s.width <= 0 || s.height <= 0 ||
             s.rgba.size() < static_cast<size_t>(s.width) * s.height * 4) {

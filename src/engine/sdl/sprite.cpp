@@ -27,6 +27,28 @@ std::shared_ptr<Sprite> Sprite::fromPixels(std::string name, int w, int h,
     return s;
 }
 
+std::shared_ptr<Sprite> Sprite::drawnLater(std::string name, int w, int h,
+                                           std::function<std::vector<uint8_t>()> draw) {
+    auto s = std::make_shared<Sprite>();
+    s->name = std::move(name);
+    s->width = w;
+    s->height = h;
+    s->draw_ = std::move(draw);
+    return s;
+}
+
+const std::vector<uint8_t>& Sprite::pixels() const {
+    if (draw_) {
+        // Taken out first: the drawing runs once even if it asks for this picture again.
+        auto draw = std::move(draw_);
+        draw_ = nullptr;
+        rgba = draw();
+        if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * height * 4)
+            Log::write("sprite " + name + ": pixel data does not match its size");
+    }
+    return rgba;
+}
+
 std::shared_ptr<Sprite> Sprite::fromFile(std::string name, std::string path, int w, int h) {
     auto s = std::make_shared<Sprite>();
     s->name = std::move(name);
