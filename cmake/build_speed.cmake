@@ -22,17 +22,18 @@ if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
 endif()
 
-# The sanitizer build: -O1 runs the suite about twice as fast as -O0 and keeps the reports
-# exact; line tables (-g1) are all a report needs (file and line of each frame) and take a
-# third less to compile than full debug info. The debug preset is the one for a debugger.
+# The sanitizer build: -O1 makes the game's instrumented code quick enough for the suite and
+# keeps the reports exact; line tables (-g1) are all a report needs (file and line of each
+# frame) and compile in far less time than full debug info. The debug preset is the one for a
+# debugger.
 if(RUMMY_SANITIZE)
   add_compile_options(-O1 -g1)
 endif()
 
 # The tests compile in batches of a few files of one folder (a unity build): each batch parses
 # and instantiates gtest, the standard library and the game's headers once instead of once a
-# file, which takes the tests' compile time to about a third. rummy_test_batches() is called
-# on the test target with its sources.
+# file, which takes the tests' compile time to between a half and a third. rummy_test_batches()
+# is called on the test target with its sources.
 option(RUMMY_UNITY_TESTS "Compile the tests in batches (unity build)" ON)
 set(RUMMY_TEST_BATCH_SIZE 8 CACHE STRING "Test files at most in one batch")
 function(rummy_test_batches target root)
@@ -40,6 +41,11 @@ function(rummy_test_batches target root)
   # compiles at -O1 with line tables, which halves its compile time; failures still name file
   # and line. A debugger session on a test wants the debug preset.
   target_compile_options(${target} PRIVATE "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
+  # Under the sanitizers the game's code runs at -O1, the tests' own at -O0: optimising the
+  # instrumented batches would cost more build time than it saves in the suite.
+  if(RUMMY_SANITIZE)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
   if(NOT RUMMY_UNITY_TESTS)
     return()
   endif()
