@@ -355,8 +355,8 @@ void User::dressGroup(CardGroup* group) {
         }
         // The caption in the player's language, right of the pill's "+".
         if (Node* caption = add->find("Text")) {
-            caption->setLocalPosition({8, 1, 0});
-            caption->setSize({66, 24});
+            caption->setLocalPosition({10, 1, 0});
+            caption->setSize({60, 24});
             if (auto* l = caption->get<eng::Label>()) {
                 l->setText(verdictWords_[5]);
                 l->setFontSize(15);
