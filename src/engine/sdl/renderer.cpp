@@ -182,6 +182,10 @@ void SdlRenderer::render(const DrawList& list, Color clear) {
     ++frame_;
     drawCalls_ = 0;
     if (target_) SDL_SetRenderTarget(renderer_, target_);
+    if (fillMode_ != SDL_BLENDMODE_BLEND) {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        fillMode_ = SDL_BLENDMODE_BLEND;
+    }
     SDL_Color c = toSdl(clear);
     if (window_ && !target_) {
         // A window of another shape than the game's letterboxes one way whichever side is
@@ -247,11 +251,13 @@ void SdlRenderer::drawCommand(const DrawCommand& c) {
     const float hw = c.size.x / 2, hh = c.size.y / 2;
     switch (c.kind) {
         case DrawCommand::Kind::Rect:
-            quad(nullptr, c.xf, -hw, -hh, hw, hh, toSdl(c.color));
+            if (!fillRect(c.xf, hw, hh, toSdl(c.color)))
+                quad(nullptr, c.xf, -hw, -hh, hw, hh, toSdl(c.color));
             break;
         case DrawCommand::Kind::Sprite: {
             if (!c.sprite) {
-                quad(nullptr, c.xf, -hw, -hh, hw, hh, toSdl(c.color));
+                if (!fillRect(c.xf, hw, hh, toSdl(c.color)))
+                    quad(nullptr, c.xf, -hw, -hh, hw, hh, toSdl(c.color));
                 break;
             }
             if (SDL_Texture* t = spriteTexture(*c.sprite)) {
@@ -277,8 +283,11 @@ void SdlRenderer::drawCommand(const DrawCommand& c) {
             if (axisAlignedUnitScale(c.xf)) {
                 // Unscaled text lands on whole pixels, so it stays crisp.
                 Vec3 tl = c.xf.apply({p.x0, p.y1, 0});
-                screenQuad(e->texture, std::round(tl.x), std::round(kHeight - tl.y), p.w, p.h,
-                           toSdl(c.color));
+                const float x = std::round(tl.x), y = std::round(kHeight - tl.y);
+                if (p.w == e->width && p.h == e->height)
+                    copyText(e->texture, x, y, e->width, e->height, toSdl(c.color));
+                else
+                    screenQuad(e->texture, x, y, p.w, p.h, toSdl(c.color));
             } else {
                 quad(e->texture, c.xf, p.x0, p.y1 - p.h, p.x0 + p.w, p.y1, toSdl(c.color));
             }
@@ -440,9 +449,9 @@ void SdlRenderer::SpriteTexture::release() {
 SdlRenderer::Image* SdlRenderer::imageFor(const Sprite& s, int w, int h) {
     SpriteTexture& e = *spriteEntry_;
     if (w == e.image.width && h == e.image.height) return &e.image;
-    // Only reductions: a larger copy would cost memory and look no better. Tiny draws are
-    // cheap either way.
-    if (w > e.image.width || h > e.image.height || w * h < 32 * 32) return nullptr;
+    // Any steady size up to the screen's: a copy of exactly the size drawn is a plain blit,
+    // where SDL's triangle path would resample the picture (and allocate) in every frame.
+    if (static_cast<long>(w) * h > static_cast<long>(kWidth) * kHeight) return nullptr;
     for (Variant& v : e.variants)
         if (v.image.width == w && v.image.height == h) {
             v.lastFrame = frame_;
@@ -471,7 +480,14 @@ SdlRenderer::Image* SdlRenderer::imageFor(const Sprite& s, int w, int h) {
     SDL_Surface* src = decodedFor(s, e, &why);
     if (!src) return nullptr;
     SDL_Surface* small = nullptr;
-    if (SDL_LockSurface(src) == 0) {
+    if (w > src->w || h > src->h) {
+        // Larger along an axis: stretched with linear filtering, as the texture would be.
+        small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (small && SDL_SoftStretchLinear(src, nullptr, small, nullptr) != 0) {
+            SDL_FreeSurface(small);
+            small = nullptr;
+        }
+    } else if (SDL_LockSurface(src) == 0) {
         std::vector<uint32_t>& px = scratch_;
         pixels::downscale(static_cast<const uint32_t*>(src->pixels), src->w, src->h, src->pitch, w,
                           h, px);
@@ -493,16 +509,19 @@ bool SdlRenderer::copySprite(const Sprite& s, const Affine& xf, float hw, float 
     if (std::fabs(xf.m[0][1]) > e || std::fabs(xf.m[1][0]) > e || xf.m[0][0] <= 0 ||
         xf.m[1][1] <= 0)
         return false;  // turned, mirrored or upside down
-    const float fw = 2 * hw * xf.m[0][0], fh = 2 * hh * xf.m[1][1];
-    const int w = static_cast<int>(std::lround(fw)), h = static_cast<int>(std::lround(fh));
-    if (std::fabs(fw - w) > 0.01f || std::fabs(fh - h) > 0.01f || w <= 0 || h <= 0) return false;
+    // Edges at the nearest pixel boundaries: a size between whole pixels is drawn at the
+    // nearest whole one.
+    const Vec3 topLeft = xf.apply({-hw, hh, 0}), bottomRight = xf.apply({hw, -hh, 0});
+    const int x0 = static_cast<int>(std::lround(topLeft.x));
+    const int y0 = static_cast<int>(std::lround(kHeight - topLeft.y));
+    const int w = static_cast<int>(std::lround(bottomRight.x)) - x0;
+    const int h = static_cast<int>(std::lround(kHeight - bottomRight.y)) - y0;
+    if (w <= 0 || h <= 0) return false;
     Image* im = imageFor(s, w, h);
     if (!im) return false;
 
     flush();
-    const Vec3 topLeft = xf.apply({-hw, hh, 0});
-    SDL_Rect dst{static_cast<int>(std::lround(topLeft.x)),
-                 static_cast<int>(std::lround(kHeight - topLeft.y)), w, h};
+    SDL_Rect dst{x0, y0, w, h};
     const bool tinted = col.r != 255 || col.g != 255 || col.b != 255 || col.a != 255;
     Image& image = *im;
     if (SDL_Surface* frame = frameSurface(); frame && !tinted) {
@@ -655,6 +674,40 @@ void SdlRenderer::quad(SDL_Texture* tex, const Affine& xf, float x0, float y0, f
         return;
     }
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+bool SdlRenderer::fillRect(const Affine& xf, float hw, float hh, SDL_Color col) {
+    constexpr float e = 1e-4f;
+    if (std::fabs(xf.m[0][1]) > e || std::fabs(xf.m[1][0]) > e) return false;  // turned
+    const Vec3 a = xf.apply({-hw, hh, 0}), b = xf.apply({hw, -hh, 0});
+    // Edges at the nearest pixel boundary: the pixels whose centres the rectangle covers, as
+    // the triangles would fill them.
+    const int x0 = static_cast<int>(std::lround(std::min(a.x, b.x)));
+    const int x1 = static_cast<int>(std::lround(std::max(a.x, b.x)));
+    const int y0 = static_cast<int>(std::lround(kHeight - std::max(a.y, b.y)));
+    const int y1 = static_cast<int>(std::lround(kHeight - std::min(a.y, b.y)));
+    if (x1 <= x0 || y1 <= y0) return true;  // covers no pixel centre
+    flush();
+    const SDL_BlendMode mode = col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    if (mode != fillMode_) {
+        SDL_SetRenderDrawBlendMode(renderer_, mode);
+        fillMode_ = mode;
+    }
+    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
+    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
+    SDL_RenderFillRect(renderer_, &r);
+    ++drawCalls_;
+    return true;
+}
+
+void SdlRenderer::copyText(SDL_Texture* tex, float x, float y, int w, int h, SDL_Color col) {
+    flush();
+    // Set every time: the texture is shared by every label showing this text.
+    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
+    SDL_SetTextureAlphaMod(tex, col.a);
+    const SDL_Rect dst{static_cast<int>(x), static_cast<int>(y), w, h};
+    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
+    ++drawCalls_;
 }
 
 void SdlRenderer::screenQuad(SDL_Texture* tex, float x, float y, float w, float h, SDL_Color col) {

@@ -163,6 +163,10 @@ class SdlRenderer : public RenderBackend {
     void quad(SDL_Texture* tex, const Affine& xf, float x0, float y0, float x1, float y1,
               SDL_Color col);
     void screenQuad(SDL_Texture* tex, float x, float y, float w, float h, SDL_Color col);
+    // An upright rectangle as a plain (blended) fill; false when it is turned.
+    bool fillRect(const Affine& xf, float hw, float hh, SDL_Color col);
+    // A text at its own size as a plain copy, tinted.
+    void copyText(SDL_Texture* tex, float x, float y, int w, int h, SDL_Color col);
     void flush();
     void evictText();
     void sweep();
@@ -187,6 +191,7 @@ class SdlRenderer : public RenderBackend {
     SDL_Texture* batchTexture_ = nullptr;
     int drawCalls_ = 0;
     int decodes_ = 0;
+    SDL_BlendMode fillMode_ = SDL_BLENDMODE_BLEND;  // the renderer's draw blend mode
     std::vector<uint64_t> decodedIds_;  // sprites holding a decoded picture
     uint64_t frame_ = 0;
 };
