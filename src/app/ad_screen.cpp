@@ -93,6 +93,16 @@ void AdScreen::update() {
         banner_ = nullptr;
         bannerId_ = 0;
     }
+    // Drawn over every scene, the strip steps aside for what covers the scene: the loading
+    // overlay between scenes and the score board's dim.
+    if (banner_) {
+        eng::Engine& e = eng::Engine::current();
+        const eng::Node* overlay = e.findPath("SceneController/LoadingScreen");
+        const eng::Node* board = e.findPath("Game/ScoreBoard");
+        const bool covered = (overlay && overlay->activeInHierarchy()) ||
+                             (board && board->activeInHierarchy());
+        if (banner_->activeSelf() == covered) banner_->setActive(!covered);
+    }
     const platform::AdNetwork::Shown* shown = net_.fullScreen();
     if (shown && (!full_ || fullId_ != shown->id)) openFullScreen(*shown);
     if (!shown && full_) closeFullScreen();
@@ -178,12 +188,15 @@ void AdScreen::openFullScreen(const platform::AdNetwork::Shown& s) {
         ui::picture(fill_, nullptr, ui::kGold);
         status_ = ui::text(panel, "Status", {0, -228, 0}, {800, 30}, "", 18, ui::kCream);
     }
-    // Where the close button will be; the Indian texts are longer ("... बंद कर सकते हैं").
-    closeIn_ = ui::text(full_, "CloseIn", {kW / 2 - 160, kH / 2 - 40, 0}, {280, 30}, "", 18,
-                        ui::kSoft, false, eng::Align::Right);
+    // The close control at the creative's corner, clear of the screen's corners where the
+    // menu keeps its own controls (the exit button): a tap meant for an advert that never came
+    // opens nothing there. The count-down sits above it; the Indian texts are longer
+    // ("... बंद कर सकते हैं").
+    closeIn_ = ui::text(full_, "CloseIn", {350, 292, 0}, {280, 30}, "", 18, ui::kSoft, false,
+                        eng::Align::Right);
     closeIn_->shrinkToFit = true;
     eng::Button* close =
-        ui::iconButton(full_, "Close", {kW / 2 - 44, kH / 2 - 44, 0}, UiPiece::IconClose, {56, 56});
+        ui::iconButton(full_, "Close", {462, 238, 0}, UiPiece::IconClose, {56, 56});
     subs_.push_back(close->onClick.subscribe([this] { net_.close(); }));
     close_ = &close->node();
 

@@ -127,7 +127,7 @@ Node* buildShopPanel(Node* menu, ui::Keep* keep) {
     ui::piece(cost, "Coin", {-62, 0, 0}, P::Coin, {40, 40});
     popup->costText = ui::text(cost, "Price", {20, 0, 0}, {130, 40}, "", 32, ui::kGold, true);
     // A BUY the purse does not cover says so here, over the buttons.
-    popup->shortText = ui::text(p.panel, "Short", {0, -56, 0}, {480, 26}, "", 17,
+    popup->shortText = ui::text(p.panel, "Short", {0, -62, 0}, {480, 26}, "", 17,
                                 eng::Color::bytes(255, 140, 120), true);
     popup->shortText->shrinkToFit = true;
     popup->shortText->node().setActive(false);

@@ -89,11 +89,22 @@ void GameSettings::DoConfirmQuitYes() {
     leaving_ = true;
     if (cost_ > 0) UserPrefs::Coins = UserPrefs::Coins - cost_;  // the purse stops at 0
     const bool free = playingBack();
-    SceneController::Load(SceneController::MAINMENU);
     Admanager& ads = *Admanager::Instance;
-    if (!free) {
+    const platform::AdNetwork* net = ads.network();
+    const bool advert = !free && ads.Adsenabled && net && ads._interstitialAd &&
+                        net->isLoaded(ads._interstitialAd);
+    if (advert) {
+        // The advert covers the screen: the menu loads behind it, so closing the advert shows
+        // the menu, not the old table and its quit panel under the loading overlay.
         ads.DestroyBanner();
-        if (ads.Adsenabled) ads.ShowInterstitial(nullptr);
+        ads.ShowInterstitial(nullptr);
+        eng::Engine::current().loadScene(SceneController::MAINMENU);
+    } else {
+        SceneController::Load(SceneController::MAINMENU);
+        if (!free) {
+            ads.DestroyBanner();
+            if (ads.Adsenabled) ads.ShowInterstitial(nullptr);  // asks for the next one
+        }
     }
     if (quitAfterLeaving_) eng::Engine::current().requestQuit();
 }
