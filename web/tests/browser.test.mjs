@@ -55,8 +55,12 @@ after(async () => {
 });
 
 // The game's web settings all point at this page's own server: nothing leaves the machine.
-const localWeb = ['PROBE_HTTPS', 'PROBE_HTTP', 'CATALOGUE', 'RECORDS']
-  .map((n) => `env.RUMMY_${n}_URL=` + encodeURIComponent(`http://127.0.0.1:1/none`)).join('&');
+// (No server listens on the page's own /none; a test that serves one names its own address.)
+function localWeb(query) {
+  return ['PROBE_HTTPS', 'PROBE_HTTP', 'CATALOGUE', 'RECORDS']
+    .filter((n) => !query.includes(`env.RUMMY_${n}_URL=`))
+    .map((n) => `env.RUMMY_${n}_URL=` + encodeURIComponent(`${base}none`)).join('&');
+}
 
 // A page of the game in `context`, with every page error kept.
 async function openGame(context, query) {
@@ -65,7 +69,7 @@ async function openGame(context, query) {
   page.on('pageerror', (e) => pageErrors.push(`${query}: ${e.message}`));
   page.on('console', (m) => log.push(m.text()));
   page.log = log;
-  await page.goto(`${base}?${query}&${localWeb}`);
+  await page.goto(`${base}?${query}&${localWeb(query)}`);
   await page.waitForFunction(() => typeof Module === 'object' && Module.calledRun === true,
                              null, { timeout: 120000 });
   return page;
@@ -341,5 +345,48 @@ test("the profile's picture comes from the browser's file picker and is kept", a
   assert.equal(await pref(again, 'userCustomAvatar'), copy);
   assert.ok(await again.evaluate((p) => FS.analyzePath(p).exists, copy), 'the copy is kept');
   await context.close();
+  assert.deepEqual(pageErrors, []);
+});
+
+test("the exit's more-apps popup lists the catalogue and its icons, fetched by the browser", async () => {
+  // The desktop tests' server, on its own port: the page reaches it across origins, so every
+  // answer is handed over with the header that lets the page read it.
+  // A port of the range the desktop samples use (the browser refuses some others outright).
+  const port = 21900 + (process.pid % 90);
+  const { spawn } = await import('node:child_process');
+  const server = spawn(join(nativeBuild, 'tools', 'test_server', 'rummy-test-server'),
+                       ['--port', String(port), '--mode', 'catalogue'], { stdio: 'ignore' });
+  try {
+    const real = `http://127.0.0.1:${port}`;
+    for (let i = 0; i < 50; i++) {
+      try { await fetch(real + '/exec'); break; } catch { await new Promise((r) => setTimeout(r, 100)); }
+    }
+    const origin = real;
+    const script = readFileSync(resolve('tests/scripts/more_games.txt'), 'utf8');
+    const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+    await context.route('**/scripts/more_games.txt', (r) => r.fulfill({ body: script, contentType: 'text/plain' }));
+    await context.route(`${origin}/**`, async (r) => {
+      const answer = await r.fetch();
+      await r.fulfill({ response: answer, headers: { ...answer.headers(), 'access-control-allow-origin': '*' } });
+    });
+    const page = await openGame(context, 'script-url=scripts/more_games.txt&seed=3&verbose' +
+      '&env.RUMMY_ADS_ENABLED=0&env.RUMMY_CALENDAR_OPENS=0' +
+      `&env.RUMMY_CATALOGUE_URL=${encodeURIComponent(origin + '/exec')}` +
+      `&env.RUMMY_PROBE_HTTP_URL=${encodeURIComponent(origin + '/exec')}`);
+    const deadline = Date.now() + 120000;
+    let ended = null;
+    while (!ended && Date.now() < deadline) {
+      ended = page.log.find((l) => /^rummy: ended with status/.test(l));
+      if (!ended) await page.waitForTimeout(250);
+    }
+    const said = page.log.filter((l) => !/GL Driver|ScriptProcessorNode/.test(l));
+    assert.equal(ended, 'rummy: ended with status 0', said.slice(-8).join('\n'));
+    const pictures = await page.evaluate(() => FS.readdir('/tmp/shots').filter((f) => f.endsWith('.png'))
+      .map((f) => [f, Array.from(FS.readFile('/tmp/shots/' + f))]));
+    for (const [name, bytes] of pictures) writeFileSync(join(shots, name), Buffer.from(bytes));
+    await context.close();
+  } finally {
+    server.kill();
+  }
   assert.deepEqual(pageErrors, []);
 });
