@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/routine.h"
@@ -91,6 +93,10 @@ TEST(AdScreen, AFullScreenAdStopsTheGameTakesEveryTapAndGivesTheGameBackOnClose)
     Node* close = s.engine.findPath("Advertising/FullScreen/Close");
     ASSERT_NE(close, nullptr);
     ASSERT_TRUE(close->activeInHierarchy());
+    // Clear of the menu's exit button in the screen's top-right corner (60 across at 1226, 668):
+    // a tap there when no advert came must not have been meant for the advert.
+    const Vec3 at = close->position();
+    EXPECT_GT(std::hypot(at.x - 1226, at.y - 668), 60 + 28);
     s.tapAt({close->position().x, close->position().y});
     s.step(2);
     EXPECT_EQ(s.engine.findPath("Advertising/FullScreen"), nullptr);
@@ -116,6 +122,43 @@ TEST(AdScreen, TheVideoShowsItsProgressAndCanBeLeftAtOnce) {
     s.step(1);
     EXPECT_EQ(s.net.fullScreen(), nullptr);
     EXPECT_EQ(s.engine.cover(), nullptr);
+}
+
+// Drawn over every scene, the banner steps aside for what covers the scene: the loading overlay
+// between scenes and the score board's dim.
+TEST(AdScreen, TheBannerStepsAsideUnderTheLoadingOverlayAndTheScoreBoard) {
+    Engine engine;
+    AdNetwork net;
+    net.settings().defaults.loadSeconds = 0;
+    Node* board = engine.sceneRoot().addChild("Game")->addChild("ScoreBoard");
+    Node* overlay = engine.sceneRoot().addChild("SceneController")->addChild("LoadingScreen");
+    board->setActive(false);
+    overlay->setActive(false);
+    engine.persistentRoot().addChild("Advertising")->add<AdScreen>(net);
+    const auto banner =
+        net.create(AdFormat::Banner, "unit", [](AdEvent, const std::string&) {});
+    net.load(banner);
+    net.pump(0);
+    net.show(banner);
+    const auto step = [&] {
+        net.pump(0.1f);
+        engine.step(0.1f);
+    };
+    step();
+    step();
+    const auto shown = [&] {
+        const Node* b = engine.findPath("Advertising/Banner");
+        return b && b->activeInHierarchy();
+    };
+    ASSERT_TRUE(shown());
+    for (Node* cover : {board, overlay}) {
+        cover->setActive(true);
+        step();
+        EXPECT_FALSE(shown()) << cover->name();
+        cover->setActive(false);
+        step();
+        EXPECT_TRUE(shown()) << cover->name();
+    }
 }
 
 }  // namespace
