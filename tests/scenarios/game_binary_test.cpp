@@ -120,8 +120,10 @@ TEST(GameBinary, ATapOnAnAnimatedButtonWritesSoundSamples) {
     const std::string raw = (dir / "out.raw").string();
     const std::string base = " --headless --scene Dev --data-dir " + dir.string() + " --script ";
     ASSERT_EQ(run(base + tempFile("on.txt", "set-pref sound 1\n")).status, 0);
-    // SDL's disk driver writes what the mixer plays to a file instead of a device.
-    const auto r = run("env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw + " " +
+    // SDL's disk driver writes what the mixer plays to a file instead of a device; by default
+    // it writes in real time, which a headless run's fast frames leave behind (the ding came
+    // after the run had ended), so it writes each buffer after a millisecond.
+    const auto r = run("env SDL_AUDIODRIVER=disk SDL_DISKAUDIODELAY=1 SDL_DISKAUDIOFILE=" + raw + " " +
                        std::string(RUMMY_BINARY_DIR) + "/rummy" + base +
                        tempFile("tap.txt", "tap Dev/Button\nwait 0.5\n"));
     ASSERT_EQ(r.status, 0) << r.out;
