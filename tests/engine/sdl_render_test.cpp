@@ -248,6 +248,25 @@ TEST_F(HeadlessRender, UprightSpritesAtWholeSizesBlendLikeAnyOther) {
     EXPECT_THAT(px(640 + 8, 360 - 8), IsRgb(255, 255, 255));
 }
 
+// Larger than its picture, or between whole pixels, a steady size gets a copy of its own too,
+// and looks as the scaled quad did.
+TEST_F(HeadlessRender, EnlargedAndInBetweenSizesAreCopiedFromTheirOwnCopies) {
+    auto s = halfClearSprite();
+    DrawCommand under = rect(at(640, 360), {200, 200}, Color::bytes(0, 0, 255));
+    for (float side : {128.f, 47.6f}) {
+        for (int frame = 0; frame < 3; ++frame) {
+            draw({under, sprite(*s, at(640, 360), {side, side})});
+            const float q = side / 4;
+            SCOPED_TRACE(testing::Message() << "side " << side << " frame " << frame);
+            EXPECT_THAT(px(640 - q, 360), IsRgb(255, 0, 0));
+            EXPECT_THAT(px(640 + q, 360 + q), IsRgb(0, 128, 127));
+            EXPECT_THAT(px(640 + q, 360 - q), IsRgb(0, 0, 255));
+            EXPECT_THAT(px(640 - 2 * q - 2, 360), IsRgb(0, 0, 255));  // just outside
+        }
+    }
+    EXPECT_EQ(r->stats().spriteVariants, 2u);
+}
+
 TEST_F(HeadlessRender, ATintedCopyLeavesTheTextureUntinted) {
     std::vector<uint8_t> white(64 * 64 * 4, 255);
     auto s = Sprite::fromPixels("white64", 64, 64, white);

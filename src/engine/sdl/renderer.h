@@ -1,9 +1,10 @@
 #pragma once
 // The SDL renderer behind the engine's draw list: a resizable window with the logical screen
-// letterboxed in it, or headless into an RGBA surface (no display needed). Every command is a
-// quad drawn through SDL_RenderGeometry with its full transform, so rotations, scales and
-// turns about the y axis look right. Textures of sprites and of rendered texts are cached; a
-// frame in which nothing changed allocates nothing.
+// letterboxed in it, or headless into an RGBA surface (no display needed). A turned, mirrored
+// or changing-size command is a quad drawn through SDL_RenderGeometry with its full transform,
+// so rotations, scales and turns about the y axis look right; upright rectangles, texts and
+// sprites at steady sizes are plain fills and copies. Textures of sprites and of rendered texts
+// are cached; a frame in which nothing changed allocates nothing.
 #include <SDL.h>
 
 #include <cstdint>
