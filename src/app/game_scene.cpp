@@ -42,6 +42,7 @@
 #include "table/opponent.h"
 #include "table/score_board.h"
 #include "table/setup_scene.h"
+#include "table/table_keys.h"
 #include "table/user.h"
 #include "ui/kit.h"
 
@@ -677,6 +678,8 @@ void buildGameScene(Node& root) {
     user->hintButton =
         button(buttons, "HintButton", {962, 335, 0}, P::ButtonGold, "table.hint", 18, {112, 44});
     user->meldInfoButton = infoButton;
+    // Play by keyboard; its focus frame is drawn over the hand.
+    game->addChild("KeyFocus")->add<TableKeys>();
     // Hidden from the first frame; the hand shows each one when it can be pressed.
     for (eng::Button* b :
          {user->newCardButton, user->faceupCardButton, user->declareButton, user->GroupCardButton,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "rules/notation.h"
+#include "table/table_keys.h"
 
 namespace rummy {
 
@@ -33,6 +34,7 @@ const char* usageText() {
 std::string helpText(const std::vector<std::string>& scenes, const std::string& first) {
     std::string s = usageText();
     s += rummy::notationHelp();
+    s += TableKeys::helpText();
     s += "scenes for --scene (a plain start opens " + first + "):\n ";
     for (const std::string& name : scenes) s += " " + name;
     return s + "\n";

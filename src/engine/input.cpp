@@ -45,6 +45,32 @@ Behaviour* handlerFor(Node* n, Pred pred) {
 
 }  // namespace
 
+bool parseKeyName(const std::string& name, KeyPress& out) {
+    std::string n;
+    for (char c : name) n += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    KeyPress k;
+    if (n.rfind("ctrl+", 0) == 0) {
+        k.ctrl = true;
+        n.erase(0, 5);
+    }
+    static const struct {
+        const char* name;
+        Key key;
+    } named[] = {{"left", Key::Left},   {"right", Key::Right}, {"up", Key::Up},  {"down", Key::Down},
+                 {"space", Key::Space}, {"enter", Key::Enter}, {"tab", Key::Tab}};
+    for (const auto& e : named)
+        if (n == e.name) {
+            k.key = e.key;
+            out = k;
+            return true;
+        }
+    if (n.size() != 1 || n[0] < 'a' || n[0] > 'z') return false;
+    k.key = Key::Letter;
+    k.letter = n[0];
+    out = k;
+    return true;
+}
+
 Node* Input::raycast(Engine& e, Vec2 p, const Node* ignore) {
     if (Node* n = hitTest(e.persistentRoot(), p, ignore)) return n;
     return hitTest(e.sceneRoot(), p, ignore);
@@ -71,6 +97,7 @@ void Input::clear() {
     backThisFrame_ = false;
     backUpThisFrame_ = false;
     typed_.clear();
+    keys_.clear();
     dropped_.clear();
 }
 
@@ -95,6 +122,7 @@ void Input::process(Engine& e) {
     backThisFrame_ = false;
     backUpThisFrame_ = false;
     typed_.clear();
+    keys_.clear();
     dropped_.clear();
     work_.swap(queue_);
     for (Queued& q : work_) {
@@ -103,6 +131,7 @@ void Input::process(Engine& e) {
             case Kind::Backspace: typed_ += '\b'; continue;
             case Kind::Enter: typed_ += '\n'; continue;
             case Kind::Drop: dropped_.push_back(std::move(q.text)); continue;
+            case Kind::Key: keys_.push_back(q.key); continue;
             default: break;
         }
         if (q.kind == Kind::Back) {

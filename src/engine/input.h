@@ -11,6 +11,18 @@ namespace eng {
 class Engine;
 class Node;
 
+// A key pressed for play (not for typing text), as the platform or a script reports it. Letters
+// are the ones printed on the key in the user's layout.
+enum class Key : unsigned char { Left, Right, Up, Down, Space, Enter, Tab, Letter };
+struct KeyPress {
+    Key key = Key::Letter;
+    char letter = 0;  // 'a'..'z' for Key::Letter
+    bool ctrl = false;
+    bool repeat = false;  // the key is held and the system repeats it
+};
+// "left", "space", "g", "ctrl+z"…: the script's name of a key press; false when unknown.
+bool parseKeyName(const std::string& name, KeyPress& out);
+
 struct PointerEvent {
     int pointerId = 0;
     Vec2 position;       // world (logical screen) coordinates, y up
@@ -37,6 +49,8 @@ public:
     void typeText(std::string utf8) { queue_.push_back({Kind::Text, {}, 0, std::move(utf8)}); }
     void backspace() { queue_.push_back({Kind::Backspace, {}, 0}); }
     void enter() { queue_.push_back({Kind::Enter, {}, 0}); }
+    // A key pressed for play; the table's keyboard controls read these (keysPressed()).
+    void keyPress(KeyPress k) { queue_.push_back({Kind::Key, {}, 0, {}, k}); }
     // A file dropped on the window.
     void dropFile(std::string path) { queue_.push_back({Kind::Drop, {}, 0, std::move(path)}); }
 
@@ -46,6 +60,8 @@ public:
     bool backReleased() const { return backUpThisFrame_; }
     // What was typed this frame, in order: text, '\b' for each backspace, '\n' for enter.
     const std::string& typed() const { return typed_; }
+    // The play keys pressed this frame, in order.
+    const std::vector<KeyPress>& keysPressed() const { return keys_; }
     // Files dropped on the window this frame.
     const std::vector<std::string>& droppedFiles() const { return dropped_; }
     // A text field has the focus: the platform shows its on-screen keyboard or text composition.
@@ -64,12 +80,13 @@ public:
     void clear();
 
 private:
-    enum class Kind { Down, Move, Up, Back, BackUp, Background, Foreground, Close, Text, Backspace, Enter, Drop };
+    enum class Kind { Down, Move, Up, Back, BackUp, Background, Foreground, Close, Text, Backspace, Enter, Drop, Key };
     struct Queued {
         Kind kind;
         Vec2 p;
         int id;
         std::string text = {};
+        KeyPress key = {};
     };
     struct Pointer {
         bool down = false;
@@ -88,6 +105,7 @@ private:
     bool backThisFrame_ = false;
     bool backUpThisFrame_ = false;
     std::string typed_;
+    std::vector<KeyPress> keys_;
     std::vector<std::string> dropped_;
 
 public:

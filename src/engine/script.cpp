@@ -100,11 +100,12 @@ bool ScriptRunner::parse(const std::string& text, const std::string& name) {
         const std::string& op = c.args[0];
         const size_t n = c.args.size() - 1;
         float f;
+        KeyPress key;
         bool ok = true;
         if (op == "tap") ok = n == 1;
         else if (op == "drag") ok = n == 2 || (n == 3 && toFloat(c.args[2], f) && toFloat(c.args[3], f));
         else if (op == "key")
-            ok = n == 1 && (c.args[1] == "back" || c.args[1] == "enter" || c.args[1] == "backspace");
+            ok = n == 1 && (c.args[1] == "back" || c.args[1] == "backspace" || parseKeyName(c.args[1], key));
         else if (op == "close-window") ok = n == 0;
         else if (op == "type" || op == "drop-file") ok = n == 1;
         else if (op == "wait") ok = n == 1 && toFloat(c.args[1], f) && f >= 0;
@@ -216,13 +217,15 @@ ScriptRunner::Status ScriptRunner::step(Engine& e, const Command& c) {
                 in.typeText(c.args[1]);
             } else if (op == "drop-file") {
                 in.dropFile(c.args[1]);
-            } else if (c.args[1] == "enter") {
-                in.enter();
             } else if (c.args[1] == "backspace") {
                 in.backspace();
-            } else {
+            } else if (c.args[1] == "back") {
                 in.backKey();  // pressed and released
                 in.backKeyUp();
+            } else if (KeyPress k; parseKeyName(c.args[1], k)) {
+                // Enter is both a typed line end and a play key, as the platform reports it.
+                if (k.key == Key::Enter && !k.ctrl) in.enter();
+                in.keyPress(k);
             }
             busy_ = true;
             phase_ = 1;

@@ -3,7 +3,8 @@
 //
 //   tap PATH                     press and release on the object's centre
 //   drag PATH PATH | drag PATH X Y
-//   key back | enter | backspace
+//   key back | enter | backspace | left | right | up | down | space | tab | A..Z | ctrl+Z
+//                                a key pressed (names in any case); enter is also typed
 //   close-window                 the window's close button
 //   type "TEXT"                  typed on the keyboard into the focused text field
 //   drop-file PATH               a file dropped on the window

@@ -186,3 +186,37 @@ TEST(Script, SyntaxErrorsAreFoundBeforeTheRun) {
     EXPECT_FALSE(r.parse("expect-text A \"open"));
     EXPECT_TRUE(r.parse("quit\n"));
 }
+
+// Play keys reach input in the frame after the command, in order, for that frame only; Enter is
+// also typed, as the platform reports it; an unknown key name is a syntax error.
+TEST(Script, PlayKeysReachInputForOneFrame) {
+    Fixture f;
+    struct Seen : Behaviour {
+        std::vector<std::vector<KeyPress>> frames;
+        std::string typed;
+        void update() override {
+            frames.push_back(Engine::current().input().keysPressed());
+            typed += Engine::current().input().typed();
+        }
+    };
+    auto* seen = f.e.sceneRoot().addChild("Seen")->add<Seen>();
+    EXPECT_EQ(f.run("key LEFT\nkey space\nkey ctrl+Z\nkey g\nkey enter\n"),
+              ScriptRunner::Status::Done)
+        << f.r.error();
+    std::vector<KeyPress> all;
+    for (const auto& frame : seen->frames) {
+        EXPECT_LE(frame.size(), 1u);  // each command's key in a frame of its own
+        all.insert(all.end(), frame.begin(), frame.end());
+    }
+    ASSERT_EQ(all.size(), 5u);
+    EXPECT_EQ(all[0].key, Key::Left);
+    EXPECT_EQ(all[1].key, Key::Space);
+    EXPECT_TRUE(all[2].key == Key::Letter && all[2].letter == 'z' && all[2].ctrl);
+    EXPECT_TRUE(all[3].key == Key::Letter && all[3].letter == 'g' && !all[3].ctrl);
+    EXPECT_EQ(all[4].key, Key::Enter);
+    EXPECT_EQ(seen->typed, "\n");
+
+    ScriptRunner r;
+    for (const char* bad : {"key f1", "key ctrl+", "key gg", "key ctrl+back"})
+        EXPECT_FALSE(r.parse(bad)) << bad;
+}

@@ -32,6 +32,19 @@ struct Recorder : InputSink {
     void backspace() override { events.push_back("backspace"); }
     void enter() override { events.push_back("enter"); }
     void dropFile(const char* f) override { events.push_back(std::string("drop ") + f); }
+    void keyPress(const KeyPress& k) override {
+        std::string s = "key ";
+        if (k.ctrl) s += "ctrl+";
+        switch (k.key) {
+            case Key::Left: s += "left"; break;
+            case Key::Space: s += "space"; break;
+            case Key::Enter: s += "enter"; break;
+            case Key::Letter: s += k.letter; break;
+            default: s += "other";
+        }
+        if (k.repeat) s += " (repeat)";
+        events.push_back(s);
+    }
 };
 
 class WindowPlatform : public ::testing::Test {
@@ -96,6 +109,18 @@ class WindowPlatform : public ::testing::Test {
         e.key.keysym.scancode = sc;
         SDL_PushEvent(&e);
     }
+    // A key by its meaning in the layout (as SDL reports sym) with modifiers.
+    void keySym(SDL_Keycode sym, Uint16 mod = KMOD_NONE, bool repeat = false) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.type = SDL_KEYDOWN;
+        e.key.windowID = windowId;
+        e.key.repeat = repeat;
+        e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        SDL_PushEvent(&e);
+    }
     std::vector<std::string> pump() {
         Recorder r;
         EXPECT_TRUE(p->pumpEvents(r));
@@ -119,6 +144,18 @@ TEST_F(WindowPlatform, MousePositionsGoThroughTheLetterboxWithYUp) {
     // Moves without a press are no pointer input.
     mouse(SDL_MOUSEMOTION, 300, 300);
     EXPECT_EQ(pump(), Events{});
+}
+
+// The play keys: letters by the layout's meaning, Ctrl, repeats marked; Return is also typed.
+TEST_F(WindowPlatform, PlayKeysComeWithTheirLetterCtrlAndRepeat) {
+    keySym(SDLK_LEFT, KMOD_NONE, true);
+    keySym(SDLK_SPACE);
+    keySym(SDLK_g);
+    keySym(SDLK_z, KMOD_LCTRL);
+    keySym(SDLK_RETURN);
+    keySym(SDLK_F1);
+    EXPECT_EQ(pump(), (Events{"key left (repeat)", "key space", "key g", "key ctrl+z", "enter",
+                              "key enter"}));
 }
 
 TEST_F(WindowPlatform, ScaledWindowMapsBackToTheLogicalScreen) {

@@ -82,6 +82,21 @@ TEST(GameScene, UndoRestoresTheHandAndSortGroupsBySuit) {
     for (const auto& s : shots) EXPECT_TRUE(fs::exists(s)) << s;
 }
 
+// A turn played by keyboard: the focus walked over the cards, a grouping, an undo, keys whose
+// controls are hidden doing nothing, a draw, the hint and the declaration.
+TEST(GameScene, ATurnPlayedByKeyboard) {
+    std::vector<fs::path> shots;
+    std::string out;
+    EXPECT_EQ(runScript("keys.txt",
+                        "--players 2 --seed 11 --hand \"2C 3C 4C 7C 7D 7H 5H 8S 9S 10S JS QS KS "
+                        "AS 6D\"",
+                        shots, out),
+              0)
+        << out;
+    ASSERT_EQ(shots.size(), 2u);
+    for (const auto& s : shots) EXPECT_TRUE(fs::exists(s)) << s;
+}
+
 TEST(GameScene, ADrawTappedAtOnceLeavesTheOpenCardAndTheJokerAsDealt) {
     std::vector<fs::path> shots;
     std::string out;

@@ -63,6 +63,26 @@ Vec2 logicalToWorld(float x, float y) {
     return {x, static_cast<float>(SdlRenderer::kHeight) - y};
 }
 
+// The keys the game plays by; letters by the key's meaning in the user's layout.
+bool playKey(const SDL_Keysym& sym, KeyPress& k) {
+    switch (sym.sym) {
+        case SDLK_LEFT: k.key = Key::Left; break;
+        case SDLK_RIGHT: k.key = Key::Right; break;
+        case SDLK_UP: k.key = Key::Up; break;
+        case SDLK_DOWN: k.key = Key::Down; break;
+        case SDLK_SPACE: k.key = Key::Space; break;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: k.key = Key::Enter; break;
+        case SDLK_TAB: k.key = Key::Tab; break;
+        default:
+            if (sym.sym < SDLK_a || sym.sym > SDLK_z) return false;
+            k.key = Key::Letter;
+            k.letter = static_cast<char>('a' + (sym.sym - SDLK_a));
+    }
+    k.ctrl = (sym.mod & KMOD_CTRL) != 0;
+    return true;
+}
+
 class InputAdapter : public InputSink {
   public:
     explicit InputAdapter(Input& in) : in_(in) {}
@@ -77,6 +97,7 @@ class InputAdapter : public InputSink {
     void typeText(const char* utf8) override { in_.typeText(utf8); }
     void backspace() override { in_.backspace(); }
     void enter() override { in_.enter(); }
+    void keyPress(const KeyPress& k) override { in_.keyPress(k); }
     void dropFile(const char* path) override { in_.dropFile(path); }
 
   private:
@@ -268,6 +289,10 @@ bool SdlPlatform::handleEvent(const SDL_Event& e, InputSink& sink) {
             if (e.key.keysym.scancode == SDL_SCANCODE_RETURN ||
                 e.key.keysym.scancode == SDL_SCANCODE_KP_ENTER)
                 sink.enter();
+            if (KeyPress k; playKey(e.key.keysym, k)) {
+                k.repeat = e.key.repeat != 0;
+                sink.keyPress(k);
+            }
             if (e.key.repeat) break;
             if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE ||
                 e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)

@@ -39,6 +39,7 @@ class InputSink {
     virtual void typeText(const char* /*utf8*/) {}
     virtual void backspace() {}
     virtual void enter() {}
+    virtual void keyPress(const KeyPress& /*k*/) {}
     virtual void dropFile(const char* /*path*/) {}
 };
 
