@@ -13,35 +13,6 @@
 #include "engine/components.h"
 #include "engine/sdl/renderer.h"
 
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void __libc_free(void*);
-}
-
-namespace {
-std::atomic<long long> g_cHeap{0};
-}
-
-extern "C" {
-void* malloc(size_t n) noexcept {
-    g_cHeap.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t s) noexcept {
-    g_cHeap.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, s);
-}
-void* realloc(void* p, size_t n) noexcept {
-    g_cHeap.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, n);
-}
-void free(void* p) noexcept {
-    __libc_free(p);
-}
-}
-
 using namespace eng;
 
 namespace {
@@ -97,9 +68,9 @@ void BM_TextFrameWarm(benchmark::State& state) {
     }
     r->render(list, Color::black());  // warm the caches
     r->render(list, Color::black());
-    long long news = benchalloc::count(), cHeap = g_cHeap.load();
+    long long news = benchalloc::count(), cHeap = benchalloc::cHeapCount();
     for (auto _ : state) r->render(list, Color::black());
-    report(state, benchalloc::count() - news, g_cHeap.load() - cHeap);
+    report(state, benchalloc::count() - news, benchalloc::cHeapCount() - cHeap);
     state.counters["text_renders"] = r->stats().textRenders;
 }
 BENCHMARK(BM_TextFrameWarm)->Unit(benchmark::kMicrosecond);
@@ -131,9 +102,9 @@ void BM_SpriteQuads1000(benchmark::State& state) {
     }
     r->render(list, Color::black());
     r->render(list, Color::black());
-    long long news = benchalloc::count(), cHeap = g_cHeap.load();
+    long long news = benchalloc::count(), cHeap = benchalloc::cHeapCount();
     for (auto _ : state) r->render(list, Color::black());
-    report(state, benchalloc::count() - news, g_cHeap.load() - cHeap);
+    report(state, benchalloc::count() - news, benchalloc::cHeapCount() - cHeap);
     state.counters["draw_calls"] = r->stats().drawCalls;
 }
 // Args: every seventh card turned a little (SDL's triangle path); every third card faded.

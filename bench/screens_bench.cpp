@@ -39,33 +39,6 @@
 #include "store/user_prefs.h"
 #include "table/board_manager.h"
 
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void __libc_free(void*);
-}
-
-namespace {
-std::atomic<long long> g_cHeap{0};
-}
-
-extern "C" {
-void* malloc(size_t n) noexcept {
-    g_cHeap.fetch_add(1, std::memory_order_relaxed);
-    return __libc_malloc(n);
-}
-void* calloc(size_t n, size_t s) noexcept {
-    g_cHeap.fetch_add(1, std::memory_order_relaxed);
-    return __libc_calloc(n, s);
-}
-void* realloc(void* p, size_t n) noexcept {
-    g_cHeap.fetch_add(1, std::memory_order_relaxed);
-    return __libc_realloc(p, n);
-}
-void free(void* p) noexcept { __libc_free(p); }
-}
-
 using namespace rummy;
 
 namespace {
@@ -199,10 +172,10 @@ void BM_Screen(benchmark::State& state, Screen s) {
         run.engine->step(kDt);
         run.renderer->saveScreenshot(std::string(dir) + "/" + s.name + ".png");
     }
-    const long long news = benchalloc::count(), heap = g_cHeap.load();
+    const long long news = benchalloc::count(), heap = benchalloc::cHeapCount();
     for (auto _ : state) run.engine->step(kDt);
     const double n = static_cast<double>(state.iterations());
-    state.counters["heap_per_frame"] = (g_cHeap.load() - heap) / n;
+    state.counters["heap_per_frame"] = (benchalloc::cHeapCount() - heap) / n;
     state.counters["new_per_frame"] = (benchalloc::count() - news) / n;
     state.counters["open_first_ms"] = opening.size() > 0 ? opening[0] : 0;
     state.counters["open_second_ms"] = opening.size() > 1 ? opening[1] : 0;
