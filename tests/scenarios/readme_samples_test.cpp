@@ -1,7 +1,7 @@
 // The README's sample commands, run as a newcomer runs them: every command of its shell blocks
 // that starts a built program, each twice (the second time in a data folder used before), with
-// advertising on and an internet that answers, as on a player's machine. Each must end with
-// status 0 and leave the player's own data folder alone.
+// advertising on, the calendar opening by itself and an internet that answers, as on a player's
+// machine. Each must end with status 0 and leave the player's own data folder alone.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -86,7 +86,7 @@ TEST(ReadmeSamples, EveryCommandRunsAsWrittenTwiceAndLeavesThePlayersDataAlone) 
             samples.push_back(c);
     ASSERT_GE(samples.size(), 8u);
 
-    const std::string env = "env -u RUMMY_ADS_ENABLED XDG_DATA_HOME=" + own.string() +
+    const std::string env = "env -u RUMMY_ADS_ENABLED -u RUMMY_CALENDAR_OPENS XDG_DATA_HOME=" + own.string() +
                             " RUMMY_PROBE_HTTP_URL=" + internet.url("/generate_204") +
                             " RUMMY_PROBE_HTTPS_URL=" + internet.url("/generate_204") + " ";
     for (int pass = 1; pass <= 2; ++pass) {
