@@ -125,7 +125,7 @@ TEST(RummyTool, HelpForTheToolAndEveryCommand) {
     ASSERT_EQ(all.status, 0) << all.out;
     EXPECT_NE(all.out.find("JK is a printed joker"), std::string::npos) << all.out;
     for (const char* command : {"meld", "best", "hand", "deal", "bot-deal", "bot-turn", "simulate",
-                                "stake", "state", "settle", "coins", "records"}) {
+                                "stake", "state", "settle", "match", "coins", "records"}) {
         SCOPED_TRACE(command);
         EXPECT_NE(all.out.find(std::string("rummy-tool ") + command + " "), std::string::npos);
         const auto r =

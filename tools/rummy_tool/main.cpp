@@ -27,6 +27,10 @@ const tool::Command kCommands[] = {
     {"replay", tool::runReplay, "replay FILE (a game log; exits 1 when the replay ends otherwise)"},
     {"stake", tool::runStake, "stake --players 2..4 --current S --purse C --steps N..."},
     {"state", tool::runState, "state [--seed N] [--players 2..4] [--stake S] [--turns T]"},
+    {"match", tool::runMatch,
+     "match --variant points-drop|pool101|pool201|deals2|deals3 --seats N --scores S...\n"
+     "           [--out SEAT...] [--rejoined SEAT...] [--deal K] --hand WINNER POINTS...\n"
+     "           [--dropped SEAT:first|middle ...] (one finished hand applied to the standing)"},
     {"settle", tool::runSettle, "settle --stake S --purse C --winner K POINTS... (the human last)"},
     {"wheel", tool::runWheel, "wheel --draw 0..11 [--start A]"},
     {"chest", tool::runChest, "chest --stage 0..5"},

@@ -84,6 +84,7 @@ Json runWheel(Args& args);
 Json runChest(Args& args);
 Json runState(Args& args);
 Json runSettle(Args& args);
+Json runMatch(Args& args);
 Json runCoins(Args& args);
 Json runRecords(Args& args);
 Json runCalendar(Args& args);
