@@ -68,7 +68,7 @@ std::optional<std::vector<VariantRules>> parseVariantRules(std::string_view json
             return std::nullopt;
         }
         const std::string kind = *text("kind");
-        const std::string expected = r.variant == "points-drop" ? "points"
+        const std::string expected = r.variant == "points-drop"        ? "points"
                                      : r.variant.rfind("pool", 0) == 0 ? "pool"
                                                                        : "deals";
         if (kind != expected) {
@@ -82,7 +82,8 @@ std::optional<std::vector<VariantRules>> parseVariantRules(std::string_view json
         std::vector<Field> fields = {{"firstDrop", 1, 80, &VariantRules::firstDrop},
                                      {"middleDrop", 1, 80, &VariantRules::middleDrop},
                                      {"handLimit", 1, 80, &VariantRules::handLimit}};
-        if (r.kind == VariantKind::Points) fields.push_back({"stake", 10, 1'000'000, &VariantRules::stake});
+        if (r.kind == VariantKind::Points)
+            fields.push_back({"stake", 10, 1'000'000, &VariantRules::stake});
         if (r.isPool()) {
             fields.push_back({"limit", 2, 1000, &VariantRules::limit});
             fields.push_back({"rejoinUpTo", 0, 999, &VariantRules::rejoinUpTo});
@@ -107,8 +108,8 @@ std::optional<std::vector<VariantRules>> parseVariantRules(std::string_view json
         if (r.kind != VariantKind::Points) {
             if (!t.contains("entry") || !t["entry"].is_number_integer() ||
                 t["entry"].get<long long>() < 1 || t["entry"].get<long long>() > kMaxEntry) {
-                error = where + "needs a whole number \"entry\" of 1 to " +
-                        std::to_string(kMaxEntry);
+                error =
+                    where + "needs a whole number \"entry\" of 1 to " + std::to_string(kMaxEntry);
                 return std::nullopt;
             }
             r.entry = t["entry"].get<long long>();
@@ -119,8 +120,9 @@ std::optional<std::vector<VariantRules>> parseVariantRules(std::string_view json
         }
         r.dropWithTwo = t["dropWithTwo"].get<bool>();
         if (r.firstDrop > r.middleDrop || r.middleDrop > r.handLimit) {
-            error = where + "a first drop costs no more than a middle drop, and that no more "
-                            "than the hand limit";
+            error = where +
+                    "a first drop costs no more than a middle drop, and that no more "
+                    "than the hand limit";
             return std::nullopt;
         }
         // A seat that rejoins enters one above the highest score, which must leave it in.
@@ -168,9 +170,12 @@ const VariantRules* findVariant(std::string_view variant) {
 
 int dropCost(const VariantRules& rules, DropKind kind) {
     switch (kind) {
-        case DropKind::First: return rules.firstDrop;
-        case DropKind::Middle: return rules.middleDrop;
-        case DropKind::None: break;
+        case DropKind::First:
+            return rules.firstDrop;
+        case DropKind::Middle:
+            return rules.middleDrop;
+        case DropKind::None:
+            break;
     }
     return 0;
 }
@@ -361,8 +366,10 @@ std::optional<MatchStanding> parseStanding(std::string_view text) {
         const auto [end, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
         if (ec != std::errc() || end == w.data() || v < lo || v > hi) return std::nullopt;
         const std::string_view tail(end, w.data() + w.size() - end);
-        if (rest) *rest = tail;
-        else if (!tail.empty()) return std::nullopt;
+        if (rest)
+            *rest = tail;
+        else if (!tail.empty())
+            return std::nullopt;
         return v;
     };
     MatchStanding m;

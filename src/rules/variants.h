@@ -23,15 +23,15 @@ struct VariantRules {
     std::string variant;  // "points-drop", "pool101", "pool201", "deals2", "deals3"
     std::string title;    // the key of its name among the screen texts
     VariantKind kind = VariantKind::Points;
-    int stake = 0;        // points-drop: coins a point, as the points tables
-    std::int64_t entry = 0;  // pool and deals: coins to sit down (and to rejoin)
-    int limit = 0;        // pool: a score that reaches it is out
-    int rejoinUpTo = 0;   // pool: rejoining is open while no score in play is above it
-    int deals = 0;        // deals: deals in the match before a tie-break
-    int chipsPerDeal = 0; // deals: chips each seat starts with, per deal
-    int firstDrop = 0;    // points a first drop counts
-    int middleDrop = 0;   // points a middle drop counts
-    int handLimit = 80;   // a hand's points count at most this
+    int stake = 0;            // points-drop: coins a point, as the points tables
+    std::int64_t entry = 0;   // pool and deals: coins to sit down (and to rejoin)
+    int limit = 0;            // pool: a score that reaches it is out
+    int rejoinUpTo = 0;       // pool: rejoining is open while no score in play is above it
+    int deals = 0;            // deals: deals in the match before a tie-break
+    int chipsPerDeal = 0;     // deals: chips each seat starts with, per deal
+    int firstDrop = 0;        // points a first drop counts
+    int middleDrop = 0;       // points a middle drop counts
+    int handLimit = 80;       // a hand's points count at most this
     bool dropWithTwo = true;  // whether a table of two may drop at all
 
     bool isPool() const { return kind == VariantKind::Pool; }
@@ -65,19 +65,19 @@ struct HandResult {
 };
 
 struct SeatStanding {
-    int score = 0;       // pool: the running score; deals: chips; points-drop: the hand's points
-    bool out = false;    // pool: reached the limit (and not back in)
+    int score = 0;          // pool: the running score; deals: chips; points-drop: the hand's points
+    bool out = false;       // pool: reached the limit (and not back in)
     bool rejoined = false;  // pool: came back in once already
-    int lastHand = 0;    // what the last hand added (pool), or chips won or lost (deals)
+    int lastHand = 0;       // what the last hand added (pool), or chips won or lost (deals)
     bool operator==(const SeatStanding&) const = default;
 };
 
 struct MatchStanding {
     std::string variant;
-    int hand = 1;      // the hand (deal) about to be played, from 1
-    int entries = 0;   // entries paid into the pot, rejoins included
+    int hand = 1;     // the hand (deal) about to be played, from 1
+    int entries = 0;  // entries paid into the pot, rejoins included
     bool over = false;
-    int winner = 0;    // the match's winner once over
+    int winner = 0;  // the match's winner once over
     std::vector<SeatStanding> seats;
 
     int seatCount() const { return static_cast<int>(seats.size()); }

@@ -45,8 +45,9 @@ TEST(Variants, TheBuiltInTablesReadAndNameScreenTexts) {
     ASSERT_EQ(list->size(), variantIds().size());
     for (size_t i = 0; i < list->size(); ++i) {
         EXPECT_EQ((*list)[i].variant, variantIds()[i]);
-        EXPECT_NE(LocalizationManager::Find(BuiltInLocalizationTable(), (*list)[i].title, "English"),
-                  LocalizationManager::kNotFound)
+        EXPECT_NE(
+            LocalizationManager::Find(BuiltInLocalizationTable(), (*list)[i].title, "English"),
+            LocalizationManager::kNotFound)
             << (*list)[i].title;
     }
     EXPECT_EQ(rulesOf("pool201").firstDrop, 25);
@@ -106,23 +107,20 @@ TEST(Variants, AFinishedHandAdvancesTheStanding) {
         {"pool: an out seat sits the hand out; the last one in wins", "pool101",
          "match 1 pool101 5 3 0 0 101o 61 70", hand(2, {"0", "0", "40m"}),
          "match 1 pool101 6 3 1 2 101o 61 110o"},
-        {"pool 201: drops cost 25 and 50", "pool201",
-         "match 1 pool201 1 4 0 0 0 0 0 0", hand(4, {"9f", "9m", "12", "0"}),
-         "match 1 pool201 2 4 0 0 25 50 12 0"},
+        {"pool 201: drops cost 25 and 50", "pool201", "match 1 pool201 1 4 0 0 0 0 0 0",
+         hand(4, {"9f", "9m", "12", "0"}), "match 1 pool201 2 4 0 0 25 50 12 0"},
         {"deals: the winner takes the losers' points as chips", "deals2",
          "match 1 deals2 1 3 0 0 160 160 160", hand(1, {"0", "45", "80"}),
          "match 1 deals2 2 3 0 0 285 115 80"},
         {"deals: after the last deal the most chips wins", "deals2",
          "match 1 deals2 2 3 0 0 285 115 80", hand(3, {"10", "20", "0"}),
          "match 1 deals2 3 3 1 1 275 95 110"},
-        {"deals: a tie at the top plays one more deal", "deals2",
-         "match 1 deals2 2 2 0 0 170 150", hand(2, {"10", "0"}),
-         "match 1 deals2 3 2 0 0 160 160"},
+        {"deals: a tie at the top plays one more deal", "deals2", "match 1 deals2 2 2 0 0 170 150",
+         hand(2, {"10", "0"}), "match 1 deals2 3 2 0 0 160 160"},
         {"deals: the extra deal decides", "deals2", "match 1 deals2 3 2 0 0 160 160",
          hand(1, {"0", "2"}), "match 1 deals2 4 2 1 1 162 158"},
         {"deals: a loser pays no more chips than it holds", "deals3",
-         "match 1 deals3 4 2 0 0 470 10", hand(1, {"0", "60"}),
-         "match 1 deals3 5 2 1 1 480 0"},
+         "match 1 deals3 4 2 0 0 470 10", hand(1, {"0", "60"}), "match 1 deals3 5 2 1 1 480 0"},
     };
     for (const Case& c : cases) {
         const VariantRules& r = rulesOf(c.variant);
@@ -190,19 +188,21 @@ TEST(Variants, AnImpossibleHandIsRefusedWithItsReason) {
 }
 
 TEST(Variants, TheStoredLineReadsBackAndRefusesDamage) {
-    for (const char* text : {"match 1 pool101 5 4 0 0 79 104o 20 3r", "match 1 deals3 1 2 0 0 240 240",
-                             "match 1 pool201 9 5 1 3 201o 230or 12"}) {
+    for (const char* text :
+         {"match 1 pool101 5 4 0 0 79 104o 20 3r", "match 1 deals3 1 2 0 0 240 240",
+          "match 1 pool201 9 5 1 3 201o 230or 12"}) {
         const auto m = parseStanding(text);
         ASSERT_TRUE(m) << text;
         EXPECT_EQ(standingText(*m), text);
     }
     EXPECT_EQ(standingText(startMatch(rulesOf("deals3"), 4)),
               "match 1 deals3 1 4 0 0 240 240 240 240");
-    for (const char* bad :
-         {"", "match 1 pool101 5 4 0 0 79", "match 2 pool101 1 2 0 0 0 0", "match 1 pool301 1 2 0 0 0 0",
-          "match 1 pool101 1 2 0 0 0 0 ", "match 1 pool101 1 2 0  0 0", "match 1 pool101 1 2 0 0 0x 0",
-          "match 1 pool101 1 2 1 0 0 0", "match 1 pool101 1 2 0 3 0 0", "match 1 pool101 0 2 0 0 0 0",
-          "match 1 pool101 1 2 0 0 -4 0", "match 1 pool101 1 2 0 0 0 0 0 0 0"}) {
+    for (const char* bad : {"", "match 1 pool101 5 4 0 0 79", "match 2 pool101 1 2 0 0 0 0",
+                            "match 1 pool301 1 2 0 0 0 0", "match 1 pool101 1 2 0 0 0 0 ",
+                            "match 1 pool101 1 2 0  0 0", "match 1 pool101 1 2 0 0 0x 0",
+                            "match 1 pool101 1 2 1 0 0 0", "match 1 pool101 1 2 0 3 0 0",
+                            "match 1 pool101 0 2 0 0 0 0", "match 1 pool101 1 2 0 0 -4 0",
+                            "match 1 pool101 1 2 0 0 0 0 0 0 0"}) {
         EXPECT_FALSE(parseStanding(bad)) << bad;
     }
 }

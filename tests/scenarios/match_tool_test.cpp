@@ -37,8 +37,9 @@ TEST(MatchTool, PoolScoresOutSeatsAndTheRejoinOffer) {
     EXPECT_TRUE(j["winner"].is_null());
 
     // Pool 201 drops cost 25 and 50; seat 3 drops out past 201 and seat 2 is the last one in.
-    j = matchJson("--variant pool201 --seats 3 --scores 250 100 180 --out 1 --rejoined 1 "
-                  "--hand 2 0 0 9 --dropped 3:first");
+    j = matchJson(
+        "--variant pool201 --seats 3 --scores 250 100 180 --out 1 --rejoined 1 "
+        "--hand 2 0 0 9 --dropped 3:first");
     EXPECT_EQ(column(j, "score"), (std::vector<int>{250, 100, 205}));
     EXPECT_EQ(j["standing"][2]["dropped"], "first");
     EXPECT_EQ(j["standing"][2]["counted"], 25);
@@ -57,14 +58,16 @@ TEST(MatchTool, DealsChipsTheLastDealAndTheTieBreak) {
     j = matchJson("--variant deals2 --seats 2 --scores 170 150 --deal 2 --hand 2 10 0");
     EXPECT_FALSE(j["over"].get<bool>());
     EXPECT_TRUE(j["extraDeal"].get<bool>());
-    j = matchJson("--variant deals3 --seats 4 --scores 300 200 250 210 --deal 3 --hand 4 5 5 5 0 "
-                  "--dropped 2:middle");
+    j = matchJson(
+        "--variant deals3 --seats 4 --scores 300 200 250 210 --deal 3 --hand 4 5 5 5 0 "
+        "--dropped 2:middle");
     EXPECT_EQ(column(j, "chips"), (std::vector<int>{295, 160, 245, 260}));
     EXPECT_TRUE(j["over"].get<bool>());
     EXPECT_EQ(j["winner"], 1);
     EXPECT_EQ(j["prize"], 4 * 750);
     // Points with the drop: one hand, settled at once.
-    j = matchJson("--variant points-drop --seats 3 --scores 0 0 0 --hand 3 33 12 0 --dropped 1:first");
+    j = matchJson(
+        "--variant points-drop --seats 3 --scores 0 0 0 --hand 3 33 12 0 --dropped 1:first");
     EXPECT_EQ(column(j, "points"), (std::vector<int>{20, 12, 0}));
     EXPECT_EQ(j["winner"], 3);
 }

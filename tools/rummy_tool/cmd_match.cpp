@@ -64,7 +64,8 @@ Json runMatch(Args& args) {
     const rummy::VariantRules* rules = rummy::findVariant(variant);
     if (!rules) {
         std::string known;
-        for (std::string_view id : rummy::variantIds()) known += (known.empty() ? "" : "|") + std::string(id);
+        for (std::string_view id : rummy::variantIds())
+            known += (known.empty() ? "" : "|") + std::string(id);
         throw UsageError("--variant must be " + known + ", not '" + variant + "'");
     }
     if (seats == 0) throw UsageError("missing --seats");
