@@ -36,6 +36,7 @@
 #include "services/save_warning.h"
 #include "store/user_prefs.h"
 #include "table/board_manager.h"
+#include "ui/key_nav.h"
 
 namespace rummy {
 namespace {
@@ -173,6 +174,8 @@ int AppRun::setUp() {
     engine.setSpeed(o.speed);
     engine.setRenderBackend(platform.renderer());
     registerScenes(engine);
+    // Tab, Enter and Escape through the menus and panels of every scene.
+    ui::KeyNav::install(engine);
     // Closing the window during a game asks first, through the game's own quit confirmation;
     // anywhere else it quits.
     engine.onCloseRequest = [&engine] {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "rules/notation.h"
-#include "table/table_keys.h"
+#include "services/key_map.h"
 
 namespace rummy {
 
@@ -34,7 +34,7 @@ const char* usageText() {
 std::string helpText(const std::vector<std::string>& scenes, const std::string& first) {
     std::string s = usageText();
     s += rummy::notationHelp();
-    s += TableKeys::helpText();
+    s += keyMapHelp();
     s += "scenes for --scene (a plain start opens " + first + "):\n ";
     for (const std::string& name : scenes) s += " " + name;
     return s + "\n";

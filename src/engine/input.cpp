@@ -49,9 +49,15 @@ bool parseKeyName(const std::string& name, KeyPress& out) {
     std::string n;
     for (char c : name) n += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     KeyPress k;
-    if (n.rfind("ctrl+", 0) == 0) {
-        k.ctrl = true;
-        n.erase(0, 5);
+    for (bool more = true; more;) {
+        more = false;
+        if (n.rfind("ctrl+", 0) == 0) {
+            k.ctrl = more = true;
+            n.erase(0, 5);
+        } else if (n.rfind("shift+", 0) == 0) {
+            k.shift = more = true;
+            n.erase(0, 6);
+        }
     }
     static const struct {
         const char* name;
@@ -121,6 +127,7 @@ void Input::forget(const Node* n) {
 void Input::process(Engine& e) {
     backThisFrame_ = false;
     backUpThisFrame_ = false;
+    pointerPressed_ = false;
     typed_.clear();
     keys_.clear();
     dropped_.clear();
@@ -152,6 +159,7 @@ void Input::process(Engine& e) {
         }
         if (q.id < 0 || q.id >= kPointers) continue;
         Pointer& ptr = pointers_[q.id];
+        if (q.kind == Kind::Down && q.id != kKeyPointer) pointerPressed_ = true;
         switch (q.kind) {
             case Kind::Down: onDown(e, ptr, q.id, q.p); break;
             case Kind::Move: onMove(e, ptr, q.id, q.p); break;
@@ -160,6 +168,7 @@ void Input::process(Engine& e) {
         }
     }
     work_.clear();
+    if (keyFilter) keyFilter(e, *this);
 }
 
 void Input::onDown(Engine& e, Pointer& ptr, int id, Vec2 p) {

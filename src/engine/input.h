@@ -1,6 +1,7 @@
 #pragma once
 // Pointer input (mouse and touch share one path) and the back key. Events are queued by the
 // platform or a script and dispatched at the start of the next frame.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,10 @@ struct KeyPress {
     Key key = Key::Letter;
     char letter = 0;  // 'a'..'z' for Key::Letter
     bool ctrl = false;
+    bool shift = false;
     bool repeat = false;  // the key is held and the system repeats it
 };
-// "left", "space", "g", "ctrl+z"…: the script's name of a key press; false when unknown.
+// "left", "space", "g", "ctrl+z", "shift+tab"…: the script's name of a key press; false when unknown.
 bool parseKeyName(const std::string& name, KeyPress& out);
 
 struct PointerEvent {
@@ -64,6 +66,19 @@ public:
     const std::vector<KeyPress>& keysPressed() const { return keys_; }
     // Files dropped on the window this frame.
     const std::vector<std::string>& droppedFiles() const { return dropped_; }
+    // True in the frame in which a pointer other than the keyboard's went down.
+    bool pointerPressed() const { return pointerPressed_; }
+
+    // The pointer of taps made by keys (a control pressed by Enter goes the way a tap goes).
+    static constexpr int kKeyPointer = 4;
+    // Runs at the end of each frame's input, before any behaviour sees it; it may take keys and
+    // the back press for itself (takeKey, takeBack), so no one else acts on them.
+    std::function<void(Engine&, Input&)> keyFilter;
+    void takeKey(size_t i) {
+        if (i < keys_.size()) keys_.erase(keys_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    void takeBack() { backThisFrame_ = false; }
+    void takeBackUp() { backUpThisFrame_ = false; }
     // A text field has the focus: the platform shows its on-screen keyboard or text composition.
     bool textInputWanted = false;
     bool dragging() const;
@@ -96,7 +111,7 @@ private:
         Node* drag = nullptr;    // drag receiver
         Node* pressHit = nullptr;
     };
-    static constexpr int kPointers = 4;
+    static constexpr int kPointers = 5;  // four fingers and the keyboard's
     void onDown(Engine& e, Pointer& ptr, int id, Vec2 p);
     void onMove(Engine& e, Pointer& ptr, int id, Vec2 p);
     void onUp(Engine& e, Pointer& ptr, int id, Vec2 p);
@@ -104,6 +119,7 @@ private:
     Pointer pointers_[kPointers];
     bool backThisFrame_ = false;
     bool backUpThisFrame_ = false;
+    bool pointerPressed_ = false;
     std::string typed_;
     std::vector<KeyPress> keys_;
     std::vector<std::string> dropped_;

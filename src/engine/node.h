@@ -56,6 +56,8 @@ public:
     virtual bool wantsClick() const { return false; }
     virtual bool wantsDrag() const { return false; }
     virtual bool wantsDrop() const { return false; }
+    // A control the keyboard's focus stops at (Tab); one that takes taps, unless it says not.
+    virtual bool tabStop() const { return wantsClick(); }
     virtual void onPointerDown(const PointerEvent&) {}
     virtual void onPointerUp(const PointerEvent&) {}
     virtual void onPointerClick(const PointerEvent&) {}

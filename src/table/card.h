@@ -74,6 +74,8 @@ class Card final : public eng::Behaviour {
     eng::Picture* picture() const { return picture_; }
 
     bool wantsClick() const override { return clickable_; }
+    // The hand has its own focus, moved by the arrow keys.
+    bool tabStop() const override { return false; }
     void onPointerClick(const eng::PointerEvent&) override { OnClick(); }
 
   protected:

@@ -38,21 +38,6 @@ eng::SpritePtr markSprite(bool wide) {
 }
 }  // namespace
 
-const char* TableKeys::helpText() {
-    return "keys at the table:\n"
-           "  Left, Right       move the focus over your cards (Up, Down: to the next group)\n"
-           "  Space             select or unselect the focused card\n"
-           "  G                 group the selected cards\n"
-           "  D                 discard the selected card\n"
-           "  Enter             declare\n"
-           "  S                 sort the hand by suit\n"
-           "  U, Ctrl+Z         undo\n"
-           "  H                 hint\n"
-           "  N                 draw from the stock\n"
-           "  O                 pick the open card\n"
-           "  Escape            back\n";
-}
-
 void TableKeys::awake() {
     mark_ = node().addChild("FocusMark");
     markPicture_ = mark_->add<eng::Picture>();

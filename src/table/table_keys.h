@@ -3,7 +3,7 @@
 // around the focused card's visible part), Space selects or unselects it, and letter keys press
 // the table's buttons. A key does what a tap on its control would do and nothing when that tap
 // would reach nothing (the control hidden, switched off or covered by a panel). The back key
-// stays the engine's.
+// stays the engine's. The key map players read is services/key_map.h.
 #include <vector>
 
 #include "engine/components.h"
@@ -17,9 +17,6 @@ class User;
 
 class TableKeys final : public eng::Behaviour {
   public:
-    // The key map, for --help: one line a key.
-    static const char* helpText();
-
     // The focused card, or null before the first arrow key and when it left the hand.
     Card* focused() const;
     // The focus frame (shown while a card has the focus).

@@ -200,7 +200,7 @@ TEST(Script, PlayKeysReachInputForOneFrame) {
         }
     };
     auto* seen = f.e.sceneRoot().addChild("Seen")->add<Seen>();
-    EXPECT_EQ(f.run("key LEFT\nkey space\nkey ctrl+Z\nkey g\nkey enter\n"),
+    EXPECT_EQ(f.run("key LEFT\nkey space\nkey ctrl+Z\nkey g\nkey enter\nkey shift+tab\n"),
               ScriptRunner::Status::Done)
         << f.r.error();
     std::vector<KeyPress> all;
@@ -208,15 +208,16 @@ TEST(Script, PlayKeysReachInputForOneFrame) {
         EXPECT_LE(frame.size(), 1u);  // each command's key in a frame of its own
         all.insert(all.end(), frame.begin(), frame.end());
     }
-    ASSERT_EQ(all.size(), 5u);
+    ASSERT_EQ(all.size(), 6u);
     EXPECT_EQ(all[0].key, Key::Left);
     EXPECT_EQ(all[1].key, Key::Space);
     EXPECT_TRUE(all[2].key == Key::Letter && all[2].letter == 'z' && all[2].ctrl);
     EXPECT_TRUE(all[3].key == Key::Letter && all[3].letter == 'g' && !all[3].ctrl);
     EXPECT_EQ(all[4].key, Key::Enter);
+    EXPECT_TRUE(all[5].key == Key::Tab && all[5].shift && !all[5].ctrl);
     EXPECT_EQ(seen->typed, "\n");
 
     ScriptRunner r;
-    for (const char* bad : {"key f1", "key ctrl+", "key gg", "key ctrl+back"})
+    for (const char* bad : {"key f1", "key ctrl+", "key gg", "key ctrl+back", "key shift+"})
         EXPECT_FALSE(r.parse(bad)) << bad;
 }

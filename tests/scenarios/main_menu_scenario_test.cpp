@@ -146,3 +146,8 @@ TEST_F(MenuRuns, HowToPlayTheInvitationAndPushMessagesAreReached) {
           "howto_menu_gujarati.png", "howto_table_gujarati.png", "push_table.png"})
         EXPECT_TRUE(fs::exists(dir.file(shot))) << shot;
 }
+
+TEST_F(MenuRuns, TheMenuAndTheKeyMapByTabEnterAndEscape) {
+    const auto r = run("menu_keys.txt");
+    EXPECT_EQ(r.status, 0) << r.out;
+}

@@ -80,6 +80,7 @@ bool playKey(const SDL_Keysym& sym, KeyPress& k) {
             k.letter = static_cast<char>('a' + (sym.sym - SDLK_a));
     }
     k.ctrl = (sym.mod & KMOD_CTRL) != 0;
+    k.shift = (sym.mod & KMOD_SHIFT) != 0;
     return true;
 }
 
