@@ -1,7 +1,10 @@
 # Fails when a source includes a layer above its own or beside it, or names SDL outside the
-# engine's SDL folder.
-#   cmake -DRUMMY_SRC=<src> -DRUMMY_LAYERS=engine:platform:...:bots,table:... -P check_layers.cmake
-# Layers are given bottom to top, separated by ':'; layers side by side by ','.
+# engine's SDL folder, and when a layer of plain values (RUMMY_PURE_LAYERS) includes anything of
+# the game but the rules, itself and the engine's random streams: it draws nothing.
+#   cmake -DRUMMY_SRC=<src> -DRUMMY_LAYERS=engine:platform:...:bots,table:...
+#         [-DRUMMY_PURE_LAYERS=model] -P check_layers.cmake
+# Layers are given bottom to top, separated by ':'; layers side by side by ','. An include is
+# read whichever way it is written: "table/x.h", <table/x.h> or "../table/x.h".
 string(REPLACE ":" ";" groups "${RUMMY_LAYERS}")
 set(rank 0)
 foreach(group ${groups})
@@ -10,6 +13,11 @@ foreach(group ${groups})
     set(RANK_${name} ${rank})
   endforeach()
   math(EXPR rank "${rank} + 1")
+endforeach()
+
+string(REPLACE ":" ";" pure "${RUMMY_PURE_LAYERS}")
+foreach(name ${pure})
+  set(PURE_${name} TRUE)
 endforeach()
 
 file(GLOB_RECURSE files RELATIVE ${RUMMY_SRC} ${RUMMY_SRC}/*.h ${RUMMY_SRC}/*.cpp)
@@ -21,11 +29,27 @@ foreach(f ${files})
     continue()
   endif()
   file(STRINGS ${RUMMY_SRC}/${f} lines REGEX "^[ \t]*#[ \t]*include")
+  get_filename_component(dir "${f}" DIRECTORY)
   foreach(line ${lines})
-    if(line MATCHES "include[ \t]*\"([a-z_]+)/")
+    set(path "")
+    if(line MATCHES "include[ \t]*[\"<](\\.[^\">]*)[\">]")
+      # Relative to the file's own folder: the folder it lands in is the one included.
+      set(path "${dir}/${CMAKE_MATCH_1}")
+      cmake_path(NORMAL_PATH path)
+    elseif(line MATCHES "include[ \t]*[\"<]([a-z_]+/[^\">]*)[\">]")
+      set(path "${CMAKE_MATCH_1}")
+    endif()
+    set(to "")
+    if(path MATCHES "^([a-z_]+)/")
       set(to ${CMAKE_MATCH_1})
-      if(DEFINED RANK_${to} AND NOT to STREQUAL layer AND NOT RANK_${to} LESS RANK_${layer})
+    endif()
+    if(NOT to STREQUAL "" AND DEFINED RANK_${to})
+      if(NOT to STREQUAL layer AND NOT RANK_${to} LESS RANK_${layer})
         list(APPEND faults "${f}: ${layer}/ may not include ${to}/ (${line})")
+      elseif(PURE_${layer} AND NOT to STREQUAL layer AND NOT to STREQUAL "rules"
+             AND NOT path STREQUAL "engine/random.h")
+        list(APPEND faults "${f}: ${layer}/ holds plain values and draws nothing: it includes \
+only rules/, itself and engine/random.h (${line})")
       endif()
     elseif(line MATCHES "include[ \t]*[<\"]SDL" AND NOT f MATCHES "^engine/sdl/")
       list(APPEND faults "${f}: SDL belongs in engine/sdl/ (${line})")

@@ -1,14 +1,16 @@
 # The game is built as one static library per layer, bottom to top. A folder may include only
-# the folders below it; bots and table sit side by side and include neither each other.
+# the folders below it; bots and table sit side by side and include neither each other. The table
+# model (model/) holds plain values: it includes only the rules and the engine's random streams.
 # check_layers.cmake holds every source to that before anything compiles, so an upward include
 # fails the build, and the same check runs as a test.
-set(RUMMY_LAYERS engine platform store rules motion services art ui bots table progress app)
+set(RUMMY_LAYERS engine platform store rules model motion services art ui bots table progress app)
 # The layers each one links directly; the ones below those come along.
 set(RUMMY_LAYER_BELOW_engine "")
 set(RUMMY_LAYER_BELOW_platform engine)
 set(RUMMY_LAYER_BELOW_store platform)
 set(RUMMY_LAYER_BELOW_rules store)
-set(RUMMY_LAYER_BELOW_motion rules)
+set(RUMMY_LAYER_BELOW_model rules)
+set(RUMMY_LAYER_BELOW_motion model)
 set(RUMMY_LAYER_BELOW_services motion)
 set(RUMMY_LAYER_BELOW_art services)
 set(RUMMY_LAYER_BELOW_ui art)
@@ -19,7 +21,8 @@ set(RUMMY_LAYER_BELOW_app progress)
 
 set(RUMMY_LAYER_CHECK_ARGS
   -DRUMMY_SRC=${CMAKE_SOURCE_DIR}/src
-  -DRUMMY_LAYERS=engine:platform:store:rules:motion:services:art:ui:bots,table:progress:app)
+  -DRUMMY_LAYERS=engine:platform:store:rules:model:motion:services:art:ui:bots,table:progress:app
+  -DRUMMY_PURE_LAYERS=model)
 
 foreach(layer ${RUMMY_LAYERS})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${layer}/*.cpp)

@@ -41,6 +41,15 @@ class FixedList {
         ++size_;
         return true;
     }
+    void pop_back() {
+        if (size_ > 0) --size_;
+    }
+    // Takes out the item at `index`; the ones after it move down.
+    void erase(int index) {
+        if (index < 0 || index >= size_) return;
+        for (int i = index; i + 1 < size_; ++i) items_[i] = items_[i + 1];
+        --size_;
+    }
     void clear() {
         size_ = 0;
         overflowed_ = false;

@@ -1,11 +1,12 @@
 # The layer check on small planted trees: each case writes one file beside a clean tree and
 # expects the check to pass or to fail naming that file.
 #   cmake -DCHECK=<check_layers.cmake> -DWORK=<scratch folder> -P check_layers_test.cmake
-set(layers "engine:store:rules:bots,table:app")
+set(layers "engine:store:rules:model:bots,table:app")
 
 function(run_check root out_result out_text)
   execute_process(
-    COMMAND ${CMAKE_COMMAND} -DRUMMY_SRC=${root} -DRUMMY_LAYERS=${layers} -P ${CHECK}
+    COMMAND ${CMAKE_COMMAND} -DRUMMY_SRC=${root} -DRUMMY_LAYERS=${layers} -DRUMMY_PURE_LAYERS=model
+            -P ${CHECK}
     RESULT_VARIABLE result ERROR_VARIABLE text OUTPUT_QUIET)
   set(${out_result} ${result} PARENT_SCOPE)
   set(${out_text} "${text}" PARENT_SCOPE)
@@ -21,7 +22,15 @@ set(cases
   "table/board.cpp|#include \"bots/bot.h\"|fail"
   "bots/bot.h|#include \"table/board.h\"|fail"
   "rules/deck.cpp|#include <SDL.h>|fail"
-  "sounds/clip.cpp|#include \"engine/log.h\"|fail")
+  "sounds/clip.cpp|#include \"engine/log.h\"|fail"
+  "table/user.cpp|#include <table/board.h>\n#include \"../rules/meld.h\"\n#include \"./board.h\"|pass"
+  "bots/bot.cpp|#include <table/board.h>|fail"
+  "bots/bot.h|#include \"../table/board.h\"|fail"
+  "engine/sdl/window.cpp|#include \"../../app/app.h\"|fail"
+  "model/table_model.cpp|#include \"rules/meld.h\"\n#include \"engine/random.h\"|pass"
+  "model/table_model.h|#include \"engine/log.h\"|fail"
+  "model/table_model.cpp|#include <store/prefs.h>|fail"
+  "rules/meld.cpp|#include \"model/table_model.h\"|fail")
 
 set(faults "")
 foreach(c ${cases})
