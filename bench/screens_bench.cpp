@@ -7,6 +7,8 @@
 //   open_first_ms         CPU of the frame in which the tap that opens the screen lands
 //   open_second_ms        and of the frame after it
 //   open_worst_ms         CPU of the slowest frame until the screen is shown and 10 after
+//   redrawn_share         share of the screen drawn again in the last frame (only what changed
+//                         is drawn; RUMMY_BENCH_WHOLE=1 draws every frame whole)
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians.
 #include <benchmark/benchmark.h>
 
@@ -117,6 +119,9 @@ struct Run {
             BoardManager::preparedDeck = std::move(*dealWithHand(cards, 2, error));
         }
         renderer = eng::SdlRenderer::createHeadless();
+        // RUMMY_BENCH_WHOLE=1 draws every frame whole, as before only changes were drawn.
+        if (const char* whole = std::getenv("RUMMY_BENCH_WHOLE"); whole && *whole == '1')
+            renderer->setDrawWhole(true);
         engine = std::make_unique<eng::Engine>();
         engine->setRenderBackend(renderer.get());
         registerScenes(*engine);
@@ -182,6 +187,9 @@ void BM_Screen(benchmark::State& state, Screen s) {
     state.counters["open_worst_ms"] =
         opening.empty() ? 0 : *std::max_element(opening.begin(), opening.end());
     state.counters["draw_calls"] = run.renderer->stats().drawCalls;
+    state.counters["redrawn_share"] =
+        static_cast<double>(run.renderer->stats().redrawnPixels) /
+        (eng::SdlRenderer::kWidth * eng::SdlRenderer::kHeight);
 }
 
 const Screen kTable{"table", "Game", 0, "wait-until Game/Buttons/DrawStock shown 20\nwait 1\n", "", "wait 0.5\n"};

@@ -139,6 +139,7 @@ void Engine::step(float realDt) {
             lastSignature_ = signature;
         }
         if (draw) {
+            if (redraw_) backend_->invalidate();  // the window's picture may have been lost
             backend_->render(drawList_, clearColor);
             redraw_ = false;
             ++framesDrawn_;

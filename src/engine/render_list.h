@@ -64,6 +64,8 @@ public:
     virtual void render(const DrawList& list, Color clear) = 0;
     // Writes the last rendered frame to a PNG file; false on failure.
     virtual bool saveScreenshot(const std::string& path) = 0;
+    // The next frame is drawn whole, whatever the backend kept of the last one.
+    virtual void invalidate() {}
 };
 
 }  // namespace eng

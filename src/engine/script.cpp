@@ -1,10 +1,12 @@
 #include "engine/script.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/components.h"
 #include "engine/engine.h"
@@ -269,6 +271,7 @@ ScriptRunner::Status ScriptRunner::step(Engine& e, const Command& c) {
         if (c.args.size() == 4) toFloat(c.args[3], timeout);
         if (phase_ == 0) {
             waitStart_ = engineSeconds(e);
+            wallStart_ = std::chrono::steady_clock::now();
             phase_ = 1;
         }
         Node* n = e.findPath(c.args[1]);
@@ -278,6 +281,16 @@ ScriptRunner::Status ScriptRunner::step(Engine& e, const Command& c) {
             return Status::Running;
         }
         if (engineSeconds(e) - waitStart_ >= timeout) {
+            // Headless frames can spend the game's seconds in a few milliseconds, before work
+            // off the main thread (a picture decoded, a download) is done: the wait goes on at
+            // the pace of real time until as many real seconds have passed.
+            const std::chrono::duration<double> wall =
+                std::chrono::steady_clock::now() - wallStart_;
+            if (wall.count() < timeout) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+                busy_ = true;
+                return Status::Running;
+            }
             busy_ = false;
             fail(c, "'" + c.args[1] + "' " + c.args[2] + " within " + c.args.back() + " s",
                  n ? (want ? "it hidden" : "it shown") : "no such object");

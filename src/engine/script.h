@@ -28,6 +28,7 @@
 //
 // PATH names objects by their names joined with '/' from a scene root. A failing step stops the
 // run with one line: where it was, what was expected and what was found.
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -97,6 +98,7 @@ private:
     bool busy_ = false;
     int phase_ = 0;
     double waitStart_ = 0;
+    std::chrono::steady_clock::time_point wallStart_;
     Vec2 from_, to_;
 };
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -116,6 +119,25 @@ TEST(Script, AFailingStepSaysWhereWhatWasExpectedAndWhatWasFound) {
         EXPECT_EQ(f.run(c.script), ScriptRunner::Status::Failed) << c.script;
         EXPECT_EQ(f.r.error(), c.message);
     }
+}
+
+// Frames that take no time spend a wait's game seconds at once; work off the main thread still
+// gets the wait's seconds of real time.
+TEST(Script, AWaitForWorkOffTheMainThreadLastsItsSecondsOfRealTimeToo) {
+    Fixture f;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        done = true;
+    });
+    Node* panel = f.e.findPath("UI/Panel");
+    EXPECT_TRUE(f.r.parse("wait-until UI/Panel hidden 0.5\n")) << f.r.error();
+    const auto s = f.r.runToEnd(f.e, [&] {
+        if (done) panel->setActive(false);
+        f.e.step(1.f / 60);
+    }, 10000);
+    worker.join();
+    EXPECT_EQ(s, ScriptRunner::Status::Done) << f.r.error();
 }
 
 TEST(Script, AScreenshotIntoAFolderNotMadeYetMakesTheFolder) {

@@ -71,6 +71,21 @@ class ScratchListener : public ::testing::EmptyTestEventListener {
     void OnTestEnd(const ::testing::TestInfo& t) override {
         Scratch& s = scratch();
         std::error_code ec;
+        // RUMMY_TEST_KEEP_SHOTS=DIR keeps the pictures of every test, to compare two builds.
+        if (const char* keep = std::getenv("RUMMY_TEST_KEEP_SHOTS"); keep && *keep) {
+            const fs::path to =
+                fs::path(keep) / safeName(std::string(t.test_suite_name()) + "." + t.name());
+            for (auto it = fs::recursive_directory_iterator(s.current, ec);
+                 !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+                if (it->path().extension() != ".png") continue;
+                fs::path dest = to / it->path().filename();
+                for (int n = 2; fs::exists(dest, ec); ++n)
+                    dest = to / (it->path().stem().string() + "-" + std::to_string(n) + ".png");
+                fs::create_directories(to, ec);
+                fs::copy_file(it->path(), dest, fs::copy_options::overwrite_existing, ec);
+            }
+            ec.clear();
+        }
         if (t.result() && t.result()->Failed()) {
             std::printf("scratch folder kept: %s\n", s.current.c_str());
             s.keep = true;

@@ -22,6 +22,11 @@ class TempDir {
     }
     ~TempDir() {
         std::error_code ec;
+        // Kept for the test's end to gather its pictures (RUMMY_TEST_KEEP_SHOTS).
+        if (const char* keep = std::getenv("RUMMY_TEST_KEEP_SHOTS"); keep && *keep) {
+            std::filesystem::rename(path_, path_ + ".kept", ec);
+            if (!ec) return;
+        }
         std::filesystem::remove_all(path_, ec);
     }
     TempDir(const TempDir&) = delete;

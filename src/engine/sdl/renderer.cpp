@@ -174,6 +174,7 @@ SdlRenderer::Stats SdlRenderer::stats() const {
     s.textRenders = text_.renderCount();
     s.drawCalls = drawCalls_;
     s.decodes = decodes_;
+    s.redrawnPixels = redrawnPixels_;
     for (const auto& [id, st] : sprites_) s.spriteVariants += st.variants.size();
     return s;
 }
@@ -181,28 +182,67 @@ SdlRenderer::Stats SdlRenderer::stats() const {
 void SdlRenderer::render(const DrawList& list, Color clear) {
     ++frame_;
     drawCalls_ = 0;
-    if (target_) SDL_SetRenderTarget(renderer_, target_);
-    if (fillMode_ != SDL_BLENDMODE_BLEND) {
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        fillMode_ = SDL_BLENDMODE_BLEND;
-    }
-    SDL_Color c = toSdl(clear);
-    if (window_ && !target_) {
-        // A window of another shape than the game's letterboxes one way whichever side is
-        // longer: black bars, and nothing drawn past the game's own area (a wide background
-        // showed at the sides of a wide window, not above a tall one).
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        const SDL_Rect all{0, 0, kWidth, kHeight};
-        SDL_RenderSetClipRect(renderer_, &all);
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderFillRect(renderer_, &all);
-    } else {
-        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-        SDL_RenderClear(renderer_);
-    }
+    ops_.clear();
+    vertices_.clear();
+    indices_.clear();
     for (const DrawCommand& cmd : list) drawCommand(cmd);
-    flush();
+    nowShown_.clear();
+    for (const Op& op : ops_) nowShown_.push_back({op.key, op.rect});
+
+    if (target_) SDL_SetRenderTarget(renderer_, target_);
+    const SDL_Color c = toSdl(clear);
+    // A window without a target is drawn into the window's own buffers, which are not kept.
+    const bool kept = !window_ || target_;
+    const bool sameClear = std::memcmp(&clear, &lastClear_, sizeof clear) == 0;
+    bool whole = !kept || drawWhole_ || whole_ || !sameClear;
+    if (!whole) {
+        findDamage();
+        long area = 0;
+        for (const SDL_Rect& r : damage_) area += static_cast<long>(r.w) * r.h;
+        // Most of the screen changed: one pass over all of it costs less than several.
+        whole = area > static_cast<long>(kWidth) * kHeight * 3 / 5;
+    }
+    if (whole) {
+        if (fillMode_ != SDL_BLENDMODE_BLEND) {
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            fillMode_ = SDL_BLENDMODE_BLEND;
+        }
+        if (window_ && !target_) {
+            // A window of another shape than the game's letterboxes one way whichever side is
+            // longer: black bars, and nothing drawn past the game's own area (a wide
+            // background showed at the sides of a wide window, not above a tall one).
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            const SDL_Rect all{0, 0, kWidth, kHeight};
+            SDL_RenderSetClipRect(renderer_, &all);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer_, &all);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderClear(renderer_);
+        }
+        drawOps(nullptr);
+        redrawnPixels_ = static_cast<long>(kWidth) * kHeight;
+    } else {
+        redrawnPixels_ = 0;
+        // Each rectangle is cleared and everything over it drawn again in order, so a pixel
+        // in two of them comes out the same from each.
+        for (const SDL_Rect& r : damage_) {
+            SDL_RenderSetClipRect(renderer_, &r);
+            if (fillMode_ != SDL_BLENDMODE_NONE) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                fillMode_ = SDL_BLENDMODE_NONE;
+            }
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRect(renderer_, &r);
+            drawOps(&r);
+            redrawnPixels_ += static_cast<long>(r.w) * r.h;
+        }
+        if (!damage_.empty()) SDL_RenderSetClipRect(renderer_, nullptr);
+    }
+    shown_.swap(nowShown_);
+    whole_ = false;
+    lastClear_ = clear;
     if (window_) {
         if (target_) {
             SDL_SetRenderTarget(renderer_, nullptr);
@@ -216,6 +256,168 @@ void SdlRenderer::render(const DrawList& list, Color clear) {
     }
     dropDecoded();
     if (frame_ % kSweepEvery == 0) sweep();
+}
+
+namespace {
+bool overlaps(const SDL_Rect& a, const SDL_Rect& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+bool contains(const SDL_Rect& outer, const SDL_Rect& r) {
+    return r.x >= outer.x && r.y >= outer.y && r.x + r.w <= outer.x + outer.w &&
+           r.y + r.h <= outer.y + outer.h;
+}
+SDL_Rect unite(const SDL_Rect& a, const SDL_Rect& b) {
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+long area(const SDL_Rect& r) { return static_cast<long>(r.w) * r.h; }
+
+uint64_t mixKey(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    return h * 0xff51afd7ed558ccdull;
+}
+template <class T>
+uint64_t mixBytes(uint64_t h, const T& value) {
+    static_assert(sizeof(T) % 4 == 0);
+    uint32_t words[sizeof(T) / 4];
+    std::memcpy(words, &value, sizeof words);
+    for (uint32_t w : words) h = mixKey(h, w);
+    return h;
+}
+}  // namespace
+
+void SdlRenderer::findDamage() {
+    damage_.clear();
+    const SDL_Rect screen{0, 0, kWidth, kHeight};
+    auto add = [&](SDL_Rect r) {
+        SDL_Rect on;
+        if (SDL_IntersectRect(&r, &screen, &on)) damage_.push_back(on);
+    };
+    const size_t before = shown_.size(), now = nowShown_.size();
+    if (before == now) {
+        for (size_t i = 0; i < now; ++i)
+            if (shown_[i].key != nowShown_[i].key) {
+                add(shown_[i].rect);
+                add(nowShown_[i].rect);
+            }
+    } else {
+        // Something came or went: what lies between the common start and end changed.
+        size_t head = 0;
+        while (head < before && head < now && shown_[head].key == nowShown_[head].key) ++head;
+        size_t tail = 0;
+        while (tail < before - head && tail < now - head &&
+               shown_[before - 1 - tail].key == nowShown_[now - 1 - tail].key)
+            ++tail;
+        for (size_t i = head; i < before - tail; ++i) add(shown_[i].rect);
+        for (size_t i = head; i < now - tail; ++i) add(nowShown_[i].rect);
+    }
+    constexpr size_t kMaxRects = 4;
+    auto merge = [&] {
+        for (bool again = true; again;) {
+            again = false;
+            for (size_t i = 0; i < damage_.size() && !again; ++i)
+                for (size_t j = i + 1; j < damage_.size(); ++j)
+                    if (overlaps(damage_[i], damage_[j]) || contains(damage_[i], damage_[j]) ||
+                        contains(damage_[j], damage_[i])) {
+                        damage_[i] = unite(damage_[i], damage_[j]);
+                        damage_.erase(damage_.begin() + static_cast<long>(j));
+                        again = true;
+                        break;
+                    }
+        }
+        while (damage_.size() > kMaxRects) {
+            // The two whose joining adds the least area become one.
+            size_t bi = 0, bj = 1;
+            long best = -1;
+            for (size_t i = 0; i < damage_.size(); ++i)
+                for (size_t j = i + 1; j < damage_.size(); ++j) {
+                    const long extra = area(unite(damage_[i], damage_[j])) - area(damage_[i]) -
+                                       area(damage_[j]);
+                    if (best < 0 || extra < best) best = extra, bi = i, bj = j;
+                }
+            damage_[bi] = unite(damage_[bi], damage_[bj]);
+            damage_.erase(damage_.begin() + static_cast<long>(bj));
+        }
+    };
+    merge();
+    // Fills and copies at their own size clip exactly; SDL's triangles may sample otherwise
+    // when cut, so a rectangle reaching into a batch of them takes the whole batch in.
+    for (bool grew = true; grew && !damage_.empty();) {
+        grew = false;
+        for (SDL_Rect& r : damage_)
+            for (const Op& op : ops_) {
+                if (op.type != Op::Type::Geometry) continue;
+                SDL_Rect on;
+                if (!SDL_IntersectRect(&op.rect, &screen, &on)) continue;
+                if (overlaps(on, r) && !contains(r, on)) {
+                    r = unite(r, on);
+                    grew = true;
+                }
+            }
+        if (grew) merge();
+    }
+}
+
+void SdlRenderer::drawOps(const SDL_Rect* clip) {
+    for (const Op& op : ops_) {
+        if (clip && !overlaps(op.rect, *clip)) continue;
+        runOp(op);
+    }
+    if (clip && frameSurface()) SDL_SetClipRect(frameSurface(), nullptr);
+}
+
+void SdlRenderer::runOp(const Op& op) {
+    ++drawCalls_;
+    switch (op.type) {
+        case Op::Type::Fill:
+            if (op.blend != fillMode_) {
+                SDL_SetRenderDrawBlendMode(renderer_, op.blend);
+                fillMode_ = op.blend;
+            }
+            SDL_SetRenderDrawColor(renderer_, op.col.r, op.col.g, op.col.b, op.col.a);
+            SDL_RenderFillRect(renderer_, &op.rect);
+            break;
+        case Op::Type::Copy:
+            // Set every time: the texture is shared by every command showing it.
+            SDL_SetTextureBlendMode(op.texture, op.blend);
+            SDL_SetTextureColorMod(op.texture, op.col.r, op.col.g, op.col.b);
+            SDL_SetTextureAlphaMod(op.texture, op.col.a);
+            SDL_RenderCopy(renderer_, op.texture, nullptr, &op.rect);
+            break;
+        case Op::Type::Blit: {
+            SDL_Surface* frame = frameSurface();
+            SDL_RenderFlush(renderer_);  // what was queued lands first
+            SDL_Rect clip;
+            SDL_RenderGetClipRect(renderer_, &clip);
+            SDL_SetClipRect(frame, SDL_RenderIsClipEnabled(renderer_) ? &clip : nullptr);
+            SDL_Rect dst = op.rect;
+            SDL_BlitSurface(op.surface, nullptr, frame, &dst);
+            break;
+        }
+        case Op::Type::Geometry:
+            if (op.texture) {
+                // The vertices carry the tint.
+                SDL_SetTextureBlendMode(op.texture, op.blend);
+                SDL_SetTextureColorMod(op.texture, 255, 255, 255);
+                SDL_SetTextureAlphaMod(op.texture, 255);
+            } else if (fillMode_ != SDL_BLENDMODE_BLEND) {
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                fillMode_ = SDL_BLENDMODE_BLEND;
+            }
+            SDL_RenderGeometry(renderer_, op.texture, vertices_.data() + op.firstVertex,
+                               op.vertexCount,
+                               indices_.data() + op.firstIndex, op.indexCount);
+            break;
+    }
+}
+
+void SdlRenderer::addOp(Op op, uint64_t serial) {
+    uint64_t h = mixKey(static_cast<uint64_t>(op.type), static_cast<uint64_t>(op.blend));
+    h = mixBytes(h, op.col);
+    h = mixBytes(h, op.rect);
+    op.key = mixKey(h, serial);
+    ops_.push_back(op);
 }
 
 SDL_Surface* SdlRenderer::decodedFor(const Sprite& s, SpriteTexture& e, const char** why) {
@@ -252,25 +454,22 @@ void SdlRenderer::drawCommand(const DrawCommand& c) {
     switch (c.kind) {
         case DrawCommand::Kind::Rect:
             if (!fillRect(c.xf, hw, hh, toSdl(c.color)))
-                quad(nullptr, c.xf, -hw, -hh, hw, hh, toSdl(c.color));
+                quad(nullptr, SDL_BLENDMODE_BLEND, 0, c.xf, -hw, -hh, hw, hh, toSdl(c.color));
             break;
         case DrawCommand::Kind::Sprite: {
             if (!c.sprite) {
                 if (!fillRect(c.xf, hw, hh, toSdl(c.color)))
-                    quad(nullptr, c.xf, -hw, -hh, hw, hh, toSdl(c.color));
+                    quad(nullptr, SDL_BLENDMODE_BLEND, 0, c.xf, -hw, -hh, hw, hh,
+                         toSdl(c.color));
                 break;
             }
             if (SDL_Texture* t = spriteTexture(*c.sprite)) {
                 const SDL_Color col = toSdl(c.color);
                 if (software_ && copySprite(*c.sprite, c.xf, hw, hh, col)) break;
-                Image& im = spriteEntry_->image;
+                const Image& im = spriteEntry_->image;
                 const bool blend = !im.opaque || col.a < 255;
-                if (blend != im.blending) {
-                    if (t == batchTexture_) flush();  // the batch was drawn in the other mode
-                    SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-                    im.blending = blend;
-                }
-                quad(t, c.xf, -hw, -hh, hw, hh, col);
+                quad(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE, im.serial, c.xf, -hw,
+                     -hh, hw, hh, col);
             }
             break;
         }
@@ -285,11 +484,12 @@ void SdlRenderer::drawCommand(const DrawCommand& c) {
                 Vec3 tl = c.xf.apply({p.x0, p.y1, 0});
                 const float x = std::round(tl.x), y = std::round(kHeight - tl.y);
                 if (p.w == e->width && p.h == e->height)
-                    copyText(e->texture, x, y, e->width, e->height, toSdl(c.color));
+                    copyText(e->texture, e->serial, x, y, e->width, e->height, toSdl(c.color));
                 else
-                    screenQuad(e->texture, x, y, p.w, p.h, toSdl(c.color));
+                    screenQuad(e->texture, e->serial, x, y, p.w, p.h, toSdl(c.color));
             } else {
-                quad(e->texture, c.xf, p.x0, p.y1 - p.h, p.x0 + p.w, p.y1, toSdl(c.color));
+                quad(e->texture, SDL_BLENDMODE_BLEND, e->serial, c.xf, p.x0, p.y1 - p.h,
+                     p.x0 + p.w, p.y1, toSdl(c.color));
             }
             break;
         }
@@ -417,6 +617,7 @@ SdlRenderer::Image SdlRenderer::makeImage(SDL_Surface* surf) {
     }
     im.texture = SDL_CreateTextureFromSurface(renderer_, surf);
     if (!im.texture) return im;
+    im.serial = ++serial_;
     SDL_SetTextureBlendMode(im.texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(im.texture, SDL_ScaleModeLinear);
     return im;
@@ -520,11 +721,12 @@ bool SdlRenderer::copySprite(const Sprite& s, const Affine& xf, float hw, float 
     Image* im = imageFor(s, w, h);
     if (!im) return false;
 
-    flush();
-    SDL_Rect dst{x0, y0, w, h};
+    Op op;
+    op.rect = {x0, y0, w, h};
+    op.col = col;
     const bool tinted = col.r != 255 || col.g != 255 || col.b != 255 || col.a != 255;
     Image& image = *im;
-    if (SDL_Surface* frame = frameSurface(); frame && !tinted) {
+    if (frameSurface() && !tinted) {
         // Encoded surfaces cannot be tinted; tinted copies go through the texture.
         if (!image.surface && !image.surfaceTried && &image == &spriteEntry_->image) {
             image.surfaceTried = true;
@@ -533,23 +735,16 @@ bool SdlRenderer::copySprite(const Sprite& s, const Affine& xf, float hw, float 
                 image.surface = encoded(src, image.opaque);
         }
         if (image.surface) {
-            SDL_RenderFlush(renderer_);  // what was queued lands first
-            SDL_BlitSurface(image.surface, nullptr, frame, &dst);
-            ++drawCalls_;
+            op.type = Op::Type::Blit;
+            op.surface = image.surface;
+            addOp(op, image.serial);
             return true;
         }
     }
-    SDL_Texture* t = image.texture;
-    const bool blend = !image.opaque || col.a < 255;
-    if (blend != image.blending) {
-        SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        image.blending = blend;
-    }
-    // Set every time: the tint of an earlier copy stays on the texture.
-    SDL_SetTextureColorMod(t, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(t, col.a);
-    SDL_RenderCopy(renderer_, t, nullptr, &dst);
-    ++drawCalls_;
+    op.type = Op::Type::Copy;
+    op.texture = image.texture;
+    op.blend = !image.opaque || col.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE;
+    addOp(op, image.serial);
     return true;
 }
 
@@ -579,6 +774,7 @@ const SdlRenderer::TextEntry* SdlRenderer::textEntry(const Label& l, int wrap) {
     } else {
         texts_.push_front({l.text(), l.font(), l.fontSize(), l.style(), l.align, wrap});
         e = texts_.begin();
+        e->serial = ++serial_;
         TextStyle st{e->family, e->size, e->style, e->wrap, e->align};
         if (SDL_Surface* surf = text_.render(e->text, st)) {
             e->texture = SDL_CreateTextureFromSurface(renderer_, surf);
@@ -650,30 +846,68 @@ void SdlRenderer::sweep() {
     }
 }
 
-void SdlRenderer::quad(SDL_Texture* tex, const Affine& xf, float x0, float y0, float x1, float y1,
-                       SDL_Color col) {
-    if (tex != batchTexture_) flush();
-    batchTexture_ = tex;
+void SdlRenderer::quad(SDL_Texture* tex, SDL_BlendMode blend, uint64_t serial, const Affine& xf,
+                       float x0, float y0, float x1, float y1, SDL_Color col) {
     // Node space is y up with the top edge at y1; texture rows run top to bottom.
     const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y1, y1, y0, y0};
     const float us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
-    int base = static_cast<int>(vertices_.size());
+    SDL_Vertex v[5];
     for (int i = 0; i < 4; ++i) {
         Vec3 p = xf.apply({xs[i], ys[i], 0});
-        vertices_.push_back({{p.x, kHeight - p.y}, col, {us[i], vs[i]}});
+        v[i] = {{p.x, kHeight - p.y}, col, {us[i], vs[i]}};
     }
-    const SDL_FPoint* v0 = &vertices_[base].position;
-    if (vertices_[base + 1].position.x < v0->x || vertices_[base + 3].position.y < v0->y) {
+    if (v[1].position.x < v[0].position.x || v[3].position.y < v[0].position.y) {
         // Mirrored or upside down. SDL's software renderer draws two triangles that make an
         // upright rectangle as a plain copy and loses the mirroring; a fan about the centre
         // keeps it on the triangle path.
-        SDL_FPoint c{(v0->x + vertices_[base + 2].position.x) / 2,
-                     (v0->y + vertices_[base + 2].position.y) / 2};
-        vertices_.push_back({c, col, {0.5f, 0.5f}});
-        for (int i : {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0}) indices_.push_back(base + i);
+        v[4] = {{(v[0].position.x + v[2].position.x) / 2, (v[0].position.y + v[2].position.y) / 2},
+                col,
+                {0.5f, 0.5f}};
+        static constexpr int kFan[12] = {4, 0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0};
+        addGeometry(tex, blend, serial, v, 5, kFan, 12);
         return;
     }
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+    static constexpr int kTwo[6] = {0, 1, 2, 0, 2, 3};
+    addGeometry(tex, blend, serial, v, 4, kTwo, 6);
+}
+
+void SdlRenderer::addGeometry(SDL_Texture* tex, SDL_BlendMode blend, uint64_t serial,
+                              const SDL_Vertex* v, int nv, const int* idx, int ni) {
+    // Quads of one texture in a row are one batch, as SDL would batch them.
+    const bool joins = !ops_.empty() && ops_.back().type == Op::Type::Geometry &&
+                       ops_.back().texture == tex && ops_.back().blend == blend;
+    if (!joins) {
+        Op op;
+        op.type = Op::Type::Geometry;
+        op.texture = tex;
+        op.blend = blend;
+        op.firstVertex = static_cast<int>(vertices_.size());
+        op.firstIndex = static_cast<int>(indices_.size());
+        op.key = mixKey(mixKey(static_cast<uint64_t>(Op::Type::Geometry), blend), serial);
+        ops_.push_back(op);
+    } else {
+        ops_.back().key = mixKey(ops_.back().key, serial);
+    }
+    Op& op = ops_.back();
+    const int base = static_cast<int>(vertices_.size()) - op.firstVertex;
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (int i = 0; i < nv; ++i) {
+        vertices_.push_back(v[i]);
+        minX = std::min(minX, v[i].position.x);
+        maxX = std::max(maxX, v[i].position.x);
+        minY = std::min(minY, v[i].position.y);
+        maxY = std::max(maxY, v[i].position.y);
+        op.key = mixBytes(op.key, v[i]);
+    }
+    for (int i = 0; i < ni; ++i) indices_.push_back(base + idx[i]);
+    op.key = mixKey(op.key, static_cast<uint64_t>(base) << 32 | static_cast<uint32_t>(ni));
+    op.vertexCount += nv;
+    op.indexCount += ni;
+    // A pixel of margin round the triangles' reach.
+    const SDL_Rect r{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1,
+                     static_cast<int>(std::ceil(maxX) - std::floor(minX)) + 2,
+                     static_cast<int>(std::ceil(maxY) - std::floor(minY)) + 2};
+    op.rect = joins ? unite(op.rect, r) : r;
 }
 
 bool SdlRenderer::fillRect(const Affine& xf, float hw, float hh, SDL_Color col) {
@@ -687,50 +921,33 @@ bool SdlRenderer::fillRect(const Affine& xf, float hw, float hh, SDL_Color col) 
     const int y0 = static_cast<int>(std::lround(kHeight - std::max(a.y, b.y)));
     const int y1 = static_cast<int>(std::lround(kHeight - std::min(a.y, b.y)));
     if (x1 <= x0 || y1 <= y0) return true;  // covers no pixel centre
-    flush();
-    const SDL_BlendMode mode = col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
-    if (mode != fillMode_) {
-        SDL_SetRenderDrawBlendMode(renderer_, mode);
-        fillMode_ = mode;
-    }
-    SDL_SetRenderDrawColor(renderer_, col.r, col.g, col.b, col.a);
-    const SDL_Rect r{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderFillRect(renderer_, &r);
-    ++drawCalls_;
+    Op op;
+    op.type = Op::Type::Fill;
+    op.blend = col.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND;
+    op.col = col;
+    op.rect = {x0, y0, x1 - x0, y1 - y0};
+    addOp(op, 0);
     return true;
 }
 
-void SdlRenderer::copyText(SDL_Texture* tex, float x, float y, int w, int h, SDL_Color col) {
-    flush();
-    // Set every time: the texture is shared by every label showing this text.
-    SDL_SetTextureColorMod(tex, col.r, col.g, col.b);
-    SDL_SetTextureAlphaMod(tex, col.a);
-    const SDL_Rect dst{static_cast<int>(x), static_cast<int>(y), w, h};
-    SDL_RenderCopy(renderer_, tex, nullptr, &dst);
-    ++drawCalls_;
+void SdlRenderer::copyText(SDL_Texture* tex, uint64_t serial, float x, float y, int w, int h,
+                           SDL_Color col) {
+    Op op;
+    op.type = Op::Type::Copy;
+    op.texture = tex;
+    op.col = col;
+    op.rect = {static_cast<int>(x), static_cast<int>(y), w, h};
+    addOp(op, serial);
 }
 
-void SdlRenderer::screenQuad(SDL_Texture* tex, float x, float y, float w, float h, SDL_Color col) {
-    if (tex != batchTexture_) flush();
-    batchTexture_ = tex;
-    int base = static_cast<int>(vertices_.size());
-    vertices_.push_back({{x, y}, col, {0, 0}});
-    vertices_.push_back({{x + w, y}, col, {1, 0}});
-    vertices_.push_back({{x + w, y + h}, col, {1, 1}});
-    vertices_.push_back({{x, y + h}, col, {0, 1}});
-    for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
-}
-
-void SdlRenderer::flush() {
-    if (!vertices_.empty()) {
-        SDL_RenderGeometry(renderer_, batchTexture_, vertices_.data(),
-                           static_cast<int>(vertices_.size()), indices_.data(),
-                           static_cast<int>(indices_.size()));
-        ++drawCalls_;
-    }
-    vertices_.clear();
-    indices_.clear();
-    batchTexture_ = nullptr;
+void SdlRenderer::screenQuad(SDL_Texture* tex, uint64_t serial, float x, float y, float w,
+                             float h, SDL_Color col) {
+    const SDL_Vertex v[4] = {{{x, y}, col, {0, 0}},
+                             {{x + w, y}, col, {1, 0}},
+                             {{x + w, y + h}, col, {1, 1}},
+                             {{x, y + h}, col, {0, 1}}};
+    static constexpr int kTwo[6] = {0, 1, 2, 0, 2, 3};
+    addGeometry(tex, SDL_BLENDMODE_BLEND, serial, v, 4, kTwo, 6);
 }
 
 SDL_Surface* SdlRenderer::readFrame() {

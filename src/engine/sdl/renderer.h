@@ -4,7 +4,9 @@
 // or changing-size command is a quad drawn through SDL_RenderGeometry with its full transform,
 // so rotations, scales and turns about the y axis look right; upright rectangles, texts and
 // sprites at steady sizes are plain fills and copies. Textures of sprites and of rendered texts
-// are cached; a frame in which nothing changed allocates nothing.
+// are cached; a frame in which nothing changed allocates nothing. The frame is kept between
+// frames and only the parts that changed are drawn again (`setDrawWhole` draws every frame
+// whole, the plain rule).
 #include <SDL.h>
 
 #include <cstdint>
@@ -49,6 +51,11 @@ class SdlRenderer : public RenderBackend {
     SDL_Surface* surface() const { return surface_; }
     TextRenderer& text() { return text_; }
     uint64_t frameCount() const { return frame_; }
+    // Every frame drawn whole instead of only where it changed (the plain rule the partial
+    // redraw is compared with).
+    void setDrawWhole(bool on) { drawWhole_ = on; }
+    // The next frame is drawn whole: the kept picture was lost (a window's device reset).
+    void invalidate() override { whole_ = true; }
 
     // Text textures kept for reuse, least recently drawn dropped first; entries drawn in the
     // current frame are never dropped.
@@ -61,6 +68,7 @@ class SdlRenderer : public RenderBackend {
         int drawCalls = 0;    // geometry batches and copies in the last frame
         size_t spriteVariants = 0;  // smaller copies of sprites kept for the sizes drawn
         int decodes = 0;            // pictures decoded (or converted) since creation
+        long redrawnPixels = 0;     // pixels drawn again in the last frame (overlaps twice)
     };
     Stats stats() const;
 
@@ -83,7 +91,7 @@ class SdlRenderer : public RenderBackend {
         bool surfaceTried = false;
         int width = 0, height = 0;
         bool opaque = false;   // no pixel with alpha below 255
-        bool blending = true;  // the texture's current blend mode
+        uint64_t serial = 0;   // names the pixels in what the frame draws
         void release();
     };
     // A smaller copy for a size the picture is drawn at, frame after frame.
@@ -118,6 +126,7 @@ class SdlRenderer : public RenderBackend {
         // The rows and columns holding ink, ends exclusive (all 0 for a blank text).
         int inkTop = 0, inkBottom = 0, inkLeft = 0, inkRight = 0;
         bool indic = false;  // holds Devanagari or Gujarati letters
+        uint64_t serial = 0;
         uint64_t lastFrame = 0;
     };
     using TextList = std::list<TextEntry>;
@@ -161,14 +170,40 @@ class SdlRenderer : public RenderBackend {
     SDL_Surface* frameSurface() const { return window_ ? nullptr : surface_; }
     SpriteTexture* spriteEntry_ = nullptr;  // of the texture spriteTexture() last gave
     const TextEntry* textEntry(const Label& l, int wrap);
-    void quad(SDL_Texture* tex, const Affine& xf, float x0, float y0, float x1, float y1,
-              SDL_Color col);
-    void screenQuad(SDL_Texture* tex, float x, float y, float w, float h, SDL_Color col);
+    // What a frame draws, gathered before any of it is drawn: the parts that match the last
+    // frame's are left as they are on the kept picture.
+    struct Op {
+        enum class Type : uint8_t { Fill, Copy, Blit, Geometry };
+        Type type = Type::Fill;
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_Color col{};
+        SDL_Rect rect{};  // where it lands (geometry: the pixels it may touch)
+        SDL_Texture* texture = nullptr;
+        SDL_Surface* surface = nullptr;  // Blit: run-length encoded, into the frame
+        int firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;
+        uint64_t key = 0;  // what it draws and where; equal keys draw equal pixels
+    };
+    struct Shown {
+        uint64_t key;
+        SDL_Rect rect;
+    };
+    void addOp(Op op, uint64_t serial);
+    // The rectangles to draw again, from the last frame's ops and this one's.
+    void findDamage();
+    void drawOps(const SDL_Rect* clip);
+    void runOp(const Op& op);
+    void quad(SDL_Texture* tex, SDL_BlendMode blend, uint64_t serial, const Affine& xf, float x0,
+              float y0, float x1, float y1, SDL_Color col);
+    void screenQuad(SDL_Texture* tex, uint64_t serial, float x, float y, float w, float h,
+                    SDL_Color col);
+    // Triangles joined to the batch before them when it has the same texture and blending.
+    void addGeometry(SDL_Texture* tex, SDL_BlendMode blend, uint64_t serial, const SDL_Vertex* v,
+                     int nv, const int* idx, int ni);
     // An upright rectangle as a plain (blended) fill; false when it is turned.
     bool fillRect(const Affine& xf, float hw, float hh, SDL_Color col);
     // A text at its own size as a plain copy, tinted.
-    void copyText(SDL_Texture* tex, float x, float y, int w, int h, SDL_Color col);
-    void flush();
+    void copyText(SDL_Texture* tex, uint64_t serial, float x, float y, int w, int h,
+                  SDL_Color col);
     void evictText();
     void sweep();
 
@@ -189,10 +224,17 @@ class SdlRenderer : public RenderBackend {
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
     std::vector<uint32_t> scratch_;  // pixels of the variant being made
-    SDL_Texture* batchTexture_ = nullptr;
+    std::vector<Op> ops_;
+    std::vector<Shown> shown_, nowShown_;  // the last frame's ops and this one's
+    std::vector<SDL_Rect> damage_;
+    bool drawWhole_ = false, whole_ = true;
+    Color lastClear_{};
+    long redrawnPixels_ = 0;
+    uint64_t serial_ = 0;
     int drawCalls_ = 0;
     int decodes_ = 0;
     SDL_BlendMode fillMode_ = SDL_BLENDMODE_BLEND;  // the renderer's draw blend mode
+    bool clipped_ = false;
     std::vector<uint64_t> decodedIds_;  // sprites holding a decoded picture
     uint64_t frame_ = 0;
 };
