@@ -18,6 +18,7 @@
 #include "rules/deck.h"
 #include "rules/notation.h"
 #include "rules/seats.h"
+#include "store/purse.h"
 #include "store/user_prefs.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
@@ -81,7 +82,7 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
     // The purse of this game; the first-launch values are taken as written already.
     eng::Prefs::global().setInt(PrefKeys::isFirstGameLaunch, 1);
     eng::Prefs::global().setInt(PrefKeys::OpponentLevel, o.level);
-    UserPrefs::Coins = o.purse;
+    Purse::set(o.purse);
 
     GameResult r;
     r.purseBefore = UserPrefs::Coins;

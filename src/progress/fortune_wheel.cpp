@@ -8,11 +8,11 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
-#include "progress/user_profile_manager.h"
 #include "progress/wheel_prizes.h"
 #include "services/admanager.h"
 #include "services/localization_manager.h"
 #include "services/toast.h"
+#include "store/purse.h"
 #include "store/achievements.h"
 #include "store/user_prefs.h"
 
@@ -37,7 +37,6 @@ void FortuneWheelManager::start() {
     PayUnfinishedSpin();
     const int paid = std::exchange(paidAtStart, 0);
     if (paid > 0) {
-        if (UserProfileManager::instance) UserProfileManager::instance->updateCoins();
         Toast::ShowToast(LocalizationManager::Format("toast.spin_paid", {std::to_string(paid)}),
                          Toast::POSITION::BOTTOM, Toast::LENGTH::MEDIUM);
     }
@@ -115,7 +114,7 @@ int FortuneWheelManager::PayUnfinishedSpin() {
     prefs.batch([&] {
         due = std::clamp(prefs.getInt(PrefKeys::SpinPrize), 0, kMaxWheelPrize);
         if (prefs.getInt(PrefKeys::SpinPrize) == 0) return;
-        if (due > 0) UserPrefs::Coins = UserPrefs::Coins + due;
+        if (due > 0) Purse::add(due);
         prefs.setInt(PrefKeys::SpinPrize, 0);
     });
     if (due > 0) eng::Log::write("Wheel paid " + std::to_string(due) + " of a spin left unfinished");
@@ -144,9 +143,6 @@ void FortuneWheelManager::update() {
         ads.isrewarded = false;
         AvailSpin();
         CheckDate();
-        // The flag may have been raised by the profile's video, which has paid its coins and
-        // now finds the flag gone: the purse labels follow here instead.
-        if (UserProfileManager::instance) UserProfileManager::instance->updateCoins();
     }
     if (!isStarted) return;
     currentLerpRotationTime += eng::Time::deltaTime();
@@ -175,11 +171,10 @@ void FortuneWheelManager::GiveAwardByAngle() {
 
 void FortuneWheelManager::RewardCoins(int awardCoins) {
     CurrentCoinsAmount += awardCoins;
-    UserPrefs::Coins = UserPrefs::Coins + awardCoins;
+    Purse::add(awardCoins);
     eng::Log::write("Wheel paid " + std::to_string(awardCoins));
     if (RewardedCoinText) RewardedCoinText->setText(std::to_string(awardCoins));
     startRoutine(UpdateCoinsAmount());
-    if (UserProfileManager::instance) UserProfileManager::instance->updateCoins();
 }
 
 eng::Routine FortuneWheelManager::UpdateCoinsAmount() {

@@ -7,6 +7,7 @@
 #include "services/admanager.h"
 #include "services/localization_manager.h"
 #include "services/scene_controller.h"
+#include "store/purse.h"
 #include "store/user_prefs.h"
 #include "table/board_manager.h"
 #include "table/user.h"
@@ -87,7 +88,7 @@ void GameSettings::DoConfirmQuitYes() {
     eng::Time::setTimeScale(1);
     if (leaving_) return;  // a second tap while the overlay comes up pays nothing more
     leaving_ = true;
-    if (cost_ > 0) UserPrefs::Coins = UserPrefs::Coins - cost_;  // the purse stops at 0
+    if (cost_ > 0) Purse::add(-cost_);  // the purse stops at 0
     const bool free = playingBack();
     Admanager& ads = *Admanager::Instance;
     const platform::AdNetwork* net = ads.network();
@@ -144,7 +145,7 @@ bool GameSettings::OnStop() {
     const std::int64_t cost = user && !playingBack() && !over
                                   ? leavingCost(user->points, user->declared, BoardManager::betPoints)
                                   : 0;
-    if (cost > 0) UserPrefs::Coins = UserPrefs::Coins - cost;
+    if (cost > 0) Purse::add(-cost);
     eng::Log::write("Left the table on a stop, paying " + std::to_string(cost));
     return true;
 }

@@ -6,7 +6,7 @@
 
 #include "engine/log.h"
 #include "engine/prefs.h"
-#include "progress/user_profile_manager.h"
+#include "store/purse.h"
 #include "store/user_prefs.h"
 
 namespace rummy {
@@ -39,8 +39,7 @@ void GoalPorts::PayCoins(long long amount) {
         return;
     }
     // The one place goals and prizes change the purse; the profile shows it on the coin labels.
-    UserPrefs::Coins = UserPrefs::Coins + amount;
-    if (UserProfileManager::instance) UserProfileManager::instance->updateCoins();
+    Purse::add(amount);
 }
 
 void GoalPorts::CoinBurst() {

@@ -5,11 +5,11 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "motion/coin_burst.h"
-#include "progress/user_profile_manager.h"
 #include "rules/wheel_rules.h"
 #include "services/admanager.h"
 #include "services/localization_manager.h"
 #include "services/sound_manager.h"
+#include "store/purse.h"
 #include "store/user_prefs.h"
 
 namespace rummy {
@@ -110,10 +110,9 @@ void MagicChest::OnCollectTreaure() {
     const int nextStage = ChestRules::next(lastCollectTime);
     // The stage's coins and the move to the next stage together: a stage never pays twice.
     eng::Prefs::global().batch([&] {
-        UserPrefs::Coins = UserPrefs::Coins + paid;
+        Purse::add(paid);
         eng::Prefs::global().setInt(PrefKeys::lastTimerCollect, nextStage);
     });
-    if (UserProfileManager::instance) UserProfileManager::instance->updateCoins();
     eng::Log::write("MagicChest paid " + std::to_string(paid));
     setActive(collectWindowButton, false);
     setActive(closeWindowButton, true);

@@ -7,6 +7,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "progress/themes_data.h"
+#include "store/purse.h"
 #include "store/user_prefs.h"
 
 namespace rummy::shop {
@@ -194,7 +195,7 @@ BuyResult payForItem(const ThemeLists& lists, int id, rummy::ThemeItem ti) {
     auto& prefs = eng::Prefs::global();
     // The coins and the item together, or neither.
     prefs.batch([&] {
-        UserPrefs::Coins = UserPrefs::Coins.get() - cost;
+        Purse::add(-cost);
         prefs.setString(key, appendToList(prefs.getString(key), id));
     });
     return BuyResult::Bought;

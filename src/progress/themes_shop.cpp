@@ -8,21 +8,17 @@
 #include "engine/prefs.h"
 #include "progress/fortune_wheel.h"
 #include "rules/match_rules.h"
-#include "progress/user_profile_manager.h"
 #include "services/admanager.h"
 #include "services/localization_manager.h"
 #include "services/scene_controller.h"
 #include "services/toast.h"
+#include "store/purse.h"
 #include "store/achievements.h"
 #include "store/user_prefs.h"
 
 namespace rummy::shop {
 
 namespace {
-// The menu's coin labels follow the purse.
-void updateCoins() {
-    if (UserProfileManager::instance) UserProfileManager::instance->updateCoins();
-}
 int rowIndex(rummy::ThemeItem ti) {
     return static_cast<int>(ti) - 1;
 }
@@ -264,7 +260,7 @@ void BuyItemManager::BuyItem() {
     ThemeManager* shop = ThemeManager::instance;
     // The coins, the bought list and the choice: one transaction.
     eng::Prefs::global().batch([&] {
-        UserPrefs::Coins = UserPrefs::Coins.get() - cost;
+        Purse::add(-cost);
         if (shop) {
             shop->AddToBoughtItemList(id, themeItem);
             shop->changeChoice(themeItem, id);
@@ -276,7 +272,6 @@ void BuyItemManager::BuyItem() {
     });
     hide();
     if (shop) shop->UpdateUI();
-    updateCoins();
 }
 
 void BuyItemManager::WatchVideoAd() {
@@ -287,10 +282,8 @@ void BuyItemManager::WatchVideoAd() {
             if (ads->isrewarded) {
                 hide();
                 // Paid and the flag cleared in one step: no other caller pays it again.
-                eng::Prefs::global().batch(
-                    [] { UserPrefs::Coins = UserPrefs::Coins.get() + Constants::AD_REWARD; });
+                eng::Prefs::global().batch([] { Purse::add(Constants::AD_REWARD); });
                 ads->isrewarded = false;
-                updateCoins();
             } else {
                 eng::Log::write("Reward Cancel");
             }
@@ -312,7 +305,6 @@ eng::Routine BuyItemManager::countVideoPress() {
     co_await eng::seconds(1.0f);  // game time; the menu runs at time scale 1
     AchievementInterface::Increment("DailyVideo");
     AchievementInterface::Increment("video");
-    updateCoins();
 }
 
 }  // namespace rummy::shop

@@ -8,6 +8,7 @@
 #include "services/admanager.h"
 #include "services/localization_manager.h"
 #include "services/toast.h"
+#include "store/purse.h"
 #include "store/user_prefs.h"
 #include "ui/text_field.h"
 
@@ -19,12 +20,14 @@ bool UserProfileManager::WriteFirstLaunchValues() {
 
 void UserProfileManager::awake() {
     if (!eng::SingleInstance<UserProfileManager>::claim(this)) return;
+    purseSub_ = Purse::changed().subscribe([this](std::int64_t) { updateCoins(); });
     WriteFirstLaunchValues();
     isFirstGameLaunch = eng::Prefs::global().getInt(PrefKeys::isFirstGameLaunch);
     _userName = UserPrefs::UserName.get();
 }
 
 void UserProfileManager::onDestroy() {
+    purseSub_.reset();
     eng::SingleInstance<UserProfileManager>::release(this);
 }
 
@@ -111,9 +114,9 @@ void UserProfileManager::RewardWatchVideoAd() {
         eng::Log::write("Reward paid: " + std::to_string(Constants::AD_REWARD) + " coins");
         // Paid and the flag cleared together: left raised, the wheel's frame check would take
         // the same video for a spin as well.
-        eng::Prefs::global().batch([] { UserPrefs::Coins = UserPrefs::Coins + Constants::AD_REWARD; });
+        eng::Prefs::global().batch([] { Purse::add(Constants::AD_REWARD); });
         a->isrewarded = false;
-        // The labels follow in the next frame.
+        // The labels follow the purse; the flag tells the wheel a video closed.
         if (instance) instance->Adstarted = true;
     });
 }

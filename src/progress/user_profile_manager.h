@@ -1,11 +1,11 @@
 #pragma once
 // The player's profile in the main menu: the first-launch values, the language panel of a
 // first start, the name (edited in place), the purse, the games played and won, the picture,
-// and 500 coins for a watched reward video. Every change of the purse in the menu shows through
-// updateCoins.
+// and 500 coins for a watched reward video. Both coin labels follow the purse (Purse::changed).
 #include <string>
 
 #include "engine/components.h"
+#include "engine/event.h"
 #include "engine/node.h"
 
 namespace rummy {
@@ -53,6 +53,9 @@ class UserProfileManager : public eng::Behaviour {
     void start() override;
     void update() override;
     void onDestroy() override;
+
+  private:
+    eng::Subscription purseSub_;
 };
 
 }  // namespace rummy

@@ -1,5 +1,6 @@
 #include "store/user_prefs.h"
 
+#include "store/purse.h"
 #include <algorithm>
 #include <charconv>
 #include <climits>
@@ -114,7 +115,7 @@ bool UserPrefs::WriteFirstLaunchValues(std::string_view userName) {
     prefs.batch([&] {
         if (prefs.getInt(PrefKeys::isFirstGameLaunch) != 0) return;
         prefs.setInt(PrefKeys::isFirstGameLaunch, 1);
-        Coins = Constants::INIT_CHIPS;
+        Purse::set(Constants::INIT_CHIPS);
         UserName = userName;
         Background = 0;
         Sound = 1;

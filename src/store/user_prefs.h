@@ -1,7 +1,7 @@
 #pragma once
 // The common preference entries of the game, their key names and the economy constants.
 // Every property reads the process-wide store on each get and writes it at once on each set:
-//   UserPrefs::Coins = UserPrefs::Coins + Constants::AD_REWARD;
+//   Purse::add(Constants::AD_REWARD);          // the purse changes through store/purse.h
 //   if (UserPrefs::Sound == 1) ...;   std::string name = UserPrefs::UserName.get();
 #include <cstdint>
 #include <optional>

@@ -5,6 +5,7 @@
 
 #include "engine/log.h"
 #include "rules/match_rules.h"
+#include "store/purse.h"
 #include "store/achievements.h"
 #include "store/user_prefs.h"
 #include "table/board_manager.h"
@@ -180,7 +181,7 @@ void ScoreBoard::calculateChips() {
         }
         return;
     }
-    UserPrefs::Coins = settlement_.purse;
+    Purse::set(settlement_.purse);
     purseChange_ = UserPrefs::Coins - before;
     purseAfter_ = UserPrefs::Coins;
 }

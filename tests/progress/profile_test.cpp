@@ -253,7 +253,7 @@ TEST_F(ProfileTest, TheRewardVideo) {
     EXPECT_EQ(log.count("Reward Cancel"), 1);
     EXPECT_EQ(UserPrefs::Coins.get(), 10000);
 
-    // Watched to its end: the purse at once when it closes, the labels in the next frame.
+    // Watched to its end: the purse and the labels that follow it at once when it closes.
     pass(0.3f);
     p->RewardWatchVideoAd();
     pass(1.2f);
@@ -261,9 +261,8 @@ TEST_F(ProfileTest, TheRewardVideo) {
     net.pump(0.1f);  // the close is told; the completion action pays
     EXPECT_EQ(UserPrefs::Coins.get(), 10500);
     EXPECT_TRUE(p->Adstarted);
-    EXPECT_EQ(textOf("MainMenu/Top/Purse/Coins"), "10000");
-    e().step(0.1f);
     EXPECT_EQ(textOf("MainMenu/Top/Purse/Coins"), "10500");
+    e().step(0.1f);
     EXPECT_EQ(textOf(std::string(kPanel) + "Coins/Value"), "10500");
     EXPECT_FALSE(p->Adstarted);
     EXPECT_FALSE(ads.isrewarded);
