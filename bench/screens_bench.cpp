@@ -7,7 +7,7 @@
 //   open_first_ms         CPU of the frame in which the tap that opens the screen lands
 //   open_second_ms        and of the frame after it
 //   open_worst_ms         CPU of the slowest frame until the screen is shown and 10 after
-//   redrawn_share         share of the screen drawn again in the last frame (only what changed
+//   redrawn_share         share of the screen drawn again per frame (only what changed
 //                         is drawn; RUMMY_BENCH_WHOLE=1 draws every frame whole)
 // Run with --benchmark_repetitions=5 --benchmark_report_aggregates_only=true for medians.
 #include <benchmark/benchmark.h>
@@ -178,7 +178,11 @@ void BM_Screen(benchmark::State& state, Screen s) {
         run.renderer->saveScreenshot(std::string(dir) + "/" + s.name + ".png");
     }
     const long long news = benchalloc::count(), heap = benchalloc::cHeapCount();
-    for (auto _ : state) run.engine->step(kDt);
+    double redrawn = 0;
+    for (auto _ : state) {
+        run.engine->step(kDt);
+        redrawn += static_cast<double>(run.renderer->stats().redrawnPixels);
+    }
     const double n = static_cast<double>(state.iterations());
     state.counters["heap_per_frame"] = (benchalloc::cHeapCount() - heap) / n;
     state.counters["new_per_frame"] = (benchalloc::count() - news) / n;
@@ -187,9 +191,7 @@ void BM_Screen(benchmark::State& state, Screen s) {
     state.counters["open_worst_ms"] =
         opening.empty() ? 0 : *std::max_element(opening.begin(), opening.end());
     state.counters["draw_calls"] = run.renderer->stats().drawCalls;
-    state.counters["redrawn_share"] =
-        static_cast<double>(run.renderer->stats().redrawnPixels) /
-        (eng::SdlRenderer::kWidth * eng::SdlRenderer::kHeight);
+    state.counters["redrawn_share"] = redrawn / n / (eng::SdlRenderer::kWidth * eng::SdlRenderer::kHeight);
 }
 
 const Screen kTable{"table", "Game", 0, "wait-until Game/Buttons/DrawStock shown 20\nwait 1\n", "", "wait 0.5\n"};

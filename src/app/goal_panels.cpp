@@ -284,6 +284,8 @@ class CalendarPanel : public eng::Behaviour {
     eng::Button* claimButton = nullptr;
     eng::Button* closeButton = nullptr;
     Label* status = nullptr;
+    bool statusMade = false;
+    std::string statusCountdown, statusLanguage;
     Node* badge = nullptr;  // on the top bar's button while a prize waits
     std::vector<DayView> days;
 
@@ -339,9 +341,17 @@ class CalendarPanel : public eng::Behaviour {
         claimButton->node().setActive(model->buttonClaim);
         if (badge) badge->setActive(model->readyToClaim);
         closeButton->node().setActive(model->buttonClose);
-        status->setText(model->countdown.empty()
-                            ? LocalizationManager::Text("goals.ready")
-                            : LocalizationManager::Format("goals.come_back", {model->countdown}));
+        // Mirrored every frame: the line is made again only when its countdown or language
+        // changed.
+        const std::string language = UserPrefs::Language.get();
+        if (!statusMade || model->countdown != statusCountdown || language != statusLanguage) {
+            statusMade = true;
+            statusCountdown = model->countdown;
+            statusLanguage = language;
+            status->setText(model->countdown.empty()
+                                ? LocalizationManager::Text("goals.ready")
+                                : LocalizationManager::Format("goals.come_back", {model->countdown}));
+        }
         if (model->panelReward)
             prizeText->setText(LocalizationManager::Text("reward_message") + " " +
                                std::to_string(model->popupAmount));
