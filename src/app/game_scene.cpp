@@ -14,6 +14,7 @@
 #include "app/game_recorder.h"
 #include "app/game_settings_panel.h"
 #include "app/game_table.h"
+#include "app/guided_game.h"
 #include "app/help_panels.h"
 #include "app/replay.h"
 #include "app/shell.h"
@@ -551,7 +552,9 @@ void buildGameScene(Node& root) {
 
     // --- the managers of the match
     auto* board = managers->addChild("BoardManager")->add<BoardManager>();
-    board->playback = playback.has_value();
+    // The guided first game plays like a replay: it pays, counts and logs nothing.
+    const bool guided = !playback && takeGuidedGame();
+    board->playback = playback.has_value() || guided;
     if (playback && playback->purseBefore > 0) board->playbackPurse = playback->purseBefore;
     auto* gameTable = managers->addChild("GameTable")->add<GameTable>();
     auto* names = managers->addChild("RandomPlayerManager")->add<RandomPlayerManager>();
@@ -760,6 +763,8 @@ void buildGameScene(Node& root) {
             recorder->dealt.push_back(cardName(*cv));
     if (playback)
         addPlaybackParts(*game, std::move(*playback));
+    else if (guided)
+        addGuideParts(*game);
     else
         recorder->saveInDataDir = true;
 

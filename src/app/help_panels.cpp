@@ -54,7 +54,7 @@ Node* buildKeys(Node* page) {
 }
 }  // namespace
 
-eng::Node* buildHowToPlayPanel(eng::Node* parent, ui::Keep* keep) {
+eng::Node* buildHowToPlayPanel(eng::Node* parent, ui::Keep* keep, std::function<void()> guided) {
     eng::Node* root = ui::node(parent, "HowToPlayPanel", {0, 0, 0});
     // The dim takes every tap: nothing under the page reacts while it is open.
     ui::picture(ui::node(root, "Dim", {640, 360, 0}, {1280, 720}), nullptr,
@@ -84,6 +84,13 @@ eng::Node* buildHowToPlayPanel(eng::Node* parent, ui::Keep* keep) {
     auto* tabs = page->add<HelpTabs>(page->get<HowToPlay>(), buildKeys(page), mark);
     ui::clicks(rulesTab, keep, [tabs] { tabs->show(false); });
     ui::clicks(keysTab, keep, [tabs] { tabs->show(true); });
+    if (guided)
+        ui::clicks(ui::button(page, "GuidedGame", {0, -size.y / 2 + 44, 0}, UiPiece::ButtonGreen,
+                              "howto.guided", 20, {300, 48}),
+                   keep, [root, guided] {
+                       root->setActive(false);
+                       guided();
+                   });
     root->setActive(false);
     return root;
 }

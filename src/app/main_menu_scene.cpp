@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/goal_panels.h"
+#include "app/guided_game.h"
 #include "app/menu_rewards.h"
 #include "app/more_games_panel.h"
 #include "app/profile_panels.h"
@@ -501,7 +502,7 @@ void buildMainMenuScene(Node& root) {
 
     // How to play and the invitation, at either end of the bottom row.
     auto* share = managers->addChild("ShareApp")->add<ShareApp>();
-    Node* howTo = buildHowToPlayPanel(menu, keep);
+    Node* howTo = buildHowToPlayPanel(menu, keep, [] { startGuidedGame(); });
     menuBarButton(menu->find("Top"), keep, "HowToPlay", 190, P::IconInfo,
                   Color::bytes(150, 110, 30), "howto.button", [howTo] { howTo->setActive(true); });
     menuBarButton(menu->find("Top"), keep, "Share", 1090, P::IconBack, Color::bytes(170, 70, 60),

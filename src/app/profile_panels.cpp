@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "app/guided_game.h"
 #include "app/replay.h"
 #include "app/stats_panels.h"
 #include "art/table_sprites.h"
@@ -17,6 +18,7 @@
 #include "services/localization_manager.h"
 #include "services/sound_manager.h"
 #include "ui/kit.h"
+#include "ui/on_off_switch.h"
 #include "ui/text_field.h"
 
 namespace rummy {
@@ -160,10 +162,28 @@ void buildLanguage(Node* menu, Keep* keep, UserProfileManager* profile, Settings
     // The same three buttons as the settings panel's, each language in its own script.
     const std::array<std::pair<const char*, const char*>, 3> langs{
         {{"English", "English"}, {"Hindi", "हिन्दी"}, {"Gujarati", "ગુજરાતી"}}};
+    // The offer of the guided first game: on, the language chosen opens it.
+    ui::keyedText(panel, "GuideCaption", {-50, -150, 0}, {300, 30}, "language.guide", 18, kCream, true,
+              TextRoom::Fixed, eng::Align::Left);
+    Node* row = node(panel, "Guide", {170, -150, 0}, {96, 44});
+    picture(row,
+            ui::panel(96, 44, {Color::white(), Color::bytes(220, 220, 220), 22, 0, Color::clear()}),
+            Color::white(), true);
+    auto* guide = row->add<ui::OnOffSwitch>();
+    guide->track = row->get<Picture>();
+    guide->knob = node(row, "Knob", {0, 0, 0}, {36, 36});
+    picture(guide->knob, ui::disc(36, Color::white()));
+    guide->caption = text(row, "State", {0, 0, 0}, {46, 26}, "", 16, Color::white(), true);
+    guide->knobTravel = 24;
+    guide->setIsOnWithoutNotify(false);
+    keep->subs.push_back(guide->onValueChanged.subscribe([](bool) { ui::clickSound(); }));
     for (int i = 0; i < 3; ++i)
-        clicks(ui::plainButton(panel, langs[i].first, {0, 80 - i * 80.f, 0}, P::ButtonBlue,
-                               langs[i].second, 24, {260, 60}),
-               keep, [settings, i] { settings->setFonts(i + 1); });
+        clicks(ui::plainButton(panel, langs[i].first, {0, 90 - i * 76.f, 0}, P::ButtonBlue,
+                               langs[i].second, 24, {260, 58}),
+               keep, [settings, guide, i] {
+                   settings->setFonts(i + 1);
+                   if (guide->isOn()) startGuidedGame();
+               });
     profile->languageSelcetionPanel = root;
 }
 

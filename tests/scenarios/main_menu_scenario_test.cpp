@@ -151,3 +151,17 @@ TEST_F(MenuRuns, TheMenuAndTheKeyMapByTabEnterAndEscape) {
     const auto r = run("menu_keys.txt");
     EXPECT_EQ(r.status, 0) << r.out;
 }
+
+// The guided game from the how-to-play page, played by tapping wherever its ring points, ends
+// in a declaration that pays nothing and leaves no game log; from a first start, its offer
+// opens it and Skip leaves it.
+TEST_F(MenuRuns, TheGuidedGameFollowedByItsRingDeclaresAndCostsNothing) {
+    const auto r = run("guided_game.txt");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_FALSE(fs::exists(fs::path(dir.file("data")) / "games"));
+}
+
+TEST_F(MenuRuns, TheGuidedGameOfferedOnAFirstStartAndSkipped) {
+    const auto r = run("guided_first_start.txt");
+    EXPECT_EQ(r.status, 0) << r.out;
+}
