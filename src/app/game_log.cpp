@@ -220,7 +220,7 @@ std::optional<GameLog> parseGameLog(std::string_view text, std::string& error) {
                 w[6] != "level" || w[8] != "human" ||
                 !number<std::uint64_t>(w[1], g.seed, 0, UINT64_MAX) ||
                 !number(w[3], g.players, 2, 4) || !number(w[5], g.stake, 1, 1000000) ||
-                !number(w[7], g.level, 0, 1) || !number(w[9], g.humanSeat, 1, g.players))
+                !number(w[7], g.level, 0, 2) || !number(w[9], g.humanSeat, 1, g.players))
                 return fail(at + "a bad seed line");
             header = true;
         } else if (key == "date") {

@@ -155,7 +155,7 @@ void GameRecorder::settle() {
     log_.dealt = dealt;
     log_.players = board_->seats();
     log_.stake = BoardManager::betPoints;
-    log_.level = Bot::level == Bot::Level::Strong ? 1 : 0;
+    log_.level = static_cast<int>(Bot::level);
     log_.humanSeat = user_ ? user_->playerID : 0;
     log_.date = static_cast<std::int64_t>(eng::WallClock::unixTime());
     log_.purseBefore = purseAtStart_;

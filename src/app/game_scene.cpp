@@ -505,10 +505,8 @@ void buildGameScene(Node& root) {
     // streams are taken now, before anything of the scene draws from them, for the game's log.
     std::optional<GameLog> playback = takePlayback();
     const std::vector<std::uint64_t> streams = eng::Random::states();
-    Bot::level = (playback ? playback->level == 1
-                           : eng::Prefs::global().getInt(PrefKeys::OpponentLevel) == 1)
-                     ? Bot::Level::Strong
-                     : Bot::Level::Standard;
+    Bot::level = Bot::levelOf(playback ? playback->level
+                                        : eng::Prefs::global().getInt(PrefKeys::OpponentLevel));
     addSceneController(root);
     Node* game = root.addChild("Game");
     game->addChild("Localization")->add<LocalizationManager>();

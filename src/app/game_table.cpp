@@ -27,6 +27,49 @@ void GameTable::onDestroy() {
     eng::SingleInstance<GameTable>::release(this);
 }
 
+void GameTable::start() {
+    if (BoardManager* b = BoardManager::instance)
+        turnSub_ = b->onTurnEnded.subscribe([this] { turnEnded(); });
+    // The open card of the deal lies turned once the joker is chosen.
+    jokerSub_ = Dealer::OnJokerSelected.subscribe([this](const CardValue&) {
+        top_ = wasteTop();
+        topFace_ = top_ ? faceOf(*top_) : -1;
+        stockBefore_ = Dealer::instance ? Dealer::instance->deck.getDeckCount() : 0;
+        mover_ = BoardManager::instance ? BoardManager::instance->currentTurn : 0;
+    });
+}
+
+void GameTable::turnEnded() {
+    const BoardManager* b = BoardManager::instance;
+    const Dealer* d = Dealer::instance;
+    if (!b || !d || !Waste::instance) return;
+    const int stock = d->deck.getDeckCount();
+    const CardValue* top = wasteTop();
+    SeenTurn t;
+    t.seat = mover_;
+    // A declaration's throw lands after the turn has ended; the game is over then anyway.
+    if (!b->isDecalred && mover_ > 0) {
+        // The open card left the pile, or came straight back onto it: it was taken.
+        t.tookOpen = top_ && (top == top_ || !wasteHolds(top_)) && stock == stockBefore_;
+        if (t.tookOpen) t.taken = topFace_;
+        if (top && top != top_) t.thrown = faceOf(*top);
+        if (top && top == top_ && t.tookOpen) t.thrown = topFace_;
+        // The match turns the pile over into an empty stock once this turn has ended.
+        t.refilled = stock == 0;
+        onTurnSeen.raise(t);
+    }
+    mover_ = b->currentTurn;
+    top_ = top;
+    topFace_ = top ? faceOf(*top) : -1;
+    // A pile turned over leaves its top open and the rest in the stock.
+    const int pile = static_cast<int>(Waste::instance->wastePile.size());
+    stockBefore_ = stock == 0 && pile > 0 ? pile - 1 : stock;
+}
+
+eng::Subscription GameTable::subscribeTurnSeen(std::function<void(const SeenTurn&)> handler) {
+    return onTurnSeen.subscribe(std::move(handler));
+}
+
 eng::Subscription GameTable::subscribeCardDealt(std::function<void()> handler) {
     return Dealer::OnCardDealt.subscribe(std::move(handler));
 }

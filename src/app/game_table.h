@@ -26,6 +26,9 @@ class GameTable : public eng::Behaviour, public BotTable {
     eng::Subscription subscribeCardDealt(std::function<void()> handler) override;
     eng::Subscription subscribeJokerSelected(
         std::function<void(const CardValue&)> handler) override;
+    eng::Subscription subscribeTurnSeen(std::function<void(const SeenTurn&)> handler) override;
+    // Told as each turn ends, to the expert opponents and to the autopilot playing as one.
+    eng::Event<const SeenTurn&> onTurnSeen;
     const CardValue* wasteTop() const override;
     bool wasteHolds(const CardValue* cv) const override;
     CardValue* drawFromWaste() override;
@@ -51,7 +54,17 @@ class GameTable : public eng::Behaviour, public BotTable {
 
   protected:
     void awake() override;
+    void start() override;
     void onDestroy() override;
+
+  private:
+    // Reads the turn that just ended off the piles: the open card it left or took, its throw.
+    void turnEnded();
+    eng::Subscription turnSub_, jokerSub_;
+    const CardValue* top_ = nullptr;  // the open card as the turn began
+    int topFace_ = -1;                // its face, read while it lay open
+    int stockBefore_ = 0;
+    int mover_ = 0;
 };
 
 // The bot seen from the table: the dealer's TablePlayer and the match's Opponent.

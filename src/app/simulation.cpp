@@ -55,7 +55,11 @@ struct Restore {
     int stake = BoardManager::betPoints;
     bool autopilot = Autopilot::enabled;
     bool log = eng::Log::enabled();
+    Bot::Level level = Bot::level;
+    int levelPref = eng::Prefs::global().getInt(PrefKeys::OpponentLevel);
     ~Restore() {
+        Bot::level = level;
+        eng::Prefs::global().setInt(PrefKeys::OpponentLevel, levelPref);
         Seats::noOfPlayer = players;
         BoardManager::betPoints = stake;
         Autopilot::enabled = autopilot;

@@ -45,7 +45,8 @@ struct SimulationOptions {
     int games = 1;
     int players = 4;
     int stake = 10;
-    // The opponents' level (the "OpponentLevel" setting): 0 as their rules say, 1 stronger.
+    // The opponents' level (the "OpponentLevel" setting): 0 as their rules say, 1 stronger,
+    // 2 the expert.
     int level = 0;
     std::uint64_t seed = 1;
     float dt = 0.5f;      // seconds per step: every flight lands in one

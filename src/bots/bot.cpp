@@ -18,6 +18,7 @@ constexpr float kBannerLife = 1.0f;
 
 Bot::Bot(BotTable& table, int seat) : table_(table) {
     playerID = seat;
+    if (level == Level::Expert) mind_ = std::make_unique<ExpertMind>();
 }
 
 void Bot::awake() {
@@ -39,11 +40,14 @@ void Bot::awake() {
 void Bot::onEnable() {
     dealtSub_ = table_.subscribeCardDealt([this] { OnCardDealt(); });
     jokerSub_ = table_.subscribeJokerSelected([this](const CardValue& cv) { OnJokerSelected(cv); });
+    if (mind_)
+        seenSub_ = table_.subscribeTurnSeen([this](const SeenTurn& t) { mind_->memory.saw(t); });
 }
 
 void Bot::onDisable() {
     dealtSub_.reset();
     jokerSub_.reset();
+    seenSub_.reset();
 }
 
 // --- the deal --------------------------------------------------------------------------------
@@ -57,11 +61,19 @@ BotCard* Bot::addCard(CardValue* cardValue) {
 
 void Bot::OnCardDealt() {
     BotHand::OnCardDealt();
+    if (mind_) arrangeAsSolved();
     syncView();
 }
 
 void Bot::OnJokerSelected(const CardValue& cardValue) {
     BotHand::OnJokerSelected(cardValue);
+    if (mind_) {
+        // The deal is over and the open card lies turned: what the expert remembers starts.
+        mind_->memory.start(table_.seats(), playerID);
+        mind_->memory.setWild(cardValue.rank);
+        if (const CardValue* top = table_.wasteTop()) mind_->memory.opened(faceOf(*top));
+        arrangeAsSolved();
+    }
     syncView();
 }
 
@@ -73,6 +85,7 @@ eng::Routine Bot::TurnHandler() {
     canDiscardCard = false;
     drewCard_ = false;
     discardStarted_ = false;
+    takenFace_ = -1;
     const auto updated = [this] { return isUpdatedCards; };
     co_await eng::until(updated);
     isUpdatedCards = false;
@@ -92,7 +105,7 @@ eng::Routine Bot::TurnHandler() {
         canDrawCard = false;
     }
     if (canDeclare()) OnDeclared();
-    UpdateRequiredCards();
+    rearrange();
     syncView();
     if (turnStatus) turnStatus->setActive(false);
     CalculatePoints();
@@ -112,7 +125,7 @@ eng::Routine Bot::DrawACard() {
     const CardValue* top = table_.wasteTop();
     // If the chosen pile gives nothing, the other one is tried, so the turn never waits for a
     // card that will not come.
-    DrawChoice choice = chooseDraw(top, table_.betPoints());
+    DrawChoice choice = mind_ ? expertDraw(top) : chooseDraw(top, table_.betPoints());
     // Only the next seat can take this bot's throw, and only the seat before throws the open
     // card: one player does both only at a table of two.
     const bool copyFromItsTaker =
@@ -143,6 +156,7 @@ bool Bot::OnDrawFromWastePile() {
     if (!cv) return false;
     canDrawCard = false;
     canDiscardCard = true;
+    takenFace_ = faceOf(*cv);
     startRoutine(DrawCard(cv, table_.wastePileTransform()));
     return true;
 }
@@ -196,7 +210,10 @@ eng::Routine Bot::DrawCard(CardValue* cv, eng::Node* from) {
     setFlying(card, false);
     BotHand::addCard(card);
     ShowCards();
-    PutInToGroup(card);
+    if (mind_)
+        arrangeAsSolved();
+    else
+        PutInToGroup(card);
     card->tinted = true;
     syncView();
     co_await eng::seconds(kTintSeconds);
@@ -239,7 +256,7 @@ eng::Routine Bot::DiscardACard() {
     co_await eng::seconds(kThinkSeconds);
     discardStarted_ = false;
     if (discardCards.empty()) eng::Log::write("<color=red>No More Discardable Cards</color>");
-    BotCard* pick = GetDiscadableCard();
+    BotCard* pick = mind_ ? expertThrow() : GetDiscadableCard();
     if (level == Level::Strong && pick && pick->cardValue->isJoker()) {
         // The first rule throws the card just drawn even when it is a joker; the remaining
         // rules are asked instead, and any other card goes before a joker.
@@ -276,7 +293,7 @@ eng::Routine Bot::discardCard(BotCard* g) {
     lastThrown = g->cardValue;
     removeCard(g);
     syncView();
-    UpdateRequiredCards();
+    rearrange();
     syncView();
 }
 
@@ -292,7 +309,10 @@ void Bot::OnDeclared() {
 
 void Bot::DeclaredGame() {
     if (declared) return;
-    groupJokers();
+    if (mind_)
+        arrangeAsSolved();
+    else
+        groupJokers();
     declared = true;
     ShowDeclareAnimation();
     syncView();

@@ -12,10 +12,12 @@
 // on the bot's turn; DeclaredGame() once someone has declared; updatePlayer() when seating.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "bots/bot_hand.h"
 #include "bots/bot_table.h"
+#include "bots/expert_mind.h"
 #include "engine/components.h"
 #include "engine/node.h"
 #include "engine/routine.h"
@@ -28,9 +30,15 @@ class Bot final : public eng::Behaviour, public BotHand {
 
     // How the opponents play: Standard follows the rules above to the letter; Strong keeps
     // every joker it gets (taken from the open pile or drawn, never thrown while another card
-    // can go), as the autopilot does for the player's seat. Set before the game scene is built.
-    enum class Level { Standard = 0, Strong = 1 };
+    // can go), as the autopilot does for the player's seat; Expert arranges its hand by the
+    // solver and chooses its draw and throw with ExpertMind (expert_mind.h), from what it has
+    // seen of the table. Set before the game scene is built.
+    enum class Level { Standard = 0, Strong = 1, Expert = 2 };
     static inline Level level = Level::Standard;
+    // The level a stored setting or a game log names; one it does not know plays Standard.
+    static Level levelOf(int stored) {
+        return stored == 1 ? Level::Strong : stored == 2 ? Level::Expert : Level::Standard;
+    }
 
     // Scene parts; awake() makes the ones the scene left empty.
     eng::Label* pointsText = nullptr;  // disabled: the score board shows the points
@@ -72,6 +80,8 @@ class Bot final : public eng::Behaviour, public BotHand {
     void updatePlayer(std::string name, int dp);
 
     int matchTurn() const override { return table_.currentTurn(); }
+    // The expert's mind; nullptr at the other levels.
+    const ExpertMind* mind() const { return mind_.get(); }
     BotTable& table() const { return table_; }
 
     // --- the screen mirror
@@ -92,8 +102,19 @@ class Bot final : public eng::Behaviour, public BotHand {
     void setFlying(const BotCard* c, bool on);
     bool isFlying(int slot) const { return (flying_ >> slot) & 1u; }
 
+    // --- the expert (bot_expert.cpp)
+    // Groups the hand as the solver does: the best grouping of 13 cards, or of 14 the best
+    // after a throw with the card thrown alone; the points counted.
+    void arrangeAsSolved();
+    // The hand's passes after a change: the rules' own, or the solver's for the expert.
+    void rearrange();
+    DrawChoice expertDraw(const CardValue* top);
+    BotCard* expertThrow();
+
     BotTable& table_;
-    eng::Subscription dealtSub_, jokerSub_;
+    eng::Subscription dealtSub_, jokerSub_, seenSub_;
+    std::unique_ptr<ExpertMind> mind_;
+    int takenFace_ = -1;  // the open card taken this turn, -1 after a stock draw
     std::array<eng::NodeRef, kCardStore> cardNodes_{};
     std::array<std::uint32_t, kCardStore> cardNodeSerial_{};
     std::array<eng::NodeRef, kGroupStore> groupNodes_{};

@@ -7,6 +7,7 @@
 // Every call runs on the main thread, from the bot's handlers and routines.
 #include <functional>
 
+#include "bots/card_memory.h"
 #include "engine/event.h"
 #include "engine/math.h"
 #include "engine/node.h"
@@ -27,6 +28,13 @@ class BotTable {
     virtual eng::Subscription subscribeCardDealt(std::function<void()> handler) = 0;
     virtual eng::Subscription subscribeJokerSelected(
         std::function<void(const CardValue&)> handler) = 0;
+
+    // Each seat's turn as the table saw it, told as the turn ends (what the expert opponents
+    // remember). A table that tells nothing leaves them to remember only the open card.
+    virtual eng::Subscription subscribeTurnSeen(std::function<void(const SeenTurn&)> handler) {
+        (void)handler;
+        return {};
+    }
 
     // --- the waste pile (Waste)
     // The open card without taking it (getCardValue); nullptr when the pile is empty.

@@ -16,7 +16,9 @@ uint64_t rotl(uint64_t x, int k) {
 constexpr int kStreams = static_cast<int>(Random::Stream::Count);
 // Mixed into the seed per stream. The deal's is 0, so a seed deals as it always has.
 constexpr uint64_t kSalt[kStreams] = {0, 0x6f7b5c1d2e3a4958ULL, 0x3c2d1e0f9a8b7c6dULL,
-                                      0x1f2e3d4c5b6a7988ULL};
+                                      0x1f2e3d4c5b6a7988ULL, 0x5a4b3c2d1e0f6978ULL};
+// Streams a list of states held before the expert's stream was added.
+constexpr int kOlderStreams = 4;
 
 struct Streams {
     uint64_t seed = 0;
@@ -88,8 +90,9 @@ std::vector<uint64_t> Random::states() {
 }
 
 bool Random::setStates(const std::vector<uint64_t>& words) {
-    if (words.size() != 4 * kStreams) return false;
-    for (int i = 0; i < kStreams; ++i)
+    if (words.size() != 4 * kStreams && words.size() != 4 * kOlderStreams) return false;
+    const int n = static_cast<int>(words.size() / 4);
+    for (int i = 0; i < n; ++i)
         streams().s[i].setState(
             {words[4 * i], words[4 * i + 1], words[4 * i + 2], words[4 * i + 3]});
     return true;

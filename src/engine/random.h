@@ -6,6 +6,7 @@
 //   Random::bots()      the computer opponents' choices
 //   Random::menus()     quest draws, the wheel, the loading bar
 //   Random::cosmetic()  avatars and other looks
+//   Random::expert()    the expert opponents' samples of the cards they cannot see
 //
 // Tests and tools that want numbers of their own make a RandomStream of their own.
 #include <array>
@@ -36,13 +37,14 @@ class RandomStream {
 
 class Random {
   public:
-    enum class Stream { Deal, Bots, Menus, Cosmetic, Count };
+    enum class Stream { Deal, Bots, Menus, Cosmetic, Expert, Count };
 
     // Seeds every stream from `s`, each differently.
     static void seed(uint64_t s);
     static uint64_t currentSeed();
-    // Every stream's state, four words each in Stream order; setStates takes back such a list
-    // and refuses (false, nothing changed) one of another length.
+    // Every stream's state, four words each in Stream order; setStates takes back such a list,
+    // or one from before the expert's stream (that stream then stays as it is), and refuses
+    // (false, nothing changed) one of another length.
     static std::vector<uint64_t> states();
     static bool setStates(const std::vector<uint64_t>& words);
 
@@ -51,6 +53,7 @@ class Random {
     static RandomStream& bots() { return stream(Stream::Bots); }
     static RandomStream& menus() { return stream(Stream::Menus); }
     static RandomStream& cosmetic() { return stream(Stream::Cosmetic); }
+    static RandomStream& expert() { return stream(Stream::Expert); }
 };
 
 }  // namespace eng

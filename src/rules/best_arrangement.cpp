@@ -46,7 +46,7 @@ struct Move {
 
 class Solver {
   public:
-    explicit Solver(CardSpan hand);
+    explicit Solver(CardSpan hand, const RankWeights* weights = nullptr);
 
     // Best (class * kClassWeight + points in melds); class 2 for the required melding, 1 for a
     // pure sequence without a second, 0 for neither.
@@ -54,6 +54,10 @@ class Solver {
     int pointsOf(int score) const {
         const int counted = score / kClassWeight == 2 ? total_ - score % kClassWeight : total_;
         return std::min(counted, kMaxHandPoints);
+    }
+    HandProgress progressOf(int score) const {
+        const int cls = score / kClassWeight;
+        return {total_ - score % kClassWeight, cls >= 1, cls == 2};
     }
     void arrange(Arrangement& out);
 
@@ -87,6 +91,9 @@ class Solver {
     CardValue* odd_[kMaxArrangedCards];
     int odds_ = 0;
 
+    // What a natural card of each rank counts: its points, unless the caller weighs otherwise.
+    int weight(int rank) const { return weights_ ? (*weights_)[rank] : cardPoints(rank); }
+    const RankWeights* weights_ = nullptr;
     int jokers_ = 0;
     int total_ = 0;
     std::uint32_t allNaturals_ = 0, allWild_ = 0;
@@ -112,9 +119,10 @@ void sortValues(CardValue** cards, int n) {
     }
 }
 
-Solver::Solver(CardSpan hand) {
+Solver::Solver(CardSpan hand, const RankWeights* weights) : weights_(weights) {
     for (CardValue* c : hand) {
-        total_ += c->GetPoints();
+        total_ += weights && !c->isJoker() && dealtSuitAndRank(*c) ? (*weights)[c->rank]
+                                                                    : c->GetPoints();
         if (c->isJoker()) {
             ++jokers_;
             if (dealtSuitAndRank(*c))
@@ -207,7 +215,7 @@ void Solver::forMoves(const State& st, F&& f) const {
             for (int b = a; b <= hi; ++b) {
                 m.take |= nat[b];
                 m.wild |= wild[b];
-                if (nat[b]) m.gain += cardPoints(b == 1 ? kAce : b);
+                if (nat[b]) m.gain += weight(b == 1 ? kAce : b);
                 upTo[b] = m;
             }
             for (int b = std::min(hi, a + 12); b >= at && b - a + 1 >= 3; --b)
@@ -218,11 +226,11 @@ void Solver::forMoves(const State& st, F&& f) const {
     // Sequences with jokers: naturals of this suit from this card up, maybe with the ace.
     if (spare >= 1) {
         if (r == kAce) {
-            if (spare >= 2) f(Move{me, 0, 2, Meld::SecondRun, cardPoints(kAce)});
+            if (spare >= 2) f(Move{me, 0, 2, Meld::SecondRun, weight(kAce)});
         } else {
             std::uint32_t byRank[15] = {};
             for (int q = r + 1; q < kAce; ++q) byRank[q] = nat[q];
-            jokerRuns(me, 1, r, cardPoints(r), r, spare, byRank, nat[kAce], f);
+            jokerRuns(me, 1, r, weight(r), r, spare, byRank, nat[kAce], f);
         }
     }
 
@@ -240,7 +248,7 @@ void Solver::forMoves(const State& st, F&& f) const {
                 ++k;
             }
         m.jokers = k >= 3 ? 0 : 3 - k;
-        m.gain = k * cardPoints(r);
+        m.gain = k * weight(r);
         if (m.jokers <= spare) f(m);
     }
 
@@ -264,12 +272,12 @@ void Solver::jokerRuns(std::uint32_t taken, int k, int high, int gain, int low, 
         // The ace is low when the highest other natural is below 10 (A 2 ... high), else high
         // (low ... K A).
         const int gaps = high < 10 ? high - (k + 1) : kAce - low + 1 - (k + 1);
-        offer(taken | ace, k + 1, gaps, gain + cardPoints(kAce));
+        offer(taken | ace, k + 1, gaps, gain + weight(kAce));
     }
     for (int q = high + 1; q < kAce; ++q) {
         if (!byRank[q]) continue;
         if (q - low + 1 - (k + 1) > spare) break;  // gaps only grow from here
-        jokerRuns(taken | byRank[q], k + 1, q, gain + cardPoints(q), low, spare, byRank, ace, f);
+        jokerRuns(taken | byRank[q], k + 1, q, gain + weight(q), low, spare, byRank, ace, f);
     }
 }
 
@@ -468,6 +476,15 @@ int bestPoints(CardSpan hand) {
     if (hand.size() > static_cast<size_t>(kMaxArrangedCards)) return unarranged(hand).points;
     Solver solver(hand);
     return solver.pointsOf(solver.score());
+}
+
+HandProgress bestProgress(CardSpan hand, const RankWeights* weights) {
+    if (hand.size() > static_cast<size_t>(kMaxArrangedCards)) {
+        const Arrangement a = unarranged(hand);
+        return {a.points, false, false};
+    }
+    Solver solver(hand, weights);
+    return solver.progressOf(solver.score());
 }
 
 int bestPointsAfterDiscard(CardSpan hand) {

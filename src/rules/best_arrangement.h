@@ -11,6 +11,7 @@
 // Used by the table's hint and by anything that needs to know how good a hand is
 // (bestPoints is the cheap form). The answer assumes hands a deal makes: every card of the
 // wild rank is a joker, at most 14 cards. A larger hand is not arranged (one dead-wood group).
+#include <array>
 #include <span>
 
 #include "rules/fixed_list.h"
@@ -60,5 +61,18 @@ Arrangement bestDiscard(CardSpan hand);
 // The points alone, without building the groups (a little cheaper).
 int bestPoints(CardSpan hand);
 int bestPointsAfterDiscard(CardSpan hand);
+
+// How far the best grouping is from a declaration, for weighing hands that both count every
+// card: the points of the cards outside its melds, uncapped, and which of the two sequences of
+// the required melding it holds. A hand that may declare has deadwood 0, pure and second.
+// `weights` (indexed by rank, 2..14) counts a natural card otherwise than by its points, for a
+// player that minds how many cards are left out more than what they are worth.
+struct HandProgress {
+    int deadwood = 0;
+    bool pure = false;
+    bool second = false;
+};
+using RankWeights = std::array<int, 15>;
+HandProgress bestProgress(CardSpan hand, const RankWeights* weights = nullptr);
 
 }  // namespace rummy

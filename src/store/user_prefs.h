@@ -60,7 +60,8 @@ struct PrefKeys {
     static constexpr const char* LastRewardTime = "LastRewardTime";  // string
     static constexpr const char* LastReward = "LastReward";          // int
     static constexpr const char* DebugTime = "DebugTime";            // int
-    // How the opponents play: 0 as their rules say, 1 stronger (they keep their jokers).
+    // How the opponents play: 0 as their rules say, 1 stronger (they keep their jokers), 2 the
+    // expert (it remembers the table and plays by the solver); anything else reads as 0.
     static constexpr const char* OpponentLevel = "OpponentLevel";  // int
     // The coins a wheel spin drew and has not paid yet: written with the spin, cleared with the
     // payment, paid at the next start when the spin never finished.

@@ -73,21 +73,23 @@ void shuffleHidden(BoardManager& b, int seat, std::mt19937& rng) {
     }
 }
 
-SimulationOptions game(int players) {
+SimulationOptions game(int players, int level) {
     SimulationOptions o;
     o.players = players;
     o.stake = 10;
     o.maxTurns = 200;
+    o.level = level;
     return o;
 }
 
-TEST(BotBlindness, ABotDecidesTheSameWhateverItCannotSee) {
+// `seeds` games at `level`, three of the bots' turns of each played again blind.
+void decidesTheSame(int level, std::uint64_t seeds) {
     std::mt19937 rng(2024);
     int compared = 0, games = 0;
-    for (std::uint64_t seed = 1; seed <= 200; ++seed) {
+    for (std::uint64_t seed = 1; seed <= seeds; ++seed) {
         const int players = 2 + static_cast<int>(seed % 3);
         Watch plain;
-        SimulationOptions o = game(players);
+        SimulationOptions o = game(players, level);
         o.afterTurn = [&](BoardManager& b) { plain.afterTurn(b); };
         simulateGame(o, seed);
         ++games;
@@ -97,7 +99,7 @@ TEST(BotBlindness, ABotDecidesTheSameWhateverItCannotSee) {
         for (int pick = 0; pick < 3; ++pick) {
             const Decision& want = plain.decisions[rng() % plain.decisions.size()];
             Watch shuffled;
-            SimulationOptions again = game(players);
+            SimulationOptions again = game(players, level);
             again.stopAtTurn = want.turn;
             again.afterTurn = [&](BoardManager& b) {
                 shuffled.afterTurn(b);
@@ -112,8 +114,18 @@ TEST(BotBlindness, ABotDecidesTheSameWhateverItCannotSee) {
             ++compared;
         }
     }
-    EXPECT_EQ(games, 200);
-    EXPECT_GT(compared, 400);
+    EXPECT_EQ(games, static_cast<int>(seeds));
+    EXPECT_GT(compared, static_cast<int>(seeds * 2));
+}
+
+TEST(BotBlindness, ABotDecidesTheSameWhateverItCannotSee) {
+    decidesTheSame(0, 200);
+}
+
+// The expert remembers the table and samples what it cannot see: a shuffle of the hidden cards
+// changes nothing it decides on.
+TEST(BotBlindness, TheExpertDecidesTheSameWhateverItCannotSee) {
+    decidesTheSame(2, 40);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ TEST(Random, StatesPutBackContinueWhereTheyWere) {
     eng::Random::seed(77);
     eng::Random::menus().next64();
     const std::vector<uint64_t> saved = eng::Random::states();
-    ASSERT_EQ(saved.size(), 16u);
+    ASSERT_EQ(saved.size(), 20u);
     const uint64_t deal = eng::Random::deal().next64(), bots = eng::Random::bots().next64();
     EXPECT_FALSE(eng::Random::setStates({1, 2, 3}));
     EXPECT_NE(eng::Random::states(), saved);
@@ -70,4 +70,11 @@ TEST(Random, StatesPutBackContinueWhereTheyWere) {
     EXPECT_EQ(eng::Random::states(), saved);
     EXPECT_EQ(eng::Random::deal().next64(), deal);
     EXPECT_EQ(eng::Random::bots().next64(), bots);
+    // A list from before the expert's stream puts back the four streams it has.
+    const std::vector<uint64_t> older(saved.begin(), saved.begin() + 16);
+    eng::Random::expert().next64();
+    const uint64_t expertNow = eng::Random::expert().state()[0];
+    ASSERT_TRUE(eng::Random::setStates(older));
+    EXPECT_EQ(eng::Random::deal().next64(), deal);
+    EXPECT_EQ(eng::Random::expert().state()[0], expertNow);
 }

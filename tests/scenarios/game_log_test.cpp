@@ -340,7 +340,7 @@ TEST(GameLog, AGamePlayedOnTheTableReplaysHeadlessAndOnScreen) {
     std::string error;
     const auto g = rummy::parseGameLog(text, error);
     ASSERT_TRUE(g) << error;
-    EXPECT_EQ(g->streams.size(), 16u);
+    EXPECT_EQ(g->streams.size(), 20u);
     EXPECT_FALSE(g->human.empty());
     EXPECT_EQ(g->purseBefore, 10000);
 

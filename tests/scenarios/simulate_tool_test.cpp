@@ -44,7 +44,7 @@ TEST(SimulateTool, RefusesBadOptions) {
          {"simulate --players 5", "simulate --games 0", "simulate --stake 0", "simulate --seed",
           "simulate --turbo", "simulate --games 4294967297 --players 4294967298",
           "simulate --stake 4294967306", "simulate --games -1",
-          "simulate --seed 18446744073709551616", "simulate --games 1.5", "simulate --level 2"}) {
+          "simulate --seed 18446744073709551616", "simulate --games 1.5", "simulate --level 3"}) {
         const auto r = testsupport::runTool(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
     }

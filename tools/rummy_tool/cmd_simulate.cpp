@@ -25,7 +25,7 @@ Json runSimulate(Args& args) {
         else if (w == "--seed")
             o.seed = parseNumber(args.value(w));
         else if (w == "--level")
-            o.level = static_cast<int>(parseNumber(w, args.value(w), 0, 1));
+            o.level = static_cast<int>(parseNumber(w, args.value(w), 0, 2));
         else if (w == "--log-dir")
             o.logDir = std::string(args.value(w));
         else if (w == "--each")

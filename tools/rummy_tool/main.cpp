@@ -22,7 +22,7 @@ const tool::Command kCommands[] = {
     {"bot-turn", tool::runBotTurn,
      "bot-turn [--wild RANK] [--stake N] [--seed N] --hand CARD x13 --turns W:S[,W:S...]"},
     {"simulate", tool::runSimulate,
-     "simulate [--games N] [--players 2..4] [--stake S] [--seed X] [--level 0|1] [--log-dir DIR]\n"
+     "simulate [--games N] [--players 2..4] [--stake S] [--seed X] [--level 0|1|2] [--log-dir DIR]\n"
      "           [--each FILE]"},
     {"replay", tool::runReplay, "replay FILE (a game log; exits 1 when the replay ends otherwise)"},
     {"stake", tool::runStake, "stake --players 2..4 --current S --purse C --steps N..."},
