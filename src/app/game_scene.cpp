@@ -18,6 +18,7 @@
 #include "app/help_panels.h"
 #include "app/replay.h"
 #include "app/shell.h"
+#include "app/variant_table.h"
 #include "art/card_art.h"
 #include "art/card_sprites.h"
 #include "art/table_sprites.h"
@@ -507,6 +508,12 @@ void buildGameScene(Node& root) {
     const std::vector<std::uint64_t> streams = eng::Random::states();
     Bot::level = Bot::levelOf(playback ? playback->level
                                         : eng::Prefs::global().getInt(PrefKeys::OpponentLevel));
+    // A replay plays the points game it recorded.
+    if (playback) {
+        BoardManager::variant = nullptr;
+        BoardManager::match.reset();
+    }
+    BoardManager::opponentLevel = static_cast<int>(Bot::level);
     addSceneController(root);
     Node* game = root.addChild("Game");
     game->addChild("Localization")->add<LocalizationManager>();
@@ -765,6 +772,9 @@ void buildGameScene(Node& root) {
         addGuideParts(*game);
     else
         recorder->saveInDataDir = true;
+
+    // The drop, the strip and the match's steps at a variant table (nothing at a points table).
+    addVariantTable(game, board, user, scores);
 
     if (Autopilot::enabled && !board->playback) managers->addChild("Autopilot")->add<Autopilot>();
     // A seat that plays itself (the autopilot, a replay) is given no hints: nobody reads them,

@@ -259,6 +259,10 @@ void BotSeat::snapshotHand(SeatSnapshot& seat) const {
     }
 }
 
+std::vector<CardValue*> BotSeat::heldCards() const {
+    return std::vector<CardValue*>(bot_->myHand.begin(), bot_->myHand.end());
+}
+
 Bot* botAt(const BoardManager& board, int seat) {
     if (seat < 1 || seat > board.seats()) return nullptr;
     return board.Players[seat - 1]->get<Bot>();

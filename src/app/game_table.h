@@ -83,6 +83,7 @@ class BotSeat final : public eng::Behaviour, public TablePlayer, public Opponent
     const eng::Picture* avatar() const override;
     eng::Node* handNode() const override;
     void snapshotHand(SeatSnapshot& seat) const override;
+    std::vector<CardValue*> heldCards() const override;
 
   protected:
     void awake() override;

@@ -6,12 +6,13 @@
 
 #include "app/goal_panels.h"
 #include "app/guided_game.h"
+#include "app/help_panels.h"
 #include "app/menu_rewards.h"
 #include "app/more_games_panel.h"
 #include "app/profile_panels.h"
 #include "app/shell.h"
-#include "app/help_panels.h"
 #include "app/shop_panel.h"
+#include "app/variant_table.h"
 #include "art/card_art.h"
 #include "art/table_sprites.h"
 #include "art/ui_art.h"
@@ -38,6 +39,7 @@
 #include "services/share_app.h"
 #include "services/sound_manager.h"
 #include "store/user_prefs.h"
+#include "table/board_manager.h"
 #include "ui/button_look.h"
 #include "ui/hold_repeat.h"
 #include "ui/kit.h"
@@ -236,10 +238,15 @@ void buildChooser(Node* menu, Keep* keep, CustomeTable* chooser, MenuBehavior* b
         button(row, keep, "Play", {200, 2, 0}, P::ButtonGreen, {104, 46}, "menu.play", 20,
                [behavior, i] { behavior->OnClick(i); });
     }
-    keyed(panel, "Hint", {0, -166, 0}, {500, 26}, "menu.hold_hint", 16, kCream, false,
+    keyed(panel, "Hint", {0, -142, 0}, {500, 24}, "menu.hold_hint", 16, kCream, false,
           eng::Align::Center, TextRoom::Fixed);
-    keyed(panel, "Note", {0, -196, 0}, {500, 26}, "menu.stake_note", 15, kSoft, false,
+    keyed(panel, "Note", {0, -167, 0}, {500, 24}, "menu.stake_note", 15, kSoft, false,
           eng::Align::Center, TextRoom::Fixed);
+    // The variant tables (the drop, pool, deals) open from here, in a panel of their own.
+    button(panel, keep, "MoreTables", {0, -210, 0}, P::ButtonBlue, {240, 46}, "variant.section", 19,
+           [menu] {
+               if (Node* p = menu->find("VariantsPanel")) p->setActive(true);
+           });
 }
 
 void buildTables(Node* menu, Keep* keep, CustomeTable* chooser) {
@@ -403,14 +410,15 @@ void buildPopups(Node* menu, Keep* keep, MenuBehavior* behavior) {
                         {"Calendar", "menu.way_calendar", P::ButtonBlue, "Top/Calendar"}};
     for (int i = 0; i < 4; ++i) {
         const Way w = ways[i];
-        button(noticePanel, keep, w.name, {-177 + i * 118.f, -104, 0}, w.look, {112, 50},
-               w.caption, 16, [notice, menu, w] {
+        button(noticePanel, keep, w.name, {-177 + i * 118.f, -104, 0}, w.look, {112, 50}, w.caption,
+               16, [notice, menu, w] {
                    notice->setActive(false);
                    if (!w.control) {
                        if (UserProfileManager::instance)
                            UserProfileManager::instance->RewardWatchVideoAd();
                    } else if (Node* n = menu->find(w.control)) {
-                       if (auto* b = n->get<eng::Button>(); b && b->interactable) b->onClick.raise();
+                       if (auto* b = n->get<eng::Button>(); b && b->interactable)
+                           b->onClick.raise();
                    }
                });
     }
@@ -452,6 +460,9 @@ void buildStoreNotice(Node* menu, Keep* keep) {
 }  // namespace
 
 void buildMainMenuScene(Node& root) {
+    // Back at the menu, the next table is the points game unless a variant's PLAY says otherwise.
+    BoardManager::variant = nullptr;
+    BoardManager::match.reset();
     addSceneController(root);
     // The profile's first-launch values (purse, name, sound) before anything reads them.
     UserProfileManager::WriteFirstLaunchValues();
@@ -509,6 +520,7 @@ void buildMainMenuScene(Node& root) {
                   "menu.share", [share] { share->shareText(); });
     // The back arrow turned round: the invitation goes out.
     menu->find("Top/Share/Icon")->setLocalScale({-1, 1, 1});
+    buildVariantsPanel(menu, keep);
     buildStoreNotice(menu, keep);
 }
 

@@ -74,11 +74,19 @@ void GameSettings::ShowExit() {
     OnExitClick();
 }
 
+namespace {
+// A pool or deals match: its hands move no coins, and leaving forfeits the entry it took.
+bool matchTable() {
+    return BoardManager::variant && BoardManager::variant->kind != VariantKind::Points;
+}
+int leavingStake() {
+    return matchTable() ? 0 : BoardManager::betPoints;
+}
+}  // namespace
+
 void GameSettings::OnExitClick() {
     const User* user = User::instance;
-    cost_ = user && !playingBack()
-                ? leavingCost(user->points, user->declared, BoardManager::betPoints)
-                : 0;
+    cost_ = user && !playingBack() ? leavingCost(user->points, user->declared, leavingStake()) : 0;
     if (warningText) warningText->setText(quitConfirmationText(cost_));
     eng::Time::setTimeScale(0);
     if (!playingBack()) Admanager::Instance->HideBanner();
@@ -88,12 +96,14 @@ void GameSettings::DoConfirmQuitYes() {
     eng::Time::setTimeScale(1);
     if (leaving_) return;  // a second tap while the overlay comes up pays nothing more
     leaving_ = true;
-    if (cost_ > 0) Purse::add(-cost_);  // the purse stops at 0
+    if (matchTable() && !playingBack())
+        eng::Prefs::global().setString(PrefKeys::VariantMatch, "");  // the match is given up
+    if (cost_ > 0) Purse::add(-cost_);                               // the purse stops at 0
     const bool free = playingBack();
     Admanager& ads = *Admanager::Instance;
     const platform::AdNetwork* net = ads.network();
-    const bool advert = !free && ads.Adsenabled && net && ads._interstitialAd &&
-                        net->isLoaded(ads._interstitialAd);
+    const bool advert =
+        !free && ads.Adsenabled && net && ads._interstitialAd && net->isLoaded(ads._interstitialAd);
     if (advert) {
         // The advert covers the screen: the menu loads behind it, so closing the advert shows
         // the menu, not the old table and its quit panel under the loading overlay.
@@ -143,7 +153,7 @@ bool GameSettings::OnStop() {
     const User* user = User::instance;
     const bool over = BoardManager::instance && BoardManager::instance->gameOver();
     const std::int64_t cost = user && !playingBack() && !over
-                                  ? leavingCost(user->points, user->declared, BoardManager::betPoints)
+                                  ? leavingCost(user->points, user->declared, leavingStake())
                                   : 0;
     if (cost > 0) Purse::add(-cost);
     eng::Log::write("Left the table on a stop, paying " + std::to_string(cost));

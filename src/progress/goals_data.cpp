@@ -88,8 +88,8 @@ std::optional<std::vector<GoalSpec>> parseGoals(const json& doc, const char* lis
 std::vector<std::string> raisedGoalIds() {
     std::vector<std::string> ids;
     for (const auto& [stake, id] : stakeAchievementIds()) ids.emplace_back(id);
-    for (const char* id :
-         {"won250", "welcome", "Spiner", "DailyVideo", "video", "DailyReward", "reward"})
+    for (const char* id : {"won250", "welcome", "Spiner", "DailyVideo", "video", "DailyReward",
+                           "reward", "PoolWinner", "DealsWinner"})
         ids.emplace_back(id);
     return ids;
 }

@@ -184,6 +184,21 @@ bool dropAllowed(const VariantRules& rules, int seatsInPlay) {
     return seatsInPlay > 2 || (seatsInPlay == 2 && rules.dropWithTwo);
 }
 
+DropRule opponentDropRule(int level) {
+    if (level <= 0) return {70, 8, 70};
+    if (level == 1) return {55, 5, 55};
+    return {50, 4, 50};
+}
+
+DropKind opponentDrop(const VariantRules& rules, int level, int bestPoints, bool pure, int ownTurns,
+                      int seatsInPlay) {
+    if (!dropAllowed(rules, seatsInPlay) || pure) return DropKind::None;
+    const DropRule r = opponentDropRule(level);
+    if (ownTurns == 0) return bestPoints >= r.firstAt ? DropKind::First : DropKind::None;
+    return ownTurns >= r.middleAfter && bestPoints >= r.middleAt ? DropKind::Middle
+                                                                 : DropKind::None;
+}
+
 std::vector<int> MatchStanding::seatsInPlay() const {
     std::vector<int> in;
     for (int k = 0; k < seatCount(); ++k)

@@ -52,6 +52,7 @@ constexpr PrefKey kKeys[] = {
     {PrefKeys::LastGameLog, Type::String},
     {PrefKeys::HintsOff, Type::Int},
     {PrefKeys::ConnectionCheckOff, Type::Int},
+    {PrefKeys::VariantMatch, Type::String},
 };
 
 eng::Prefs& store() {

@@ -73,6 +73,10 @@ struct PrefKeys {
     static constexpr const char* HintsOff = "HintsOff";  // int
     // 1: the connection check sends nothing, and the game plays as with no connection.
     static constexpr const char* ConnectionCheckOff = "ConnectionCheckOff";  // int
+    // A pool or deals match under way, as its standing at the start of the hand being played
+    // ("match 1 pool101 3 3 0 0 25 90 0"); empty when none is. Written with the entry, after
+    // each hand, and cleared with the prize or when the player leaves.
+    static constexpr const char* VariantMatch = "VariantMatch";  // string
 };
 
 // Every fixed key of the game with its type (goal ids, which are keys too, are strings).

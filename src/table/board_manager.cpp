@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/prefs.h"
+#include "rules/best_arrangement.h"
 #include "rules/match_rules.h"
 #include "rules/seats.h"
 #include "services/admanager.h"
@@ -76,8 +77,25 @@ Routine BoardManager::StartGame() {
     // The hands are dealt but the open card and the joker are still being turned: a draw now
     // would take one of them from the stock.
     co_await eng::until([] { return !Dealer::instance || Dealer::instance->tableOpened(); });
+    sizeSeats();
+    // Seats out of the match sit the hand out: their cards are not in play.
+    if (variant && match)
+        for (int seat = 1; seat <= seats() && seat <= match->seatCount(); ++seat)
+            if (match->seats[seat - 1].out) {
+                if (Opponent* o = opponent(seat))
+                    if (eng::Node* h = o->handNode()) h->setActive(false);
+                if (User* u = user(); u && seat == u->playerID) u->giveUp();
+            }
     while (!isDecalred) {
         User* human = user();
+        if (variant && !inHand(currentTurn)) {
+            ChangeTurn();
+            continue;
+        }
+        if (variant && opponent(currentTurn) && opponentDropsNow(currentTurn)) {
+            ChangeTurn();
+            continue;
+        }
         eng::RoutineHandle turn;
         if (human && currentTurn == human->playerID) {
             turn = human->startRoutine(human->TurnHandler());
@@ -87,7 +105,12 @@ Routine BoardManager::StartGame() {
             // Nobody sits there (a table without players): nothing can be played.
             co_return;
         }
+        const int played = currentTurn;
         co_await turn;
+        if (variant && played >= 1 && played <= static_cast<int>(ownTurns_.size()))
+            ++ownTurns_[played - 1];
+        // A player who gave up the hand in its turn made no move to record.
+        if (variant && !inHand(played)) continue;
         ++turns_;
         onTurnEnded.raise();
         if (Dealer* d = Dealer::instance)
@@ -97,7 +120,7 @@ Routine BoardManager::StartGame() {
     TableSound::Play(Sound::GameDeclare);
     for (int seat = 1; seat <= seats(); ++seat) {
         Opponent* o = opponent(seat);
-        if (!o || o->hasDeclared()) continue;
+        if (!o || o->hasDeclared() || (variant && !inHand(seat))) continue;
         co_await eng::realtimeSeconds(kShowSeconds);
         if ((o = opponent(seat))) o->showHand();
     }
@@ -108,6 +131,88 @@ Routine BoardManager::StartGame() {
     co_await eng::until(humanShown);
     co_await eng::realtimeSeconds(kScoreBoardSeconds);
     FinishGame();
+}
+
+void BoardManager::sizeSeats() {
+    dropped_.assign(seats(), DropKind::None);
+    ownTurns_.assign(seats(), 0);
+}
+
+bool BoardManager::inHand(int seat) const {
+    if (seat < 1 || seat > seats()) return false;
+    if (variant && match && seat <= match->seatCount() && match->seats[seat - 1].out) return false;
+    return seat > static_cast<int>(dropped_.size()) || dropped_[seat - 1] == DropKind::None;
+}
+
+int BoardManager::seatsInHand() const {
+    int n = 0;
+    for (int seat = 1; seat <= seats(); ++seat) n += inHand(seat);
+    return n;
+}
+
+int BoardManager::ownTurns(int seat) const {
+    return seat >= 1 && seat <= static_cast<int>(ownTurns_.size()) ? ownTurns_[seat - 1] : 0;
+}
+
+DropKind BoardManager::dropKindFor(int seat) const {
+    return ownTurns(seat) == 0 ? DropKind::First : DropKind::Middle;
+}
+
+int BoardManager::dropCostFor(int seat) const {
+    return variant ? dropCost(*variant, dropKindFor(seat)) : 0;
+}
+
+bool BoardManager::canDrop(int seat) const {
+    if (!variant || isDecalred || gameOver_ || playback || seat != currentTurn || !inHand(seat))
+        return false;
+    if (static_cast<int>(dropped_.size()) != seats()) return false;  // the hand has not begun
+    if (User* u = user(); u && seat == u->playerID && !u->canDrawCard) return false;
+    return dropAllowed(*variant, seatsInHand());
+}
+
+DropKind BoardManager::droppedAs(int seat) const {
+    return seat >= 1 && seat <= static_cast<int>(dropped_.size()) ? dropped_[seat - 1]
+                                                                  : DropKind::None;
+}
+
+int BoardManager::countedPoints(int seat) const {
+    if (variant && droppedAs(seat) != DropKind::None) return dropCost(*variant, droppedAs(seat));
+    if (User* u = user(); u && seat == u->playerID) return u->points;
+    if (Opponent* o = opponent(seat)) return o->handPoints();
+    return 0;
+}
+
+void BoardManager::dropSeat(int seat) {
+    if (!variant || !inHand(seat) || static_cast<int>(dropped_.size()) != seats()) return;
+    dropped_[seat - 1] = dropKindFor(seat);
+    User* human = user();
+    if (human && seat == human->playerID) {
+        human->giveUp();
+        if (currentTurn == seat) ChangeTurn();
+    } else if (Opponent* o = opponent(seat)) {
+        if (eng::Node* h = o->handNode()) h->setActive(false);
+    }
+    onDropped.raise(seat);
+    if (seatsInHand() == 1) {
+        // The last seat left wins the hand, with nothing to show.
+        for (int s = 1; s <= seats(); ++s)
+            if (inHand(s)) winner = s;
+        isDecalred = true;
+        if (human && winner == human->playerID) human->winByDrops();
+    }
+}
+
+bool BoardManager::opponentDropsNow(int seat) {
+    Opponent* o = opponent(seat);
+    if (!o || !dropAllowed(*variant, seatsInHand())) return false;
+    const std::vector<CardValue*> cards = o->heldCards();
+    if (cards.empty() || cards.size() > static_cast<size_t>(kMaxArrangedCards)) return false;
+    const Arrangement best = bestArrangement(cards);
+    const DropKind d = opponentDrop(*variant, opponentLevel, best.points, best.pure, ownTurns(seat),
+                                    seatsInHand());
+    if (d == DropKind::None) return false;
+    dropSeat(seat);
+    return true;
 }
 
 bool BoardManager::FinishGame() {
@@ -157,6 +262,10 @@ void BoardManager::SetupComplete() {
 }
 
 void BoardManager::OnRestartClick() {
+    if (onNextHand) {
+        onNextHand();
+        return;
+    }
     if (UserPrefs::Coins < static_cast<std::int64_t>(betPoints) * kRestartFactor) {
         if (warningPopup) warningPopup->setActive(true);
         return;

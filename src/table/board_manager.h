@@ -17,6 +17,7 @@
 #include "engine/node.h"
 #include "engine/routine.h"
 #include "rules/deck.h"
+#include "rules/variants.h"
 
 namespace rummy {
 
@@ -37,6 +38,14 @@ class BoardManager : public eng::Behaviour {
     static constexpr int kRestartFactor = 80;
     static constexpr float kShowSeconds = 1.2f;        // between the bots' shows, real time
     static constexpr float kScoreBoardSeconds = 1.0f;  // before the score board, real time
+
+    // The variant table the scene plays (nullptr: the points game as it always was), set
+    // before the scene loads; for a pool or deals match, its standing before this hand, whose
+    // out seats sit the hand out.
+    static inline const VariantRules* variant = nullptr;
+    static inline std::optional<MatchStanding> match;
+    // The opponents' level, for their drop rule (the bots' own setting, set by the scene).
+    static inline int opponentLevel = 0;
 
     // --- state
     std::vector<eng::Node*> Players;  // seat k at k - 1
@@ -70,8 +79,31 @@ class BoardManager : public eng::Behaviour {
     void ChangeTurn();
     void SetupComplete();
     void OnRestartClick();
+    // What the next-game button does at a pool or deals table instead (the match's next hand,
+    // its rejoin or its result board), set by the scene.
+    std::function<void()> onNextHand;
     static std::string GetStringFromCoin(std::int64_t pcoins);
     eng::Node* makeDeclareBanner(eng::Node* parent);
+
+    // --- the drop (variant tables only)
+    // Whether the seat holds cards in this hand: not out of the match, not dropped.
+    bool inHand(int seat) const;
+    int seatsInHand() const;
+    // Whether the seat may give up the hand now: its turn, before its draw, at a table that
+    // allows it with this many seats in.
+    bool canDrop(int seat) const;
+    // How a drop by the seat now would count (first before its first draw, then middle).
+    DropKind dropKindFor(int seat) const;
+    int dropCostFor(int seat) const;
+    // The seat gives up the hand: its cards leave the game; the last seat left wins it.
+    void dropSeat(int seat);
+    DropKind droppedAs(int seat) const;
+    // The points the seat counts at the score board: a drop's cost, else its hand's.
+    int countedPoints(int seat) const;
+    // Raised with the seat after it dropped.
+    eng::Event<int> onDropped;
+    // Turns the seat has played in this hand.
+    int ownTurns(int seat) const;
 
     // True once the turn loop has reached its end (after the score board and the counters).
     bool gameOver() const { return gameOver_; }
@@ -103,6 +135,11 @@ class BoardManager : public eng::Behaviour {
     bool settling_ = false;
     bool started_ = false;
     int turns_ = 0;
+    std::vector<DropKind> dropped_;  // seat k at k - 1; sized at the first turn
+    std::vector<int> ownTurns_;
+    void sizeSeats();
+    // An opponent's drop rule, before its turn; true when it dropped.
+    bool opponentDropsNow(int seat);
 };
 
 }  // namespace rummy

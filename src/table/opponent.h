@@ -4,6 +4,7 @@
 // plays is not the table's business: the wiring above both (app/game_table.h) answers for the
 // bots, on the same object as the bot.
 #include <string>
+#include <vector>
 
 #include "engine/routine.h"
 #include "table/table_state.h"
@@ -37,6 +38,8 @@ class Opponent {
     virtual eng::Node* handNode() const = 0;
     // The hand's groups as they lie, left to right, for the table's state dump.
     virtual void snapshotHand(SeatSnapshot& seat) const = 0;
+    // The cards the opponent holds, for its drop rule; none when it cannot say.
+    virtual std::vector<CardValue*> heldCards() const { return {}; }
 };
 
 }  // namespace rummy

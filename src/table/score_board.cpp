@@ -99,12 +99,12 @@ void ScoreItem::setScore(int playerId) {
         if (userPic && human->playerImage) userPic->sprite = human->playerImage->sprite;
         if (userName) userName->setText(human->userName ? human->userName->text() : "");
         holder = human->handCard;
-        pts = human->points;
+        pts = BoardManager::variant ? board->countedPoints(playerId) : human->points;
     } else if (Opponent* o = board->opponent(playerId)) {
         if (const eng::Picture* pic = o->avatar(); userPic && pic) userPic->sprite = pic->sprite;
         if (userName) userName->setText(o->name());
         holder = o->handNode();
-        pts = o->handPoints();
+        pts = BoardManager::variant ? board->countedPoints(playerId) : o->handPoints();
         if (holder) {
             if (auto* fade = holder->get<eng::CanvasGroup>()) fade->alpha = 1;
             dressBotHand(holder);
@@ -159,10 +159,40 @@ void ScoreBoard::calculateChips() {
     const int n = board->seats();
     std::vector<int> points(n, 0);
     for (int seat = 1; seat <= n; ++seat) {
-        if (human && seat == human->playerID)
+        if (BoardManager::variant)
+            points[seat - 1] = board->countedPoints(seat);
+        else if (human && seat == human->playerID)
             points[seat - 1] = human->points;
         else if (Opponent* o = board->opponent(seat))
             points[seat - 1] = o->handPoints();
+    }
+    // A pool or deals hand moves no coins: the match pays its prize once, at its end. The row
+    // shows what the hand did to the standing (the new score, or the chips won or lost).
+    if (const VariantRules* v = BoardManager::variant; v && v->kind != VariantKind::Points) {
+        chips.assign(n, 0);
+        settlement_ = {};
+        settlement_.chips = chips;
+        settlement_.purse = UserPrefs::Coins.get();
+        if (BoardManager::match) {
+            HandResult hand;
+            hand.winner = board->winner;
+            for (int seat = 1; seat <= n; ++seat) {
+                const bool out = seat <= BoardManager::match->seatCount() &&
+                                 BoardManager::match->seats[seat - 1].out;
+                hand.points.push_back(out ? 0 : std::clamp(points[seat - 1], 0, v->handLimit));
+                hand.dropped.push_back(out ? DropKind::None : board->droppedAs(seat));
+                if (out || seat == board->winner) hand.points.back() = 0;
+            }
+            if (handResultError(*v, *BoardManager::match, hand).empty()) {
+                matchAfter = applyHand(*v, *BoardManager::match, hand);
+                for (int seat = 1; seat <= n && seat <= matchAfter->seatCount(); ++seat)
+                    chips[seat - 1] = v->isDeals() ? matchAfter->seats[seat - 1].lastHand
+                                                   : matchAfter->seats[seat - 1].score;
+            }
+        }
+        purseChange_ = 0;
+        purseAfter_ = UserPrefs::Coins.get();
+        return;
     }
     // A game played back settles against the purse it had then and pays nothing.
     const std::int64_t before =

@@ -4,6 +4,7 @@
 // winner's ring and, for a win by the human, the games won, the winner display and the
 // achievement steps.
 #include <cstdint>
+#include <optional>
 #include <functional>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/node.h"
 #include "engine/routine.h"
 #include "rules/match_rules.h"
+#include "rules/variants.h"
 
 namespace rummy {
 
@@ -45,6 +47,8 @@ class ScoreBoard : public eng::Behaviour {
     eng::Node* nextRound = nullptr;
     eng::Node* userWinnerAnimation = nullptr;
     std::vector<std::int64_t> chips;  // index = seat - 1
+    // A pool or deals match after this hand (set with the chips), for the match's next step.
+    std::optional<MatchStanding> matchAfter;
     // The score row template: a new row under `content`.
     std::function<ScoreItem*(eng::Node& content)> rowTemplate;
 

@@ -758,6 +758,38 @@ void User::OnBotDecalredGame() {
     if (board && board->isDecalred && !declared) showButton(declareButton, true);
 }
 
+void User::giveUp() {
+    canDrawCard = false;
+    canDiscardCard = false;
+    removeAllSelectedCards();
+    for (eng::Button* b : {newCardButton, faceupCardButton, GroupCardButton, discardCardButton,
+                           declareButton, sortButton, undoButton, hintButton})
+        showButton(b, false);
+    forgetArrangements();
+    if (handCard) handCard->setActive(false);
+    if (turnStatus) turnStatus->setActive(false);
+    declared = true;
+    isPlayed = true;
+}
+
+void User::winByDrops() {
+    points = 0;
+    if (pointsText) pointsText->setText("0");
+    canDrawCard = false;
+    canDiscardCard = false;
+    removeAllSelectedCards();
+    for (eng::Button* b : {newCardButton, faceupCardButton, GroupCardButton, discardCardButton,
+                           declareButton, sortButton, undoButton, hintButton})
+        showButton(b, false);
+    for (Card* c : cardsObj) {
+        c->setClickable(false);
+        setCardDrag(c, false);
+    }
+    forgetArrangements();
+    declared = true;
+    isPlayed = true;
+}
+
 // --- meld information ----------------------------------------------------------------------
 
 void User::ShowMeldInfo() {

@@ -83,6 +83,11 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     void OnJokerSelected(const CardValue& cardValue);
     eng::Routine TurnHandler();
     void OnBotDecalredGame();
+    // The player gave up the hand (or sits it out): the cards leave the table, no control is
+    // left, and the hand needs no show.
+    void giveUp();
+    // Everyone else dropped: the hand is the player's, with nothing to show.
+    void winByDrops();
 
     // --- the controls
     void OnDrawFromStockPile();

@@ -46,7 +46,7 @@ TEST(GoalsData, TheBuiltInFileHoldsEveryRaisedIdAFullPoolAndAWeekOfPrizes) {
     for (const auto& g : d.achievements) board.insert(g.nameId);
     for (const auto& id : raisedGoalIds()) EXPECT_TRUE(board.count(id)) << "'" << id << "'";
     EXPECT_TRUE(board.count("The_Hustler "));
-    EXPECT_EQ(raisedGoalIds().size(), 25u);
+    EXPECT_EQ(raisedGoalIds().size(), 27u);  // the variant tables add PoolWinner and DealsWinner
     EXPECT_GE(d.daily.size(), kMinDailyQuests);
     EXPECT_EQ(d.prizes.size(), kCalendarDays);
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "progress/user_profile_manager.h"
+#include "table/board_manager.h"
 
 namespace testsupport {
 namespace {
@@ -12,6 +13,8 @@ namespace {
 class FreshState : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         rummy::UserProfileManager::_userName = "Guest";
+        rummy::BoardManager::variant = nullptr;
+        rummy::BoardManager::match.reset();
     }
 };
 
