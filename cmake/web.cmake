@@ -8,7 +8,7 @@ if(NOT EXISTS "${RUMMY_WEB_LIBS}/.done")
   message(FATAL_ERROR "RUMMY_WEB_LIBS (${RUMMY_WEB_LIBS}) holds no finished library build: "
                       "run scripts/web.sh, or scripts/web-libs.sh and pass its prefix")
 endif()
-foreach(f generated/localization_table.cpp generated/progress/goals_data_json.h
+foreach(f generated/localization_table.cpp icons/.generated generated/progress/goals_data_json.h
           assets/cards/.generated assets/cards/.generated_ui assets/sounds/Ding.wav)
   if(NOT EXISTS "${RUMMY_NATIVE_BUILD}/${f}")
     message(FATAL_ERROR "${RUMMY_NATIVE_BUILD}/${f} is missing: build the native generators "
@@ -63,7 +63,8 @@ function(rummy_web_program target)
     -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=134217728 -sTOTAL_STACK=5242880
     -sENVIRONMENT=web -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']" -sEXIT_RUNTIME=0
-    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_rummy_find','_rummy_pref','_rummy_gallery_chosen']"
+    "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_rummy_find','_rummy_pref','_rummy_gallery_chosen','_rummy_back_key','_rummy_type_text',
+    '_rummy_page_closing','_rummy_in_background']"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "@${CMAKE_BINARY_DIR}/web_link.rsp"
     "SHELL:--preload-file ${RUMMY_NATIVE_BUILD}/assets@/assets"
@@ -73,8 +74,17 @@ function(rummy_web_program target)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS
     ${CMAKE_SOURCE_DIR}/web/pre.js ${RUMMY_NATIVE_BUILD}/assets/cards/.generated
     ${RUMMY_NATIVE_BUILD}/assets/cards/.generated_ui)
-  # The page around the program.
-  foreach(f index.html)
-    configure_file(${CMAKE_SOURCE_DIR}/web/${f} ${out}/${f} COPYONLY)
-  endforeach()
+  # The page around the program, its manifest and icons, and the service worker that caches
+  # every file of the finished folder: it runs after everything else that writes into ${out}
+  # (a target that adds files there must come before it: add_dependencies(rummy_web_page ...)).
+  # Node is Emscripten's own (its toolchain file finds it).
+  if(NOT NODE_JS_EXECUTABLE)
+    message(FATAL_ERROR "no node found by the Emscripten toolchain (install-deps.sh --web)")
+  endif()
+  add_custom_target(rummy_web_page ALL
+    COMMAND ${NODE_JS_EXECUTABLE} ${CMAKE_SOURCE_DIR}/web/page_build.mjs ${out}
+            ${CMAKE_SOURCE_DIR}/assets/localization/strings.tsv ${RUMMY_NATIVE_BUILD}/icons
+    COMMENT "The page and its service worker"
+    VERBATIM)
+  add_dependencies(rummy_web_page ${target})
 endfunction()

@@ -35,8 +35,10 @@
     addRunDependency('saved-files');
     FS.syncfs(true, function (err) {
       if (err) console.error('rummy: the saved files could not be read: ' + err);
-      Module.rummyFilesLoaded = true;
-      removeRunDependency('saved-files');
+      putBackClosing(function () {
+        Module.rummyFilesLoaded = true;
+        removeRunDependency('saved-files');
+      });
     });
     Object.keys(env).forEach(function (k) { ENV[k] = env[k]; });
     Object.keys(fetched).forEach(function (file) {
@@ -57,25 +59,91 @@
   // One IndexedDB write at a time; a change during a write is written again after it. The
   // count of finished writes tells the page's tests when everything is kept.
   var saving = false, again = false;
+  var savedSince = 0;  // when the last finished write began: later changes may not be in it
   Module.rummySavesDone = 0;
   Module.rummySaving = function () { return saving || again; };
   Module.rummySaveFiles = function () {
     if (!Module.rummyFilesLoaded) return;
     if (saving) { again = true; return; }
     saving = true;
+    var began = Date.now();
     FS.syncfs(false, function (err) {
       saving = false;
       if (err) console.error('rummy: the saved files could not be written: ' + err);
+      else savedSince = began;
       Module.rummySavesDone++;
       if (again) { again = false; Module.rummySaveFiles(); }
     });
   };
+
+  // A page being closed does not wait for IndexedDB: the files changed since the last finished
+  // write also go to localStorage, which is written at once, as one item with the list of every
+  // saved file. The next start puts them back before the game opens any. It is taken between
+  // frames, so each store transaction in it is whole.
+  var CLOSING = 'rummy.closing';
+  function savedFiles(each) {
+    (function walk(dir) {
+      FS.readdir(dir).forEach(function (name) {
+        if (name === '.' || name === '..') return;
+        var path = dir + '/' + name, st = FS.stat(path);
+        if (FS.isDir(st.mode)) walk(path); else each(path, st);
+      });
+    })('/libsdl');
+  }
+  Module.rummyKeepForNextStart = function () {
+    if (!Module.rummyFilesLoaded) return;
+    var kept = { all: [], files: {} }, size = 0;
+    savedFiles(function (path, st) {
+      kept.all.push(path);
+      if (st.mtime.getTime() < savedSince) return;
+      var bytes = FS.readFile(path), text = '';
+      for (var i = 0; i < bytes.length; i += 0x8000)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      kept.files[path] = btoa(text);
+      size += bytes.length;
+    });
+    // More than localStorage holds: the IndexedDB write has to do.
+    if (size > 3 * 1024 * 1024) return;
+    try {
+      localStorage.setItem(CLOSING, JSON.stringify(kept));
+    } catch (e) {
+      console.warn('rummy: the files could not be kept for the next start: ' + e);
+    }
+  };
+  function putBackClosing(done) {
+    var kept = null;
+    try { kept = JSON.parse(localStorage.getItem(CLOSING) || 'null'); } catch (e) {}
+    if (!kept || !kept.all || !kept.files) return done();
+    // Files gone by the time the page closed go here too (a finished journal above all).
+    savedFiles(function (path) { if (kept.all.indexOf(path) < 0) FS.unlink(path); });
+    Object.keys(kept.files).forEach(function (path) {
+      var text = atob(kept.files[path]), bytes = new Uint8Array(text.length);
+      for (var i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
+      FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+      FS.writeFile(path, bytes);
+    });
+    // Dropped only once IndexedDB has them: a page closed before that puts them back again.
+    FS.syncfs(false, function (err) {
+      if (err) console.error('rummy: the saved files could not be written: ' + err);
+      else localStorage.removeItem(CLOSING);
+      done();
+    });
+  }
   // Files written outside the store (game logs, pictures) are caught when the page is hidden
   // or left, and every few seconds.
   document.addEventListener('visibilitychange', function () {
     if (document.visibilityState === 'hidden') Module.rummySaveFiles();
   });
-  window.addEventListener('pagehide', function () { Module.rummySaveFiles(); });
+  window.addEventListener('pagehide', function () {
+    Module.rummySaveFiles();
+    Module.rummyKeepForNextStart();
+  });
+  // The page closed or reloaded: the game ends as a stop from outside would end it (a game on
+  // the table is left and paid) and writes its files out.
+  window.addEventListener('beforeunload', function () {
+    if (Module.calledRun) Module.ccall('rummy_page_closing', null, [], []);
+    Module.rummyKeepForNextStart();
+  });
   setInterval(function () { Module.rummySaveFiles(); }, 5000);
 })();
 

@@ -12,6 +12,7 @@ const TYPES = {
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
   '.json': 'application/json',
+  '.webmanifest': 'application/manifest+json',
   '.png': 'image/png',
   '.log': 'text/plain; charset=utf-8',
 };
@@ -47,10 +48,18 @@ export function serve(dir, port = 8613) {
       res.writeHead(404).end('not found');
       return;
     }
+    // Validators, as any static server sends: the service worker's check of a file the page has
+    // just loaded is then a short "not modified".
+    const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
+    const common = { ETag: etag, 'Last-Modified': st.mtime.toUTCString(), 'Cache-Control': 'no-cache' };
+    if (req.headers['if-none-match'] === etag) {
+      res.writeHead(304, common).end();
+      return;
+    }
     res.writeHead(200, {
+      ...common,
       'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
       'Content-Length': st.size,
-      'Cache-Control': 'no-cache',
     });
     if (req.method === 'HEAD') {
       res.end();

@@ -227,13 +227,7 @@ int AppRun::frame() {
     if (selfPaced_) pace();
     eng::Engine& engine = *engine_;
     platform_->pumpEvents(engine.input());  // a close request goes to onCloseRequest
-    if (eng::stopRequested()) {
-        // Everything the run owns is already stored; a game on the table is left as a
-        // confirmed leave (settled first when it was decided).
-        GameSettings::OnStop();
-        eng::Log::write("Stopped by signal " + std::to_string(eng::stopSignal()));
-        return 0;
-    }
+    if (eng::stopRequested()) return stop("Stopped by signal " + std::to_string(eng::stopSignal()));
     if (platform_->takeRedraw()) engine.requestRedraw();
     if (!o.script.empty()) {
         const auto s = script.tick(engine);
@@ -258,6 +252,14 @@ int AppRun::frame() {
     SaveWarning::Check();
     if (engine.quitRequested()) return 0;
     return -1;
+}
+
+int AppRun::stop(const std::string& why) {
+    // Everything the run owns is already stored; a game on the table is left as a confirmed
+    // leave (settled first when it was decided).
+    GameSettings::OnStop();
+    eng::Log::write(why);
+    return 0;
 }
 
 int runApp(const Options& options) {

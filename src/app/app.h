@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/options.h"
 #include "engine/script.h"
@@ -25,6 +26,9 @@ class AppRun {
 
     // One frame; -1 to go on, else the run is over with that exit status.
     int frame();
+    // Ends the run as a stop from outside would (a signal, the page closed): returns its exit
+    // status. `why` goes to the log.
+    int stop(const std::string& why);
     // Off where the caller paces the frames (the browser's animation frames): frame() then
     // never waits for the frame rate.
     void setSelfPaced(bool on) { selfPaced_ = on; }

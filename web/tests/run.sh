@@ -20,4 +20,4 @@ cmake --build --preset default --target rummy rummy-tool >/dev/null
 export RUMMY_WEB_DIR="${RUMMY_WEB_DIR:-build/web/web}"
 export RUMMY_NATIVE_BUILD="${RUMMY_NATIVE_BUILD:-build/default}"
 [ -f "$RUMMY_WEB_DIR/rummy.wasm" ] || { echo "no browser build in $RUMMY_WEB_DIR (scripts/web.sh --build-only)" >&2; exit 1; }
-exec node --test --test-concurrency=1 web/tests/
+exec node --test --test-concurrency="${RUMMY_WEB_TEST_JOBS:-4}" web/tests/*.test.mjs

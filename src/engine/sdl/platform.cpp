@@ -7,6 +7,9 @@
 #if defined(__unix__)
 #include <unistd.h>
 #endif
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "engine/audio.h"
 #include "engine/log.h"
@@ -176,6 +179,12 @@ bool SdlPlatform::pumpEvents(Input& input) {
     if (input.textInputWanted != textInput_) {
         textInput_ = input.textInputWanted;
         textInput_ ? SDL_StartTextInput() : SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+        // The page's hidden field takes the focus, so a phone shows its keyboard (web/index.html).
+        EM_ASM({
+            if (Module.rummyTextInput) Module.rummyTextInput(!!$0);
+        }, textInput_);
+#endif
     }
     InputAdapter a(input);
     return pumpEvents(a);
