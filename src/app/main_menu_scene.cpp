@@ -13,6 +13,7 @@
 #include "app/shell.h"
 #include "app/shop_panel.h"
 #include "app/variant_table.h"
+#include "bots/bot.h"
 #include "art/card_art.h"
 #include "art/table_sprites.h"
 #include "art/ui_art.h"
@@ -44,6 +45,7 @@
 #include "ui/hold_repeat.h"
 #include "ui/kit.h"
 #include "ui/localized_text.h"
+#include "ui/choice_switch.h"
 #include "ui/on_off_switch.h"
 
 namespace rummy {
@@ -336,23 +338,19 @@ void buildSettings(Node* menu, Keep* keep, Settings* settings) {
         settings->toggleAudio();
     }));
 
-    // Stronger opponents keep their jokers; off, they play as they always have.
-    keyed(panel, "OpponentsCaption", {-60, -166, 0}, {180, 30}, "menu.strong_opponents", 20, kCream,
-          true, eng::Align::Left);
-    Node* strong = node(panel, "StrongOpponents", {96, -166, 0}, {96, 44});
-    picture(strong,
-            ui::panel(96, 44, {Color::white(), Color::bytes(220, 220, 220), 22, 0, Color::clear()}),
-            Color::white(), true);
-    auto* level = strong->add<ui::OnOffSwitch>();
-    level->track = strong->get<Picture>();
-    level->knob = node(strong, "Knob", {0, 0, 0}, {36, 36});
-    picture(level->knob, ui::disc(36, Color::white()));
-    level->caption = text(strong, "State", {0, 0, 0}, {46, 26}, "", 16, Color::white(), true);
-    level->knobTravel = 24;
-    level->setIsOnWithoutNotify(eng::Prefs::global().getInt(PrefKeys::OpponentLevel) == 1);
-    keep->subs.push_back(level->onValueChanged.subscribe([](bool on) {
+    // How the opponents play: by their rules, keeping their jokers, or as the expert who
+    // remembers the table (the "OpponentLevel" setting, 0, 1 or 2).
+    keyed(panel, "OpponentsCaption", {0, -140, 0}, {300, 30}, "menu.opponents", 20, kCream, true);
+    Node* strong = node(panel, "StrongOpponents", {0, -180, 0}, {300, 40});
+    auto* level = strong->add<ui::ChoiceSwitch>();
+    level->setChoices({{"Standard", "menu.level_standard"},
+                       {"Strong", "menu.level_strong"},
+                       {"Expert", "menu.level_expert"}});
+    level->setValueWithoutNotify(static_cast<int>(
+        Bot::levelOf(eng::Prefs::global().getInt(PrefKeys::OpponentLevel))));
+    keep->subs.push_back(level->onValueChanged.subscribe([](int v) {
         ui::clickSound();
-        eng::Prefs::global().setInt(PrefKeys::OpponentLevel, on ? 1 : 0);
+        eng::Prefs::global().setInt(PrefKeys::OpponentLevel, v);
     }));
 
     // The connection check asks a web page whether the internet is there; off, nothing is

@@ -32,6 +32,7 @@
 #include "services/admanager.h"
 #include "services/internet_status.h"
 #include "services/localization_manager.h"
+#include "ui/choice_switch.h"
 #include "services/sound_manager.h"
 #include "services/toast.h"
 #include "store/storage_handler.h"
@@ -363,13 +364,13 @@ TEST_F(MainMenuTest, FixedTablesFollowThePurseAndTheLanguage) {
 // the settings' switches.
 TEST_F(MainMenuTest, ToastsAreInThePlayersLanguage) {
     const struct {
-        const char *language, *exit, *noVideo, *on, *off;
+        const char *language, *exit, *noVideo, *on, *off, *expert;
     } cases[] = {
-        {"English", MenuBehavior::kExitToast, Admanager::kNoVideo, "ON", "OFF"},
+        {"English", MenuBehavior::kExitToast, Admanager::kNoVideo, "ON", "OFF", "Expert"},
         {"Hindi", "बाहर जाने के लिए 3 सेकंड में फिर से दबाएँ", "रिवॉर्ड वीडियो अभी उपलब्ध नहीं है", "चालू",
-         "बंद"},
+         "बंद", "माहिर"},
         {"Gujarati", "બહાર નીકળવા માટે 3 સેકન્ડમાં ફરી દબાવો", "રિવોર્ડ વીડિયો હમણાં ઉપલબ્ધ નથી", "ચાલુ",
-         "બંધ"},
+         "બંધ", "નિષ્ણાત"},
     };
     const bool adsWere = Admanager::Instance->Adsenabled;
     for (const auto& c : cases) {
@@ -388,9 +389,31 @@ TEST_F(MainMenuTest, ToastsAreInThePlayersLanguage) {
         EXPECT_EQ(toasts.back(), c.noVideo);
         // The settings' switches say on and off in the same language.
         EXPECT_EQ(textOf("MainMenu/SettingsPanel/Panel/Sound/State"), c.on);
-        EXPECT_EQ(textOf("MainMenu/SettingsPanel/Panel/StrongOpponents/State"), c.off);
+        EXPECT_EQ(textOf("MainMenu/SettingsPanel/Panel/StrongOpponents/Expert/Caption"), c.expert);
     }
     Admanager::Instance->Adsenabled = adsWere;
+}
+
+// The opponents' level is a three-way switch over the "OpponentLevel" setting: a tap on a
+// segment stores its level, and the menu made again lights the stored one.
+TEST_F(MainMenuTest, TheOpponentsLevelIsChosenFromThree) {
+    open();
+    tap("MainMenu/Top/Settings");
+    step(30);
+    const std::string row = "MainMenu/SettingsPanel/Panel/StrongOpponents/";
+    for (const auto& [segment, level] : {std::pair{"Expert", 2}, {"Strong", 1}, {"Expert", 2}}) {
+        tap(row + segment);
+        EXPECT_EQ(eng::Prefs::global().getInt(PrefKeys::OpponentLevel), level) << segment;
+    }
+    e().loadSceneNow("MainMenu");
+    step(2);
+    const auto* sw = find("MainMenu/SettingsPanel/Panel/StrongOpponents")->get<ui::ChoiceSwitch>();
+    ASSERT_TRUE(sw);
+    EXPECT_EQ(sw->value(), 2);
+    tap("MainMenu/Top/Settings");
+    step(30);
+    tap(row + "Standard");
+    EXPECT_EQ(eng::Prefs::global().getInt(PrefKeys::OpponentLevel), 0);
 }
 
 // With a panel open the back key closes it, as its close button would, and counts nothing
