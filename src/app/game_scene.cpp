@@ -15,6 +15,7 @@
 #include "app/game_settings_panel.h"
 #include "app/game_table.h"
 #include "app/guided_game.h"
+#include "app/table_comfort.h"
 #include "app/help_panels.h"
 #include "app/replay.h"
 #include "app/shell.h"
@@ -780,6 +781,8 @@ void buildGameScene(Node& root) {
     // A seat that plays itself (the autopilot, a replay) is given no hints: nobody reads them,
     // and weighing the open card at every draw would slow simulated games.
     user->hintsWanted = !Autopilot::enabled && !board->playback;
+    // Large cards and the left-handed layout, when the player has them on.
+    applyTableComfort(*game);
 }
 
 }  // namespace rummy

@@ -1,7 +1,9 @@
 #include "app/game_settings_panel.h"
 
+#include <string>
 #include <vector>
 
+#include "app/table_comfort.h"
 #include "art/table_sprites.h"
 #include "art/ui_shapes.h"
 #include "progress/game_settings.h"
@@ -58,6 +60,30 @@ void buildGameSettingsPanel(eng::Node& game) {
         else
             eng::Prefs::global().setInt(PrefKeys::HintsOff, on ? 0 : 1);
     }));
+
+    // Comfort: large cards and the left-handed layout, applied at once and kept.
+    auto comfortRow = [&](const char* name, const char* caption, float y, bool on, void (*set)(bool)) {
+        ui::keyedText(panel, std::string(name) + "Caption", {-50, y, 0}, {150, 30}, caption, 20,
+                      ui::kCream, true, ui::Room::Fixed, eng::Align::Left);
+        Node* row = ui::node(panel, name, {86, y, 0}, {96, 44});
+        ui::picture(row,
+                    ui::panel(96, 44, {Color::white(), Color::bytes(220, 220, 220), 22, 0,
+                                       Color::clear()}),
+                    Color::white(), true);
+        auto* sw = row->add<ui::OnOffSwitch>();
+        sw->track = row->get<eng::Picture>();
+        sw->knob = ui::node(row, "Knob", {0, 0, 0}, {36, 36});
+        ui::picture(sw->knob, ui::disc(36, Color::white()));
+        sw->caption = ui::text(row, "State", {0, 0, 0}, {40, 20}, "", 13, Color::white(), true);
+        sw->knobTravel = 24;
+        sw->setIsOnWithoutNotify(on);
+        keep->subs.push_back(sw->onValueChanged.subscribe([set](bool v) {
+            ui::clickSound();
+            set(v);
+        }));
+    };
+    comfortRow("LargeCards", "settings.large_cards", -120, largeCardsOn(), setLargeCards);
+    comfortRow("LeftHanded", "settings.left_handed", -190, leftHandedOn(), setLeftHanded);
 
     eng::Button* toggle = ui::iconButton(root, "Button", {158, 680, 0}, UiPiece::IconSettings,
                                          uiLogicalSize(UiPiece::IconSettings) * 0.85f);

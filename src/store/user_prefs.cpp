@@ -53,6 +53,8 @@ constexpr PrefKey kKeys[] = {
     {PrefKeys::HintsOff, Type::Int},
     {PrefKeys::ConnectionCheckOff, Type::Int},
     {PrefKeys::VariantMatch, Type::String},
+    {PrefKeys::LargeCards, Type::Int},
+    {PrefKeys::LeftHanded, Type::Int},
 };
 
 eng::Prefs& store() {

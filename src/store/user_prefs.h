@@ -77,6 +77,10 @@ struct PrefKeys {
     // ("match 1 pool101 3 3 0 0 25 90 0"); empty when none is. Written with the entry, after
     // each hand, and cleared with the prize or when the player leaves.
     static constexpr const char* VariantMatch = "VariantMatch";  // string
+    // 1: the player's cards drawn larger at the table; 1: the table's controls mirrored for the
+    // left hand. Missing or 0, the table is as it always was.
+    static constexpr const char* LargeCards = "LargeCards";    // int
+    static constexpr const char* LeftHanded = "LeftHanded";    // int
 };
 
 // Every fixed key of the game with its type (goal ids, which are keys too, are strings).

@@ -473,10 +473,13 @@ void User::adjustSpacing() {
             g->verdict->setFontSize(w < 2 * Card::kWidth ? 13 : 15);
         }
     }
-    const HandRow row = handRow(widths, groups, kHandRowWidth);
+    // Large cards fill a wider row; the groups' gaps stay as they look at the usual size.
+    const bool large = cardScale != 1;
+    const HandRow row =
+        handRow(widths, groups, (large ? kLargeHandRowWidth : kHandRowWidth) / cardScale);
     layout->setSpacing(row.gap);
     // The score board gives the holder a scale of its own once the hand is down.
-    if (!declared) handCard->setLocalScale(row.scale);
+    if (!declared) handCard->setLocalScale(row.scale * cardScale);
     layout->rebuild();
 }
 

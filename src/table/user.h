@@ -32,6 +32,10 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     static constexpr float kMeldInfoSeconds = 3.0f;
     // The widest the row of groups is drawn, between the player's corner and the indicators.
     static constexpr float kHandRowWidth = 880;
+    // Large cards: the hand drawn up to this much larger, in a row that may reach this far (to
+    // the seat and the buttons beside it): a full hand of five groups gains about a tenth.
+    static constexpr float kLargeCardScale = 1.22f, kLargeHandRowWidth = 960;
+    float cardScale = 1;
     // Shows the player's own gallery picture ("DP" above 3) on the given holders, answered by
     // the profile from above: at once when it is known, else once it is decoded off the main
     // thread (the holders show avatar 0 meanwhile); on failure it turns the choice back to
