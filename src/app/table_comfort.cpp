@@ -16,6 +16,7 @@ using eng::Node;
 // draw controls, which lie over the piles), the seat and the two sequence indicators.
 constexpr const char* kMirrored[] = {"Buttons/Declare", "Buttons/Group", "Buttons/Discard",
                                      "Buttons/Sort",    "Buttons/Undo",  "Buttons/HintButton",
+                                     "Buttons/Drop",
                                      "Player",          "PureSeq",       "SecondSeq"};
 
 // Remembers each mirrored object's place as built, so the layout turns back exactly.
