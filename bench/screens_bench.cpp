@@ -28,6 +28,7 @@
 #include "app/prepared_deal.h"
 #include "app/scenes.h"
 #include "engine/engine.h"
+#include "engine/image_worker.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
@@ -146,6 +147,9 @@ struct Run {
     bool play(const std::string& text, std::vector<double>* times = nullptr) {
         if (!script.parse(text, "bench")) return false;
         const auto st = script.runToEnd(*engine, [&] {
+            // As a headless run does: pictures made off the main thread are there the frame
+            // after they were asked for (the wait is not the frame's CPU).
+            eng::ImageWorker::waitForAll(5);
             const double t0 = threadCpuMs();
             engine->step(kDt);
             if (times) times->push_back(threadCpuMs() - t0);

@@ -12,6 +12,7 @@
 #include "app/scenes.h"
 #include "engine/engine.h"
 #include "engine/image.h"
+#include "engine/image_worker.h"
 #include "engine/log.h"
 #include "engine/one_line.h"
 #include "engine/paths.h"
@@ -41,6 +42,8 @@
 namespace rummy {
 namespace {
 constexpr float kFixedDt = 1.f / 60;
+// Seconds a headless frame waits at most for the pictures being made off the main thread.
+constexpr double kHeadlessPictureWait = 10;
 
 // A spin that never finished is paid; a game counted but stopped before its log took its name
 // gets it, and a log of a game never counted goes.
@@ -241,6 +244,9 @@ int AppRun::frame() {
         }
         if (s == eng::ScriptRunner::Status::Quit || s == eng::ScriptRunner::Status::Done) return 0;
     }
+    // Headless, pictures made off the main thread are waited for, so they show in the same
+    // frame from run to run; a window draws on and shows them when they come.
+    if (o.headless) eng::ImageWorker::waitForAll(kHeadlessPictureWait);
     float dt = kFixedDt;
     if (!o.headless) {
         const uint64_t now = eng::sdl::counter();

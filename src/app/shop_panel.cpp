@@ -1,12 +1,21 @@
 #include "app/shop_panel.h"
 
+#include <cstring>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "art/card_art.h"
 #include "art/card_sprites.h"
 #include "art/table_sprites.h"
 #include "art/ui_shapes.h"
 #include "engine/components.h"
+#include "engine/image.h"
+#include "engine/image_worker.h"
+#include "engine/sdl/sprite_pixels.h"
 #include "progress/themes_shop.h"
 
 namespace rummy {
@@ -24,6 +33,94 @@ constexpr Vec2 kItemSize{124, 92};  // the plate of one item
 constexpr float kItemGap = 132;
 constexpr Vec2 kCard{46, 64};    // a card as the preview shows it
 constexpr Vec2 kScene{112, 63};  // a background or table, 16:9
+
+// The backgrounds' and tables' previews are 1280×720 pictures shown at 112×63: each is decoded
+// and reduced to exactly that size on a worker thread when the shop first shows it (ten decodes
+// on the main thread held the shop's first frame for about 170 ms), kept for the next opening,
+// and its place stays empty until it is ready.
+class PreviewLoader final : public eng::Behaviour {
+  public:
+    // Shows the preview of the picture at `path` on `target` (kept hidden until it is ready).
+    void show(Node* target, const std::string& path) {
+        target->setActive(false);
+        waiting_.push_back({target, path});
+        if (ready_.count(path) || asked_.count(path)) return;
+        if (!worker_) worker_ = std::make_unique<eng::ImageWorker>(2);
+        eng::ImageWorker::Job job;
+        job.path = path;
+        job.then = [](eng::Image& image, std::string*) {
+            std::vector<uint32_t> small;
+            eng::pixels::downscale(reinterpret_cast<const uint32_t*>(image.rgba.data()),
+                                   image.width, image.height, image.width * 4, kW, kH, small);
+            image.width = kW;
+            image.height = kH;
+            image.rgba.resize(small.size() * 4);
+            std::memcpy(image.rgba.data(), small.data(), image.rgba.size());
+            return true;
+        };
+        asked_[path] = worker_->submit(std::move(job));
+    }
+
+    void update() override {
+        for (auto it = asked_.begin(); it != asked_.end();) {
+            std::optional<eng::ImageWorker::Result> r = worker_->take(it->second);
+            if (!r) {
+                ++it;
+                continue;
+            }
+            // A picture the worker cannot read is left to the renderer, which says why.
+            ready_[it->first] = r->image ? eng::Sprite::fromPixels("preview " + it->first, kW, kH,
+                                                                   std::move(r->image->rgba))
+                                         : ui::fileSprite(it->first, kW, kH);
+            it = asked_.erase(it);
+        }
+        if (asked_.empty()) worker_.reset();
+        for (size_t i = 0; i < waiting_.size();) {
+            Waiting& w = waiting_[i];
+            const auto ready = ready_.find(w.path);
+            Node* n = w.target.get();
+            if (n && ready == ready_.end()) {
+                ++i;
+                continue;
+            }
+            if (n) {
+                n->get<eng::Picture>()->sprite = ready->second;
+                n->setActive(true);
+            }
+            waiting_[i] = std::move(waiting_.back());
+            waiting_.pop_back();
+        }
+    }
+
+  private:
+    static constexpr int kW = 112, kH = 63;  // kScene, in pixels
+    struct Waiting {
+        eng::NodeRef target;
+        std::string path;
+    };
+    std::vector<Waiting> waiting_;
+    std::map<std::string, eng::SpritePtr> ready_;
+    std::map<std::string, uint64_t> asked_;
+    std::unique_ptr<eng::ImageWorker> worker_;
+};
+
+PreviewLoader* loaderAbove(Node* n) {
+    for (; n; n = n->parent())
+        if (auto* l = n->get<PreviewLoader>()) return l;
+    return nullptr;
+}
+
+// A preview of a picture file on `n`: off the main thread when a loader is above it.
+void scenePreview(Node* n, const std::string& path, const eng::SpritePtr& drawn) {
+    PreviewLoader* loader = path.empty() ? nullptr : loaderAbove(n);
+    Node* p = ui::node(n, "Picture", {0, 0, 0}, kScene);
+    if (!loader) {
+        ui::picture(p, drawn);
+        return;
+    }
+    ui::picture(p, nullptr);
+    loader->show(p, path);
+}
 
 // Three cards fanned as a hand holds them: the face set at its own colours, a court card, a red
 // and a black one, so a four-colour or large-index set shows what sets it apart.
@@ -58,17 +155,21 @@ void dressItem(Node* n, ThemeItem& item, int count) {
                 ui::picture(ui::node(n, "Back" + std::to_string(k), {-12 + 24.f * k, 6, 0}, kCard),
                             CardSpriteHolder::CardBackSprite.at(item.sprite));
             break;
-        case rummy::ThemeItem::Background:
-            ui::picture(
-                ui::node(n, "Scene", {0, 6, 0}, kScene),
-                ui::fileSprite(cardBackgroundPath(item.sprite), kSceneArtWidth, kSceneArtHeight));
+        case rummy::ThemeItem::Background: {
+            // The room's dark until the picture is ready.
+            Node* s = ui::node(n, "Scene", {0, 6, 0}, kScene);
+            s->add<eng::Picture>()->color = Color::bytes(14, 30, 28);
+            const std::string path = cardBackgroundPath(item.sprite);
+            eng::SpritePtr file = ui::fileSprite(path, kSceneArtWidth, kSceneArtHeight);
+            scenePreview(s, file ? path : "", file);
             break;
+        }
         case rummy::ThemeItem::Table: {
             // The table as it sits on the room: over the current background's dark.
             Node* s = ui::node(n, "Scene", {0, 6, 0}, kScene);
             s->add<eng::Picture>()->color = Color::bytes(14, 30, 28);
-            ui::picture(ui::node(s, "Table", {0, 0, 0}, kScene),
-                        CardSpriteHolder::tableSprite.at(item.sprite));
+            const eng::SpritePtr& table = CardSpriteHolder::tableSprite.at(item.sprite);
+            scenePreview(s, table ? table->path : "", table);
             break;
         }
     }
@@ -91,6 +192,7 @@ void dressItem(Node* n, ThemeItem& item, int count) {
 
 Node* buildShopPanel(Node* menu, ui::Keep* keep) {
     Node* root = ui::node(menu, "Shop", {0, 0, 0});
+    root->add<PreviewLoader>();
     ui::picture(ui::node(root, "Dim", {640, 360, 0}, {1280, 720}), nullptr, Color{0, 0, 0, 0.6f},
                 true);
     Node* panel = ui::piece(root, "Panel", {640, 344, 0}, P::MenuPanel, Vec2{1220, 640});

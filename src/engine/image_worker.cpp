@@ -1,6 +1,7 @@
 #include "engine/image_worker.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace eng {
 namespace {
@@ -12,6 +13,26 @@ std::mutex& decoderMutex() {
 ImageWorker::Decoder& decoderSlot() {
     static ImageWorker::Decoder d;
     return d;
+}
+
+// Jobs of every worker from submission until their result is ready or they are dropped.
+struct Unfinished {
+    std::mutex mutex;
+    std::condition_variable done;
+    long count = 0;
+};
+Unfinished& unfinished() {
+    static Unfinished u;
+    return u;
+}
+void countJobs(long delta) {
+    if (delta == 0) return;
+    Unfinished& u = unfinished();
+    {
+        std::lock_guard lock(u.mutex);
+        u.count += delta;
+    }
+    if (delta < 0) u.done.notify_all();
 }
 
 std::optional<Image> realDecode(const ImageWorker::Job& job, std::string* error) {
@@ -36,12 +57,27 @@ ImageWorker::ImageWorker(int threads) {
 #endif
 }
 
+bool ImageWorker::waitForAll(double maxSeconds) {
+#ifdef __EMSCRIPTEN__
+    (void)maxSeconds;
+    return true;  // jobs are done at each take
+#else
+    Unfinished& u = unfinished();
+    std::unique_lock lock(u.mutex);
+    return u.done.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                           [&u] { return u.count <= 0; });
+#endif
+}
+
 ImageWorker::~ImageWorker() {
+    long queued;
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
+        queued = static_cast<long>(jobs_.size());
         jobs_.clear();
     }
+    countJobs(-queued);
     wake_.notify_all();
     for (std::thread& t : threads_) t.join();
 }
@@ -50,13 +86,15 @@ std::uint64_t ImageWorker::submit(Job job) {
     std::lock_guard lock(mutex_);
     const std::uint64_t ticket = next_++;
     jobs_.emplace_back(ticket, std::move(job));
+    countJobs(1);
     wake_.notify_one();
     return ticket;
 }
 
 void ImageWorker::cancel(std::uint64_t ticket) {
     std::lock_guard lock(mutex_);
-    std::erase_if(jobs_, [ticket](const auto& j) { return j.first == ticket; });
+    countJobs(-static_cast<long>(
+        std::erase_if(jobs_, [ticket](const auto& j) { return j.first == ticket; })));
     std::erase_if(done_, [ticket](const Result& r) { return r.ticket == ticket; });
     if (std::find(inHand_.begin(), inHand_.end(), ticket) != inHand_.end())
         dropped_.push_back(ticket);
@@ -115,12 +153,15 @@ bool ImageWorker::workOne() {
         r.error.clear();
     else if (r.error.empty())
         r.error = "cannot decode the picture";
-    std::lock_guard lock(mutex_);
-    std::erase(inHand_, ticket);
-    if (auto d = std::find(dropped_.begin(), dropped_.end(), ticket); d != dropped_.end())
-        dropped_.erase(d);
-    else
-        done_.push_back(std::move(r));
+    {
+        std::lock_guard lock(mutex_);
+        std::erase(inHand_, ticket);
+        if (auto d = std::find(dropped_.begin(), dropped_.end(), ticket); d != dropped_.end())
+            dropped_.erase(d);
+        else
+            done_.push_back(std::move(r));
+    }
+    countJobs(-1);  // after the result is there to take
     return true;
 }
 

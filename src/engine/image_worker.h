@@ -51,6 +51,11 @@ class ImageWorker {
     // Jobs submitted and not yet taken or cancelled.
     size_t pending() const;
 
+    // Waits, at most `maxSeconds`, until every job of every worker is done or dropped (their
+    // results ready to take); false when time ran out. Headless runs wait before each frame,
+    // so a picture made off the main thread shows in the same frame from run to run.
+    static bool waitForAll(double maxSeconds);
+
     // Every worker's decoder, for tests; empty puts back the real one (loadImageFile or
     // decodeImage under the job's limits).
     static void setDecoder(Decoder d);

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "../support/frame_time.h"
 #include "../support/scoped_env.h"
@@ -15,6 +20,7 @@
 #include "art/card_sprites.h"
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "engine/image_worker.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
@@ -151,6 +157,53 @@ TEST_F(ShopTest, OneCoinShortChangesNothingAndExactlyThePriceLeavesNothing) {
               ThemeManager::instance->selectedItemColor);
     EXPECT_EQ(ThemeManager::instance->itemAt(rummy::ThemeItem::CardFace, 2)->ItemImage->color,
               eng::Color::white());
+}
+
+// The backgrounds' and tables' 1280×720 pictures are decoded and made small on a worker: their
+// places stay empty while it works, then each shows a picture of exactly the size it is drawn.
+TEST_F(ShopTest, ThePreviewsComeFromTheWorkerAtTheSizeShown) {
+    static std::atomic<bool> release;
+    release = false;
+    // Let go however the test ends: the worker's thread is joined with the scene.
+    struct Release {
+        ~Release() {
+            release = true;
+            eng::ImageWorker::setDecoder(nullptr);
+        }
+    } releaseAtEnd;
+    eng::ImageWorker::setDecoder([](const eng::ImageWorker::Job& job, std::string*) {
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        eng::Image im{1280, 720, std::vector<uint8_t>(1280 * 720 * 4, 200)};
+        EXPECT_FALSE(job.path.empty());
+        return std::optional<eng::Image>(std::move(im));
+    });
+    open();
+    std::vector<eng::Node*> previews;
+    for (int row : {2, 3})
+        for (int i = 0; i < 5; ++i) {
+            const std::string path = "MainMenu/Shop/Panel/Row" + std::to_string(row) + "/Item" +
+                                     std::to_string(i) + "/Scene/Picture";
+            eng::Node* n = engine_->findPath(path);
+            ASSERT_TRUE(n) << path;
+            EXPECT_FALSE(n->activeInHierarchy()) << path << " before the worker is done";
+            previews.push_back(n);
+        }
+    step(3);
+    EXPECT_FALSE(previews[0]->activeInHierarchy());
+    release = true;
+    EXPECT_TRUE(eng::ImageWorker::waitForAll(10));
+    step();
+    for (eng::Node* n : previews) {
+        ASSERT_TRUE(n->activeInHierarchy());
+        const eng::Sprite* s = n->get<eng::Picture>()->sprite.get();
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->width, 112);
+        EXPECT_EQ(s->height, 63);
+        EXPECT_EQ(s->pixels().size(), 112u * 63 * 4);
+        EXPECT_EQ(s->pixels()[0], 200);
+        EXPECT_EQ(n->size().x, 112.f);
+        EXPECT_EQ(n->size().y, 63.f);
+    }
 }
 
 TEST_F(ShopTest, ABackgroundRedrawsTheMenuAtOnceAndATableRedrawsNothing) {

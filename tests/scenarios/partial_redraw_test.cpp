@@ -15,6 +15,7 @@
 #include "app/prepared_deal.h"
 #include "app/scenes.h"
 #include "engine/engine.h"
+#include "engine/image_worker.h"
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
@@ -111,7 +112,10 @@ TEST_P(PartialRedraw, DrawsTheSamePicturesAsWholeFrames) {
              },
              [](const std::string&) { return true; }, [](bool) {}});
         ASSERT_TRUE(script.parse(walk.script, walk.name)) << script.error();
-        const auto status = script.runToEnd(engine, [&] { engine.step(1.f / 60); });
+        const auto status = script.runToEnd(engine, [&] {
+            eng::ImageWorker::waitForAll(5);  // as a headless run does
+            engine.step(1.f / 60);
+        });
         EXPECT_TRUE(status == eng::ScriptRunner::Status::Done ||
                     status == eng::ScriptRunner::Status::Quit)
             << script.error();
