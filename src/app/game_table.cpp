@@ -1,6 +1,7 @@
 #include "app/game_table.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "art/table_sprites.h"
 #include "bots/bot.h"
@@ -89,11 +90,15 @@ bool GameTable::wasteHolds(const CardValue* cv) const {
 }
 
 CardValue* GameTable::drawFromWaste() {
-    return Waste::instance ? Waste::instance->drawCard() : nullptr;
+    CardValue* cv = Waste::instance ? Waste::instance->drawCard() : nullptr;
+    if (BoardManager* b = BoardManager::instance; cv && b)
+        b->applyToModel(TableMove::drawWaste(b->currentTurn));
+    return cv;
 }
 
 void GameTable::addToWaste(CardValue* cv) {
     if (Waste::instance) Waste::instance->addCard(cv);
+    if (cv) thrown_ = *cv;
 }
 
 Node* GameTable::wastePileTransform() {
@@ -101,7 +106,10 @@ Node* GameTable::wastePileTransform() {
 }
 
 CardValue* GameTable::drawFromStock() {
-    return Stock::instance ? Stock::instance->drawCard() : nullptr;
+    CardValue* cv = Stock::instance ? Stock::instance->drawCard() : nullptr;
+    if (BoardManager* b = BoardManager::instance; cv && b)
+        b->applyToModel(TableMove::drawStock(b->currentTurn));
+    return cv;
 }
 
 Node* GameTable::stockTransform() {
@@ -122,13 +130,31 @@ bool GameTable::isDecalred() const {
 
 void GameTable::setDeclared(int winnerSeat) {
     if (BoardManager* b = BoardManager::instance) {
+        // The hand as the bot keeps it, with the card it has just thrown, if any, given up.
+        const std::optional<CardValue> thrown = std::exchange(thrown_, std::nullopt);
+        b->syncModelHand(winnerSeat, thrown ? &*thrown : nullptr);
+        b->applyToModel(thrown ? TableMove::declare(winnerSeat, *thrown, -1)
+                               : TableMove::declare(winnerSeat));
         b->isDecalred = true;
         b->winner = winnerSeat;
     }
 }
 
 void GameTable::ChangeTurn() {
-    if (BoardManager::instance) BoardManager::instance->ChangeTurn();
+    BoardManager* b = BoardManager::instance;
+    if (!b) return;
+    const int seat = b->currentTurn;
+    const TableModel& m = b->model();
+    const std::optional<CardValue> thrown = std::exchange(thrown_, std::nullopt);
+    if (b->modelDealt() && m.turn == seat) {
+        if (m.phase == TurnPhase::Discard && thrown) {
+            b->applyToModel(TableMove::discard(seat, *thrown));
+            b->syncModelHand(seat);
+        } else if (m.phase == TurnPhase::Draw) {
+            b->applyToModel(TableMove::pass(seat));  // neither pile gave a card
+        }
+    }
+    b->ChangeTurn();
 }
 
 void GameTable::OnBotDecalredGame() {
@@ -225,6 +251,11 @@ bool BotSeat::hasDeclared() const {
 
 void BotSeat::showHand() {
     bot_->DeclaredGame();
+    // The last seat left after the others dropped wins with nothing to show.
+    if (BoardManager* b = BoardManager::instance; b && !b->model().hand(bot_->playerID).shown) {
+        b->syncModelHand(bot_->playerID);
+        b->applyToModel(TableMove::show(bot_->playerID));
+    }
 }
 
 void BotSeat::seatAs(std::string name, int avatar) {

@@ -7,6 +7,12 @@
 //
 // Opponents' cards are shown face down at the table, and face up once the bot has shown its
 // hand (or while they lie on, or fly to, the waste pile).
+//
+// Each bot's move is also made on the match's model (BoardManager::model): its draws as they
+// are taken, its discard when its turn ends, or with its declaration when the hand it kept
+// counts nothing.
+#include <optional>
+
 #include "bots/bot_table.h"
 #include "engine/node.h"
 #include "table/opponent.h"
@@ -65,6 +71,9 @@ class GameTable : public eng::Behaviour, public BotTable {
     int topFace_ = -1;                // its face, read while it lay open
     int stockBefore_ = 0;
     int mover_ = 0;
+    // The card the bot on turn has thrown: on the model it goes with the turn's end or with the
+    // declaration that follows it.
+    std::optional<CardValue> thrown_;
 };
 
 // The bot seen from the table: the dealer's TablePlayer and the match's Opponent.

@@ -118,9 +118,12 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
             r.state = tableStateText(snapshotTable());
             stopped = true;
         }
-        if (!o.check || board->isDecalred) return;  // the declarer may still hold its 14th card
-        const TableCount c = countTable(*board);
+        if (!o.check) return;
         const std::string at = "turn " + std::to_string(board->turnsPlayed()) + ": ";
+        if (const std::string d = board->modelDifference(); !d.empty())
+            fault(at + "the table's model parts from the screen: " + d);
+        if (board->isDecalred) return;  // the declarer may still hold its 14th card
+        const TableCount c = countTable(*board);
         if (c.total() != kCardsInPlay)
             fault(at + "cards on the table " + std::to_string(c.total()) + ", not 108");
         for (size_t k = 0; k < c.hands.size(); ++k)
@@ -169,7 +172,22 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
         if (Autopilot* a = engine.sceneRoot().getInChildren<Autopilot>(true))
             if (a->hiddenPresses > 0)
                 fault(std::to_string(a->hiddenPresses) + " presses of hidden buttons");
+        // The model went through the same game: over, with the same winner, points and chips.
+        const TableModel& m = board->model();
+        if (!m.over() || m.winner != r.winner)
+            fault("the model's game is not over with the same winner: " + m.print());
+        else if (m.allPoints() != r.points) {
+            std::string a, b;
+            for (int p : m.allPoints()) a += " " + std::to_string(p);
+            for (int p : r.points) b += " " + std::to_string(p);
+            fault("the model counts" + a + " points, the table" + b);
+        }
+        else if (m.settle(r.purseBefore).chips != r.chips)
+            fault("the model settles other chips");
     }
+    if (o.check && board->modelRefusals() > 0)
+        fault(std::to_string(board->modelRefusals()) + " moves the model refused, the first: " +
+              board->firstModelRefusal());
     return r;
 }
 

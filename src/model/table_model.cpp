@@ -132,6 +132,8 @@ const char* kindWord(TableMove::Kind k) {
             return "show";
         case TableMove::Kind::Pass:
             return "pass";
+        case TableMove::Kind::Drop:
+            return "drop";
     }
     return "?";
 }
@@ -211,7 +213,7 @@ int SeatHand::groupOf(int index) const {
 }
 
 bool operator==(const SeatHand& a, const SeatHand& b) {
-    return a.shown == b.shown && sameCards(a.cards, b.cards) && sameList(a.groups, b.groups);
+    return a.shown == b.shown && a.dropped == b.dropped && sameCards(a.cards, b.cards) && sameList(a.groups, b.groups);
 }
 
 std::string_view phaseName(TurnPhase p) {
@@ -316,9 +318,9 @@ std::optional<TableMove> TableMove::parse(std::string_view text, std::string* wh
         m.kind = w[2] == "stock" ? Kind::DrawStock : Kind::DrawWaste;
         return m;
     }
-    if (verb == "show" || verb == "pass") {
+    if (verb == "show" || verb == "pass" || verb == "drop") {
         if (w.size() != 2) return fail(std::string(verb) + " takes nothing more");
-        m.kind = verb == "show" ? Kind::Show : Kind::Pass;
+        m.kind = verb == "show" ? Kind::Show : verb == "pass" ? Kind::Pass : Kind::Drop;
         return m;
     }
     if (verb == "group") m.kind = Kind::Group;
@@ -438,6 +440,7 @@ MoveResult TableModel::apply(const TableMove& m) {
         if (phase == TurnPhase::Showing) return refuse("the game is declared: only shows are left");
         if (m.seat != turn) return refuse("it is seat " + std::to_string(turn) + "'s turn");
     }
+    if (h.dropped) return refuse(seatText(m.seat) + " has dropped");
     switch (m.kind) {
         case K::DrawStock:
         case K::DrawWaste: {
@@ -497,15 +500,36 @@ MoveResult TableModel::apply(const TableMove& m) {
             if (phase != TurnPhase::Showing) return refuse("nobody has declared");
             if (h.shown) return refuse(seatText(m.seat) + " has shown its hand already");
             h.shown = true;
-            for (int s = 1; s <= players; ++s)
-                if (!hand(s).shown) return {};
-            phase = TurnPhase::Over;
+            if (allShown()) phase = TurnPhase::Over;
             return {};
+        case K::Drop: {
+            if (phase == TurnPhase::Showing) return refuse("the game is declared: only shows are left");
+            if (h.shown) return refuse(seatText(m.seat) + " has shown its hand");
+            if (m.seat == turn && phase != TurnPhase::Draw)
+                return refuse(seatText(m.seat) + " has drawn: it may not drop now");
+            h.dropped = true;
+            int left = 0, last = 0;
+            for (int s = 1; s <= players; ++s)
+                if (hand(s).inPlay()) ++left, last = s;
+            if (left <= 1) {
+                // The last seat in play wins with nothing to show.
+                winner = last;
+                if (last) hand(last).shown = true;
+                phase = TurnPhase::Over;
+                return {};
+            }
+            if (m.seat == turn) {
+                turn = nextInPlay(turn);
+                phase = TurnPhase::Draw;
+            }
+            return {};
+        }
         case K::Group:
         case K::MoveCard:
         case K::Arrange:
             break;
     }
+
 
     // The arrangement of a hand: any seat that has not shown, at any time before the end.
     if (h.shown) return refuse(seatText(m.seat) + " has shown its hand: it holds still");
@@ -554,9 +578,23 @@ MoveResult TableModel::apply(const TableMove& m) {
     return {};
 }
 
+int TableModel::nextInPlay(int seat) const {
+    for (int i = 0; i < players; ++i) {
+        seat = MathUtil::getNextPlayerId(seat, players);
+        if (hand(seat).inPlay()) return seat;
+    }
+    return seat;
+}
+
+bool TableModel::allShown() const {
+    for (int s = 1; s <= players; ++s)
+        if (hand(s).inPlay() && !hand(s).shown) return false;
+    return true;
+}
+
 void TableModel::endTurn() {
     ++turns;
-    turn = MathUtil::getNextPlayerId(turn, players);
+    turn = nextInPlay(turn);
     phase = winner ? TurnPhase::Showing : TurnPhase::Draw;
     if (stock.empty() && !waste.empty()) {
         // The pile turned over, top first, so the last discard is the next card dealt; that card
@@ -566,11 +604,7 @@ void TableModel::endTurn() {
         waste.push_back(stock[0]);
         eraseAt(stock, 0);
     }
-    if (winner) {
-        for (int s = 1; s <= players; ++s)
-            if (!hand(s).shown) return;
-        phase = TurnPhase::Over;
-    }
+    if (winner && allShown()) phase = TurnPhase::Over;
 }
 
 std::vector<TableMove> TableModel::legalMoves() const {
@@ -578,7 +612,7 @@ std::vector<TableMove> TableModel::legalMoves() const {
     if (phase == TurnPhase::Over) return out;
     if (phase == TurnPhase::Showing) {
         for (int s = 1; s <= players; ++s)
-            if (!hand(s).shown) out.push_back(TableMove::show(s));
+            if (hand(s).inPlay() && !hand(s).shown) out.push_back(TableMove::show(s));
         return out;
     }
     const SeatHand& h = hand(turn);
@@ -659,7 +693,8 @@ std::string TableModel::print() const {
     out += "\n";
     for (int s = 1; s <= players; ++s) {
         const SeatHand& h = hand(s);
-        out += "seat " + std::to_string(s) + (h.shown ? " shown" : "") + "\n";
+        out += "seat " + std::to_string(s) + (h.shown ? " shown" : "") +
+               (h.dropped ? " dropped" : "") + "\n";
         for (int g = 0; g < h.groupCount(); ++g) {
             out += "  group:";
             appendCards(out, h.group(g));
@@ -765,11 +800,14 @@ std::optional<TableModel> TableModel::parse(std::string_view text, std::string* 
     }
     for (int s = 1; s <= t.players; ++s) {
         const auto w = nextWords();
-        if (w.size() < 2 || w.size() > 3 || w[0] != "seat" || number(w[1]) != s ||
-            (w.size() == 3 && w[2] != "shown"))
+        if (w.size() < 2 || w.size() > 4 || w[0] != "seat" || number(w[1]) != s)
             return fail("expected 'seat " + std::to_string(s) + "'");
         SeatHand& h = t.hand(s);
-        h.shown = w.size() == 3;
+        for (size_t k = 2; k < w.size(); ++k) {
+            if (w[k] == "shown" && !h.shown && !h.dropped) h.shown = true;
+            else if (w[k] == "dropped" && !h.dropped) h.dropped = true;
+            else return fail("expected 'seat " + std::to_string(s) + " [shown] [dropped]'");
+        }
         bool loose = false;
         while (li < lines.size()) {
             const auto cw = words(lines[li]);

@@ -15,6 +15,8 @@
 // empty at the end of a turn the open pile is turned over into it (its top card, the last
 // discard, first) and the top card of the new stock opens the pile again. After a declaration
 // every other seat shows its hand; then the game is over and settle() says what each seat pays.
+// A seat may drop (the variant tables say when and what it costs): the turn passes it by from
+// then on, and the last seat left in play wins with nothing to show.
 //
 // Text form (print() and parse()):
 //
@@ -25,10 +27,10 @@
 //   seat 1
 //     group: 2C 3C 4C
 //     loose: 5H 7H*
-//   seat 3 shown
+//   seat 3 shown                         (or "dropped", or both)
 //
 // Moves print as "SEAT VERB ..." ("3 draw stock", "3 discard 7H", "3 group 2C 3C 4C",
-// "3 move 7H to 2", "3 arrange 2C 3C 4C | 9H KD", "3 declare 7H", "1 show", "2 pass"); a card may
+// "3 move 7H to 2", "3 arrange 2C 3C 4C | 9H KD", "3 declare 7H", "1 show", "2 pass", "2 drop"); a card may
 // name the group it is taken from ("7H@2", "7H@loose") where the hand holds its twin elsewhere.
 #include <cstdint>
 #include <optional>
@@ -68,6 +70,10 @@ struct SeatHand {
     GroupSizes groups;
     // Declared or showed its hand: it holds still from then on.
     bool shown = false;
+    // Gave up the hand (the variant tables' drop, or a seat out of the match): its cards are out
+    // of play and the turn passes it by.
+    bool dropped = false;
+    bool inPlay() const { return !dropped; }
 
     int size() const { return cards.size(); }
     int groupCount() const { return groups.size(); }
@@ -96,6 +102,7 @@ struct TableMove {
         Declare,   // cards[0] given up, or no card
         Show,
         Pass,  // both piles empty: the turn goes by without a draw
+        Drop,  // the seat gives up the hand (before its draw, when it is its turn)
     };
     Kind kind = Kind::Pass;
     int seat = 0;
@@ -113,6 +120,7 @@ struct TableMove {
     static TableMove declare(int seat, const CardValue& giveUp, int fromGroup = 0);
     static TableMove show(int seat) { return make(Kind::Show, seat); }
     static TableMove pass(int seat) { return make(Kind::Pass, seat); }
+    static TableMove drop(int seat) { return make(Kind::Drop, seat); }
     static TableMove group(int seat, std::span<const CardValue> cards);
     static TableMove moveCard(int seat, const CardValue& card, int toGroup, int fromGroup = 0);
     // `layout`: the groups, each its cards; `loose` the cards in none.
@@ -192,6 +200,10 @@ class TableModel {
 
   private:
     void endTurn();
+    // The next seat after `seat` still in play.
+    int nextInPlay(int seat) const;
+    // Every seat in play has shown (or declared).
+    bool allShown() const;
     MoveResult takeCards(SeatHand& h, const TableMove& m, SeatCards& taken) const;
 };
 

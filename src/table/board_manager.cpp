@@ -1,13 +1,19 @@
 #include "table/board_manager.h"
 
+#include <algorithm>
+
 #include "engine/engine.h"
+#include "engine/log.h"
 #include "engine/prefs.h"
 #include "rules/best_arrangement.h"
 #include "rules/match_rules.h"
+#include "rules/notation.h"
 #include "rules/seats.h"
 #include "services/admanager.h"
 #include "store/achievements.h"
 #include "store/user_prefs.h"
+#include "table/card.h"
+#include "table/card_group.h"
 #include "table/dealer.h"
 #include "table/opponent.h"
 #include "table/score_board.h"
@@ -82,6 +88,7 @@ Routine BoardManager::StartGame() {
     if (variant && match)
         for (int seat = 1; seat <= seats() && seat <= match->seatCount(); ++seat)
             if (match->seats[seat - 1].out) {
+                applyToModel(TableMove::drop(seat));
                 if (Opponent* o = opponent(seat))
                     if (eng::Node* h = o->handNode()) h->setActive(false);
                 if (User* u = user(); u && seat == u->playerID) u->giveUp();
@@ -184,6 +191,7 @@ int BoardManager::countedPoints(int seat) const {
 
 void BoardManager::dropSeat(int seat) {
     if (!variant || !inHand(seat) || static_cast<int>(dropped_.size()) != seats()) return;
+    applyToModel(TableMove::drop(seat));
     dropped_[seat - 1] = dropKindFor(seat);
     User* human = user();
     if (human && seat == human->playerID) {
@@ -259,6 +267,103 @@ void BoardManager::SetupComplete() {
     } else {
         d->DistributeToAll();
     }
+    // The deal waits before its first card, so the deck is still whole here: the model deals
+    // the same cards at once.
+    std::vector<CardValue> order;
+    for (const CardValue* cv : d->deck.cardValuesList()) order.push_back(*cv);
+    Deck copy = Deck::fromOrder(order);
+    // The dealer says it itself when it turns a printed joker.
+    const bool logging = eng::Log::enabled();
+    eng::Log::setEnabled(false);
+    model_ = TableModel::deal(copy, Dealer::noOfPlayer, betPoints);
+    eng::Log::setEnabled(logging);
+    modelDealt_ = true;
+}
+
+bool BoardManager::applyToModel(const TableMove& move) {
+    if (!modelDealt_) return false;
+    const MoveResult r = model_.apply(move);
+    if (r) return true;
+    const std::string line = "Table model refused \"" + move.text() + "\": " + r.refused;
+    eng::Log::write(line);
+    if (modelRefusals_++ == 0) firstRefusal_ = line;
+    return false;
+}
+
+SeatSnapshot BoardManager::seatOnScreen(int seat) const {
+    SeatSnapshot s;
+    s.seat = seat;
+    if (const Opponent* o = opponent(seat)) {
+        o->snapshotHand(s);
+    } else if (const User* human = user(); human && human->playerID == seat) {
+        s.human = true;
+        for (const CardGroup* g : human->groupedCards) {
+            GroupSnapshot out;
+            out.meld = g->meld;
+            out.points = g->points;
+            for (const Card* c : g->group) out.cards.push_back(*c->cardValue);
+            s.groups.push_back(std::move(out));
+        }
+        for (const Card* c : human->looseCards()) s.loose.push_back(*c->cardValue);
+    }
+    return s;
+}
+
+void BoardManager::syncModelHand(int seat, const CardValue* alsoHeld) {
+    if (!modelDealt_ || seat < 1 || seat > model_.players || model_.hand(seat).shown) return;
+    SeatSnapshot s = seatOnScreen(seat);
+    if (alsoHeld) s.loose.push_back(*alsoHeld);
+    std::vector<std::vector<CardValue>> layout;
+    for (const GroupSnapshot& g : s.groups)
+        if (!g.cards.empty()) layout.push_back(g.cards);
+    const TableMove m = TableMove::arrange(seat, layout, s.loose);
+    applyToModel(m);
+}
+
+namespace {
+
+std::string cardsOf(std::vector<std::pair<int, int>> cards) {
+    std::sort(cards.begin(), cards.end());
+    std::string out;
+    for (auto [suit, rank] : cards) out += " " + cardText(CardValue(suit, rank));
+    return out;
+}
+
+}  // namespace
+
+std::string BoardManager::modelDifference() const {
+    if (!modelDealt_) return "";
+    using Cards = std::vector<std::pair<int, int>>;
+    auto add = [](Cards& to, const CardValue& c) { to.emplace_back(c.suit, c.rank); };
+    for (int seat = 1; seat <= seats() && seat <= model_.players; ++seat) {
+        Cards screen, model;
+        const SeatSnapshot s = seatOnScreen(seat);
+        for (const GroupSnapshot& g : s.groups)
+            for (const CardValue& c : g.cards) add(screen, c);
+        for (const CardValue& c : s.loose) add(screen, c);
+        for (const CardValue& c : model_.hand(seat).cards) add(model, c);
+        const std::string a = cardsOf(screen), b = cardsOf(model);
+        if (a != b) return "seat " + std::to_string(seat) + " holds" + a + " on screen," + b +
+                           " in the model";
+    }
+    const Dealer* d = Dealer::instance;
+    const Waste* w = Waste::instance;
+    if (!d || !w) return "";
+    Cards stock, waste, mStock, mWaste;
+    for (const CardValue* c : d->deck.cardValuesList()) add(stock, *c);
+    for (const CardValue* c : w->wastePile) add(waste, *c);
+    for (const CardValue& c : model_.stock) add(mStock, c);
+    for (const CardValue& c : model_.waste) add(mWaste, c);
+    if (stock.empty()) {
+        // Turned over after the turn on screen, at once in the model.
+        Cards all = mStock;
+        all.insert(all.end(), mWaste.begin(), mWaste.end());
+        if (cardsOf(waste) != cardsOf(all)) return "the open pile differs from the model's piles";
+        return "";
+    }
+    if (stock != mStock) return "the stock differs:" + cardsOf(stock) + " /" + cardsOf(mStock);
+    if (waste != mWaste) return "the open pile differs:" + cardsOf(waste) + " /" + cardsOf(mWaste);
+    return "";
 }
 
 void BoardManager::OnRestartClick() {

@@ -16,8 +16,10 @@
 #include "engine/event.h"
 #include "engine/node.h"
 #include "engine/routine.h"
+#include "model/table_model.h"
 #include "rules/deck.h"
 #include "rules/variants.h"
+#include "table/table_state.h"
 
 namespace rummy {
 
@@ -121,6 +123,26 @@ class BoardManager : public eng::Behaviour {
     // without paying; -1 when the log does not say.
     std::int64_t playbackPurse = -1;
 
+    // --- the table as one value
+    // Dealt from the dealer's deck when the deal starts and advanced by every move the players
+    // make on screen (the human's hand, and the bots through their table port), so it holds
+    // what the screen shows: what a thinking opponent, the state dump or a check reads.
+    const TableModel& model() const { return model_; }
+    bool modelDealt() const { return modelDealt_; }
+    // Makes a move of the screen on the model. A move the model refuses is written to the log
+    // and counted (a screen and a model that part are a fault), and left out.
+    bool applyToModel(const TableMove& move);
+    // Lays the seat's hand out on the model as it lies on screen; `alsoHeld`, a card the screen
+    // has let go of already (a bot's discard in flight), is laid with it, loose.
+    void syncModelHand(int seat, const CardValue* alsoHeld = nullptr);
+    int modelRefusals() const { return modelRefusals_; }
+    const std::string& firstModelRefusal() const { return firstRefusal_; }
+    // "" when the model holds the screen's cards (each hand, the piles, the joker), else the
+    // first difference. An empty stock not yet turned over on screen is taken as turned over.
+    std::string modelDifference() const;
+    // A seat's groups and loose cards as they lie on screen (names and points left out).
+    SeatSnapshot seatOnScreen(int seat) const;
+
   protected:
     // The scene hands its parts over after adding the behaviour, so they are used from start().
     void awake() override;
@@ -140,6 +162,10 @@ class BoardManager : public eng::Behaviour {
     void sizeSeats();
     // An opponent's drop rule, before its turn; true when it dropped.
     bool opponentDropsNow(int seat);
+    TableModel model_;
+    bool modelDealt_ = false;
+    int modelRefusals_ = 0;
+    std::string firstRefusal_;
 };
 
 }  // namespace rummy

@@ -223,6 +223,8 @@ void User::OnDrawFromStockPile() {
     const CardValue* open = Waste::instance ? Waste::instance->getCardValue() : nullptr;
     CardValue* cv = Stock::instance->drawCard();
     if (!cv) return;  // an empty stock: the player may still draw from the waste pile
+    if (BoardManager* board = BoardManager::instance)
+        board->applyToModel(TableMove::drawStock(playerID));
     weighOpenCard(open, false);
     onMove.raise('S');
     canDrawCard = false;
@@ -237,6 +239,8 @@ void User::OnDrawFromWastePile() {
     if (!canDrawCard || !Waste::instance) return;
     CardValue* cv = Waste::instance->drawCard();
     if (!cv) return;
+    if (BoardManager* board = BoardManager::instance)
+        board->applyToModel(TableMove::drawWaste(playerID));
     weighOpenCard(cv, true);
     onMove.raise('W');
     canDrawCard = false;
@@ -504,6 +508,12 @@ void User::setCardDrag(Card* card, bool on) {
 bool User::OnDiscardCard() {
     // One discard at a time: a second press while the card flies would throw it twice.
     if (!canDiscardCard || selectedCards.size() != 1 || discarding_) return false;
+    // A card given up by the declaration went with it on the model.
+    if (BoardManager* board = BoardManager::instance; board && !declaring_) {
+        board->syncModelHand(playerID);
+        board->applyToModel(
+            TableMove::discard(playerID, *selectedCards[0]->cardValue, modelGroupOf(selectedCards[0])));
+    }
     onMove.raise('D');
     discarding_ = true;
     forgetArrangements();
@@ -535,6 +545,13 @@ Routine User::AnimateDiscardCard(Card* card) {
     chnageTurn();
     adjustSpacing();
     --flights_;
+}
+
+int User::modelGroupOf(const Card* card) const {
+    const CardGroup* g = card ? card->group() : nullptr;
+    if (!g) return -1;
+    const auto it = std::find(groupedCards.begin(), groupedCards.end(), g);
+    return it == groupedCards.end() ? 0 : static_cast<int>(it - groupedCards.begin()) + 1;
 }
 
 void User::removeCard(Card* card) {
@@ -724,11 +741,26 @@ void User::OnDeclared() {
     removeAllSelectedCards();
     BoardManager* board = BoardManager::instance;
     if (board && !board->isDecalred) {
+        // On the model the declaration and the card it gives up are one move.
+        board->syncModelHand(playerID);
+        const std::vector<Card*> loose = looseCards();
+        std::vector<CardValue*> looseValues;
+        for (Card* c : loose) looseValues.push_back(c->cardValue);
+        const UnmeldedCard u = findUnmeldedCard(handGroups(), looseValues);
+        if (u.card && canDiscardCard && !discarding_)
+            board->applyToModel(TableMove::declare(playerID, *u.card, u.group >= 0 ? u.group + 1 : -1));
+        else
+            board->applyToModel(TableMove::declare(playerID));
         points = 0;
         if (pointsText) pointsText->setText("0");
         board->isDecalred = true;
         board->winner = playerID;
+        declaring_ = true;
         findUnmeldedCards();
+        declaring_ = false;
+    } else if (board) {
+        board->syncModelHand(playerID);
+        board->applyToModel(TableMove::show(playerID));
     }
     declared = true;
     for (Card* c : cardsObj) {

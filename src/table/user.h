@@ -212,8 +212,11 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     void dropAdvice();
     // Weighs the open card against the hand before a draw, for the line shown after it.
     void weighOpenCard(const CardValue* open, bool taken);
+    // The card's group as the model numbers it (1 the leftmost, -1 loose).
+    int modelGroupOf(const Card* card) const;
     int flights_ = 0;
     bool discarding_ = false;
+    bool declaring_ = false;
     bool revealing_ = false;
 };
 

@@ -149,9 +149,28 @@ TEST(TableModel, ArrangingMovesCardsBetweenGroupsAndDropsEmptiedOnes) {
     EXPECT_EQ(t.turn, 1);
 }
 
+TEST(TableModel, ADroppedSeatIsPassedByAndTheLastInPlayWins) {
+    TableModel t = tableOf(
+        "table players 3 stake 10 turn 3 phase draw winner 0 turns 0\n"
+        "joker -\nstock 2: 2C 3C\nwaste 1: 4C\n"
+        "seat 1\n  loose: KH\nseat 2\n  loose: KS\nseat 3\n  loose: KD\n");
+    ASSERT_TRUE(t.apply(moveOf("1 drop")));  // out of turn: seat 3 still plays
+    EXPECT_EQ(t.turn, 3);
+    ASSERT_TRUE(t.apply(moveOf("3 draw stock")));
+    EXPECT_EQ(t.apply(moveOf("3 drop")).refused, "seat 3 has drawn: it may not drop now");
+    ASSERT_TRUE(t.apply(moveOf("3 discard KD")));
+    EXPECT_EQ(t.turn, 2);  // seat 1 is passed by
+    EXPECT_EQ(t.apply(moveOf("1 arrange KH")).refused, "seat 1 has dropped");
+    EXPECT_EQ(t.print().find("seat 1 dropped\n") != std::string::npos, true);
+    EXPECT_EQ(*TableModel::parse(t.print()), t);
+    ASSERT_TRUE(t.apply(moveOf("2 drop")));
+    EXPECT_TRUE(t.over());
+    EXPECT_EQ(t.winner, 3);
+}
+
 TEST(TableModel, MovesPrintAndReadBack) {
     for (const char* text : {"3 draw stock", "1 draw waste", "2 discard 7H", "2 discard 7H@3",
-                             "4 declare", "4 declare JK@loose", "1 show", "2 pass",
+                             "4 declare", "4 declare JK@loose", "1 show", "2 pass", "2 drop",
                              "3 group 2C 3C 4C*", "3 move 7H@2 to 0", "3 arrange 2C 3C 4C | 9H KD",
                              "3 arrange 2C 3C 4C || 9H KD", "3 arrange || 9H"}) {
         const TableMove m = moveOf(text);
