@@ -17,6 +17,7 @@
 #include "app/guided_game.h"
 #include "app/table_comfort.h"
 #include "app/help_panels.h"
+#include "app/pile_history.h"
 #include "app/replay.h"
 #include "app/shell.h"
 #include "app/variant_table.h"
@@ -776,6 +777,8 @@ void buildGameScene(Node& root) {
 
     // The drop, the strip and the match's steps at a variant table (nothing at a points table).
     addVariantTable(game, board, user, scores);
+    // The open pile's history, and the marks of what each opponent took from it.
+    addPileHistory(*game);
 
     if (Autopilot::enabled && !board->playback) managers->addChild("Autopilot")->add<Autopilot>();
     // A seat that plays itself (the autopilot, a replay) is given no hints: nobody reads them,
