@@ -4,7 +4,10 @@
 #include <array>
 #include <span>
 
+#include "app/game_table.h"
 #include "bots/bot_hand.h"
+#include "engine/random.h"
+#include "rules/best_arrangement.h"
 #include "engine/log.h"
 #include "engine/script.h"
 #include "table/board_manager.h"
@@ -31,7 +34,61 @@ struct QuietLog {
 }  // namespace
 
 void Autopilot::start() {
+    if (expert) {
+        mind_ = std::make_unique<ExpertMind>();
+        if (GameTable* t = GameTable::instance)
+            seenSub_ = t->onTurnSeen.subscribe([this](const SeenTurn& s) { mind_->memory.saw(s); });
+        jokerSub_ = Dealer::OnJokerSelected.subscribe([this](const CardValue& cv) {
+            const int seats = BoardManager::instance ? BoardManager::instance->seats() : 2;
+            const int self = User::instance ? User::instance->playerID : seats;
+            mind_->memory.start(seats, self);
+            mind_->memory.setWild(cv.rank);
+            if (Waste::instance)
+                if (const CardValue* top = Waste::instance->getCardValue())
+                    mind_->memory.opened(faceOf(*top));
+        });
+    }
     startRoutine(play());
+}
+
+void Autopilot::onDestroy() {
+    seenSub_.reset();
+    jokerSub_.reset();
+}
+
+std::vector<int> Autopilot::facesOf(const User& user) const {
+    std::vector<int> out;
+    for (const Card* c : user.cardsObj) out.push_back(faceOf(*c->cardValue));
+    return out;
+}
+
+std::unique_ptr<BotHand> Autopilot::solvedShadowOf(User& user) {
+    QuietLog quiet;
+    auto h = std::make_unique<BotHand>();
+    h->playerID = user.playerID;
+    std::vector<CardValue*> values;
+    for (Card* c : user.cardsObj) {
+        values.push_back(c->cardValue);
+        h->addCard(c->cardValue);
+    }
+    const CardSpan hand(values.data(), values.size());
+    const Arrangement a =
+        values.size() == static_cast<size_t>(kMaxArrangedCards) ? bestDiscard(hand) : bestArrangement(hand);
+    auto cardOf = [&h](const CardValue* v) -> BotCard* {
+        for (BotCard* c : h->cardsObj)
+            if (c->cardValue == v) return c;
+        return nullptr;
+    };
+    BotCardList cards;
+    for (const ArrangedGroup& g : a.groups) {
+        cards.clear();
+        for (CardValue* v : g.cards)
+            if (BotCard* c = cardOf(v)) cards.push_back(c);
+        h->createGroup(cards.span());
+    }
+    if (a.discard)
+        if (BotCard* c = cardOf(a.discard)) h->createGroup(BotCardSpan(&c, 1));
+    return h;
 }
 
 bool Autopilot::press(eng::Button* button) {
@@ -121,14 +178,14 @@ Routine Autopilot::play() {
 
         // Another player declared: the best arrangement of these cards, then the show.
         if (BoardManager::instance->isDecalred) {
-            mirror(user, *shadowOf(user, nullptr));
+            mirror(user, mind_ ? *solvedShadowOf(user) : *shadowOf(user, nullptr));
             if (press(user.declareButton)) ++declarations;
             continue;
         }
 
         if (user.canDrawCard) {
             // A hand complete before the draw is declared.
-            auto before = shadowOf(user, nullptr);
+            auto before = mind_ ? solvedShadowOf(user) : shadowOf(user, nullptr);
             mirror(user, *before);
             if (shown(user.declareButton) && press(user.declareButton)) {
                 ++declarations;
@@ -138,13 +195,20 @@ Routine Autopilot::play() {
             // it back, the player keeps it: bots alone would pass a printed joker round the
             // table for ever. A pile that gives nothing sends it to the other.
             const CardValue* top = Waste::instance ? Waste::instance->getCardValue() : nullptr;
-            const bool fromWaste =
+            bool fromWaste =
                 top && before->chooseDraw(top, BoardManager::betPoints) != DrawChoice::StockPile;
+            if (mind_) {
+                CardMemory& m = mind_->memory;
+                if (top && (m.pile().empty() || m.pile().back() != faceOf(*top))) m.opened(faceOf(*top));
+                const std::vector<int> faces = facesOf(user);
+                fromWaste = top && mind_->takeOpen(faces, eng::Random::expert());
+                taken_ = fromWaste ? faceOf(*top) : -1;
+            }
             press(fromWaste ? user.faceupCardButton : user.newCardButton);
             if (user.canDrawCard) press(fromWaste ? user.newCardButton : user.faceupCardButton);
             if (!user.canDrawCard) {
                 ++draws;
-                beforeDraw_ = std::move(before);  // where the shadow with the drawn card starts
+                if (!mind_) beforeDraw_ = std::move(before);  // where the shadow with the drawn card starts
             } else {
                 co_await eng::nextFrame();  // neither pile gave a card; look again
             }
@@ -154,14 +218,19 @@ Routine Autopilot::play() {
         // After the draw: arrange as a bot would place the drawn card, declare when the hand
         // allows it, otherwise throw the card a bot would throw.
         Card* drawn = user.drawnCard();
-        auto after = shadowOf(user, drawn ? drawn->cardValue : nullptr);
+        auto after = mind_ ? solvedShadowOf(user) : shadowOf(user, drawn ? drawn->cardValue : nullptr);
         mirror(user, *after);
         if (shown(user.declareButton) && press(user.declareButton)) {
             ++declarations;
             continue;
         }
         CardValue* discard = drawn ? drawn->cardValue : nullptr;
-        {
+        if (mind_) {
+            const std::vector<int> faces = facesOf(user);
+            const int i = mind_->throwIndex(faces, taken_, eng::Random::expert());
+            if (i >= 0 && i < static_cast<int>(user.cardsObj.size()))
+                discard = user.cardsObj[static_cast<size_t>(i)]->cardValue;
+        } else {
             QuietLog quiet;
             BotCard* pick = after->GetDiscadableCard();
             // The bots' first rule throws the card just drawn when it is still selected, even a

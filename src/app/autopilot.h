@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "bots/expert_mind.h"
 #include "engine/components.h"
 #include "engine/node.h"
 #include "engine/routine.h"
@@ -26,6 +27,10 @@ class Autopilot final : public eng::Behaviour {
   public:
     // Set by --autopilot before the game scene is built.
     static inline bool enabled = false;
+    // Plays as the expert opponent would (an ExpertMind fed by the table as each turn ends, the
+    // hand grouped by the solver) instead of by the bots' rules: rummy-tool simulate's
+    // --player-level 2, to set the expert against the other levels at a table of two.
+    static inline bool expert = false;
     // Game time between two steps of a turn.
     float thinkSeconds = 0.35f;
 
@@ -37,6 +42,7 @@ class Autopilot final : public eng::Behaviour {
 
   protected:
     void start() override;
+    void onDestroy() override;
 
   private:
     eng::Routine play();
@@ -48,6 +54,14 @@ class Autopilot final : public eng::Behaviour {
     // Taps a button of the hand; false, counted in hiddenPresses, when it is not shown (a
     // person could not press it either). The next pass then decides again.
     bool press(eng::Button* button);
+    // The expert's shadow: the human's cards grouped by the solver (of 14, the best after a
+    // throw, with the card thrown alone).
+    std::unique_ptr<BotHand> solvedShadowOf(User& user);
+    std::vector<int> facesOf(const User& user) const;
+
+    std::unique_ptr<ExpertMind> mind_;
+    eng::Subscription seenSub_, jokerSub_;
+    int taken_ = -1;  // the open card's face taken this turn, -1 after a stock draw
 
     std::vector<Card*> mirrored_;
     // The shadow the draw was chosen with, and what it was arranged from: the shadow with the

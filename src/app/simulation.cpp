@@ -54,6 +54,7 @@ struct Restore {
     int players = Seats::noOfPlayer;
     int stake = BoardManager::betPoints;
     bool autopilot = Autopilot::enabled;
+    bool pilotExpert = Autopilot::expert;
     bool log = eng::Log::enabled();
     Bot::Level level = Bot::level;
     int levelPref = eng::Prefs::global().getInt(PrefKeys::OpponentLevel);
@@ -63,6 +64,7 @@ struct Restore {
         Seats::noOfPlayer = players;
         BoardManager::betPoints = stake;
         Autopilot::enabled = autopilot;
+        Autopilot::expert = pilotExpert;
         eng::Log::setEnabled(log);
     }
 };
@@ -78,6 +80,7 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
     BoardManager::betPoints = o.stake;
     // A replayed player's seat plays from its log; otherwise the autopilot sits there.
     Autopilot::enabled = !o.replay || o.replay->human.empty();
+    Autopilot::expert = o.playerLevel == 2;
     eng::Log::setEnabled(false);
     eng::Random::seed(seed);
     if (o.replay && !o.replay->streams.empty()) eng::Random::setStates(o.replay->streams);

@@ -48,6 +48,8 @@ struct SimulationOptions {
     // The opponents' level (the "OpponentLevel" setting): 0 as their rules say, 1 stronger,
     // 2 the expert.
     int level = 0;
+    // How the autopilot plays the player's seat: 0 by the bots' rules, 2 as the expert.
+    int playerLevel = 0;
     std::uint64_t seed = 1;
     float dt = 0.5f;      // seconds per step: every flight lands in one
     int maxTurns = 1000;  // a game past this is stopped and counted unfinished

@@ -17,10 +17,14 @@ constexpr int kNoPure = 40;
 constexpr int kNoSecond = 20;
 constexpr int kRollouts = 8;     // sampled stock orders each hand is played forward on ...
 constexpr int kDepth = 4;        // ... for this many of its own draws
-constexpr int kStockDraws = 6;   // stock cards sampled for the draw now
+constexpr int kStockDraws = 4;   // stock cards sampled for the draw now
 constexpr int kWideThrow = 4;    // throws weighed ahead after the draw
 constexpr int kWideDraw = 2;     // ... while choosing the pile
 constexpr int kDangerPercent = 100;
+// Hands weighed by the solver in one decision, at most: past it the samples weighed so far
+// decide. A count and not a clock, so a game replays the same on any machine; it keeps the
+// slowest decision near 10 ms on one core (bench/expert_bench.cpp).
+constexpr int kBudget = 1800;
 // The open card is taken only for a clear gain: taking it tells the table what is collected.
 constexpr double kTakeMargin = 0.75;
 
@@ -32,6 +36,7 @@ constexpr RankWeights kWeights = [] {
 }  // namespace
 
 void ExpertMind::prepare(std::span<const int> hand, eng::RandomStream& rng) {
+    weighed_ = 0;
     for (int f = 0; f < kFaces; ++f) {
         values_[f] = CardValue(faceSuit(f), faceRank(f));
         values_[f].setIsJoker(memory.isJoker(f));
@@ -72,6 +77,7 @@ int ExpertMind::cost(std::span<const int> hand) {
     CardValue* cards[kMaxArrangedCards];
     const int n = std::min<int>(static_cast<int>(hand.size()), kMaxArrangedCards);
     for (int i = 0; i < n; ++i) cards[i] = &values_[hand[static_cast<size_t>(i)]];
+    ++weighed_;
     const HandProgress p = bestProgress(CardSpan(cards, static_cast<size_t>(n)), &kWeights);
     return p.deadwood + (p.pure ? 0 : kNoPure) + (p.second ? 0 : kNoSecond);
 }
@@ -114,7 +120,10 @@ double ExpertMind::ahead(std::span<const int> hand) {
     const int now = cost(hand);
     if (now == 0 || paths_.empty()) return now;
     double sum = 0;
+    int played = 0;
     for (const auto& path : paths_) {
+        if (played > 0 && weighed_ >= kBudget) break;
+        ++played;
         Faces h;
         for (int f : hand) h.push_back(f);
         int c = now;
@@ -145,7 +154,7 @@ double ExpertMind::ahead(std::span<const int> hand) {
         }
         sum += along / path.size();
     }
-    return sum / paths_.size();
+    return sum / played;
 }
 
 ExpertMind::Choice ExpertMind::bestThrow(std::span<const int> hand, int forbid, int wide) {
@@ -179,7 +188,7 @@ ExpertMind::Choice ExpertMind::bestThrow(std::span<const int> hand, int forbid, 
     });
     Choice best;
     const int m = std::min(wide, cands.size());
-    for (int i = 0; i < m; ++i) {
+    for (int i = 0; i < m && (i == 0 || weighed_ < kBudget); ++i) {
         const Cand& c = cands[i];
         rest.clear();
         for (int e = 0; e < n; ++e)
@@ -198,6 +207,8 @@ bool ExpertMind::takeOpen(std::span<const int> hand, eng::RandomStream& rng) {
     if (memory.pile().empty()) return false;
     const int open = memory.pile().back();
     if (memory.isJoker(open)) return true;
+    // A card that touches nothing in the hand makes no meld with it: the stock is as good.
+    if (!touches(hand, open)) return false;
     prepare(hand, rng);
     Faces h;
     for (int f : hand) h.push_back(f);
@@ -213,13 +224,14 @@ bool ExpertMind::takeOpen(std::span<const int> hand, eng::RandomStream& rng) {
         FixedList<int, 128> pool = unknown_;
         const int k = std::min(kStockDraws, pool.size());
         if (k == 0) return take < cost(hand);
-        for (int i = 0; i < k; ++i) {
+        int done = 0;
+        for (int i = 0; i < k && (i == 0 || weighed_ < kBudget); ++i, ++done) {
             const int j = rng.range(i, pool.size());
             std::swap(pool[i], pool[j]);
             h.back() = pool[i];
             stock += bestThrow(h.span(), -1, kWideDraw).value;
         }
-        stock /= k;
+        stock /= done;
     }
     return take + kTakeMargin < stock;
 }

@@ -53,6 +53,7 @@ class ExpertMind {
     bool touches(std::span<const int> hand, int face) const;
 
     std::array<CardValue, kFaces> values_{};
+    int weighed_ = 0;  // hands weighed by the solver in this decision
     using Path = FixedList<int, 8>;
     FixedList<Path, 32> paths_;
     FixedList<int, 128> unknown_;  // the faces whose place is not known, a copy each

@@ -435,3 +435,38 @@ TEST(GameLog, AGameDealtFromAPreparedHandReplaysAsDealt) {
     for (const rummy::GameLog& bad : {thrice, longer})
         EXPECT_FALSE(rummy::parseGameLog(rummy::gameLogText(bad), error));
 }
+
+// A game against expert opponents, played on the table: its log names level 2 and keeps the
+// expert's random stream with the others, and rummy-tool replays it turn for turn.
+TEST(GameLog, AGameAgainstExpertsReplaysExactly) {
+    const fs::path dir = testsupport::scratchDir();
+    const fs::path data = dir / "data";
+    const auto rummy = [&](const std::string& name, const std::string& script,
+                           const std::string& args) {
+        const fs::path file = dir / name;
+        std::ofstream(file) << script;
+        return testsupport::runCommand(std::string(RUMMY_BINARY_DIR) + "/rummy --headless " + args +
+                                       " --data-dir " + data.string() + " --script " +
+                                       file.string());
+    };
+    // The setting is read as the table is built: stored by one run, played by the next.
+    auto r = rummy("level.txt", "set-pref OpponentLevel 2\nset-pref language English\nquit\n",
+                   "--scene MainMenu --seed 5");
+    ASSERT_EQ(r.status, 0) << r.out;
+    r = rummy("game.txt", "wait-until Game/ScoreBoard shown 900\nquit\n",
+              "--scene Game --autopilot --seed 6 --players 3 --speed 4");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::vector<fs::path> logs;
+    for (const auto& e : fs::directory_iterator(data / "games")) logs.push_back(e.path());
+    ASSERT_EQ(logs.size(), 1u);
+    std::string error;
+    const auto g = rummy::parseGameLog(readAll(logs[0]), error);
+    ASSERT_TRUE(g) << error;
+    EXPECT_EQ(g->level, 2);
+    EXPECT_EQ(g->streams.size(), 20u);
+    const auto replay = testsupport::runTool("replay " + logs[0].string());
+    ASSERT_EQ(replay.status, 0) << replay.out;
+    const auto j = nlohmann::json::parse(replay.out);
+    EXPECT_EQ(j["same"], true);
+    EXPECT_EQ(j["chips"], nlohmann::json(g->chips));
+}

@@ -44,7 +44,8 @@ TEST(SimulateTool, RefusesBadOptions) {
          {"simulate --players 5", "simulate --games 0", "simulate --stake 0", "simulate --seed",
           "simulate --turbo", "simulate --games 4294967297 --players 4294967298",
           "simulate --stake 4294967306", "simulate --games -1",
-          "simulate --seed 18446744073709551616", "simulate --games 1.5", "simulate --level 3"}) {
+          "simulate --seed 18446744073709551616", "simulate --games 1.5", "simulate --level 3",
+          "simulate --player-level 1"}) {
         const auto r = testsupport::runTool(args);
         EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
     }
@@ -62,6 +63,27 @@ TEST(SimulateTool, StrongOpponentsPlaySoundGamesAndWinMore) {
         return j["declarationsBySeat"]["1"].get<int>();
     };
     EXPECT_GT(wins("1"), wins("0"));
+}
+
+// The expert at the table and in the player's seat: sound games at every table size, and in
+// the player's seat it wins more two-seat games against the strong opponent than the bots'
+// rules do.
+TEST(SimulateTool, ExpertsPlaySoundGames) {
+    for (const char* args : {"--players 2 --level 2", "--players 3 --level 2", "--players 4 --level 2",
+                             "--players 3 --level 1 --player-level 2"}) {
+        const auto r = testsupport::runTool(std::string("simulate --games 8 --seed 11 ") + args);
+        ASSERT_EQ(r.status, 0) << r.out;
+        const auto j = nlohmann::json::parse(r.out);
+        EXPECT_EQ(j["faults"], 0) << args;
+        EXPECT_EQ(j["unfinished"], 0) << args;
+    }
+    auto playerWins = [](const char* pilot) {
+        const auto r = testsupport::runTool(
+            std::string("simulate --games 60 --players 2 --seed 3 --level 1 --player-level ") + pilot);
+        EXPECT_EQ(r.status, 0) << r.out;
+        return nlohmann::json::parse(r.out)["declarationsBySeat"]["2"].get<int>();
+    };
+    EXPECT_GT(playerWins("2"), playerWins("0"));
 }
 
 // Two-seat games that never ended: an opponent and the player passed one card back and forth,

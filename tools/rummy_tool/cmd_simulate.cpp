@@ -26,7 +26,10 @@ Json runSimulate(Args& args) {
             o.seed = parseNumber(args.value(w));
         else if (w == "--level")
             o.level = static_cast<int>(parseNumber(w, args.value(w), 0, 2));
-        else if (w == "--log-dir")
+        else if (w == "--player-level") {
+            o.playerLevel = static_cast<int>(parseNumber(w, args.value(w), 0, 2));
+            if (o.playerLevel == 1) throw UsageError("--player-level is 0 (the bots' rules) or 2 (the expert)");
+        } else if (w == "--log-dir")
             o.logDir = std::string(args.value(w));
         else if (w == "--each")
             eachPath = std::string(args.value(w));
@@ -64,6 +67,7 @@ Json runSimulate(Args& args) {
     j["gamesPerSecond"] = s.gamesPerSecond;
     j["faults"] = s.faults;
     if (o.level != 0) j["level"] = o.level;
+    if (o.playerLevel != 0) j["playerLevel"] = o.playerLevel;
     if (!s.faultLines.empty()) j["faultLines"] = s.faultLines;
     return j;
 }
