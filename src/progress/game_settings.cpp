@@ -53,7 +53,12 @@ void GameSettings::start() {
 }
 
 void GameSettings::update() {
-    if (eng::Engine::current().input().backPressed() && !exitShown()) ShowExit();
+    // The back key asks; pressed again over the question, it backs out of it, as No does.
+    if (!eng::Engine::current().input().backPressed()) return;
+    if (exitShown())
+        DoConfirmQuitNo();
+    else
+        ShowExit();
 }
 
 void GameSettings::Toggle() {
