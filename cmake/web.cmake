@@ -64,7 +64,8 @@ function(rummy_web_program target)
     -sENVIRONMENT=web -sFETCH=1 -lidbfs.js -sFORCE_FILESYSTEM=1
     "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString']" -sEXIT_RUNTIME=0
     "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free','_rummy_find','_rummy_pref','_rummy_gallery_chosen','_rummy_back_key','_rummy_type_text',
-    '_rummy_page_closing','_rummy_in_background']"
+    '_rummy_page_closing','_rummy_in_background',
+    '_rummy_records','_rummy_targets']"
     "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js"
     "@${CMAKE_BINARY_DIR}/web_link.rsp"
     "SHELL:--preload-file ${RUMMY_NATIVE_BUILD}/assets@/assets"

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engine/node.h"
 #include "engine/prefs.h"
 #include "engine/script.h"
+#include "services/player_records.h"
 
 namespace {
 // The browser runs one frame per animation frame, from its own loop; the run outlives main().
@@ -100,9 +102,65 @@ EMSCRIPTEN_KEEPALIVE void rummy_page_closing() {
     eng::sdl::savedFilesChanged();
 }
 
+// One request of the player-record client, as `rummy-tool records` sends it: "add", "get" (the
+// player's id in `id`) or "update". It answers in the log (--verbose), as on the desktop.
+EMSCRIPTEN_KEEPALIVE void rummy_records(const char* op, const char* id) {
+    if (!g_run || !op) return;
+    eng::Node& root = g_run->engine().persistentRoot();
+    eng::Node* node = root.find("PlayerRecords");
+    if (!node) node = root.addChild("PlayerRecords");
+    auto helper = [node]<class T>(T*) {
+        T* h = node->get<T>();
+        return h ? h : node->add<T>();
+    };
+    const std::string what = op;
+    if (what == "add") helper(static_cast<rummy::AddDataHelper*>(nullptr))->AddNewPlayer();
+    if (what == "get")
+        helper(static_cast<rummy::GetDataHelper*>(nullptr))->GetPlayerAllData(id ? id : "");
+    if (what == "update") helper(static_cast<rummy::UpdateDataHelper*>(nullptr))->UpdatePlayer();
+}
+
 // 1 while the game is in the background (the page's tab put away), else 0.
 EMSCRIPTEN_KEEPALIVE int rummy_in_background() {
     return g_run && g_run->engine().inBackground() ? 1 : 0;
+}
+
+// Every button a tap can reach now (on the screen, shown, taking input, not under something else
+// at its centre), one a line: "PATH WIDTH HEIGHT", its size on the 1280x720 screen.
+EMSCRIPTEN_KEEPALIVE const char* rummy_targets() {
+    static std::string out;
+    out.clear();
+    if (!g_run) return out.c_str();
+    eng::Engine& engine = g_run->engine();
+    auto pathOf = [](const eng::Node* n) {
+        std::string path;
+        for (; n; n = n->parent()) path = n->name() + (path.empty() ? "" : "/") + path;
+        return path;
+    };
+    auto walk = [&](auto&& self, const eng::Node& n) -> void {
+        if (!n.activeSelf()) return;
+        for (size_t i = 0; i < n.childCount(); ++i) self(self, *n.child(i));
+        bool button = false;
+        for (auto& b : n.behaviours())
+            if (b->kind() == eng::Behaviour::Kind::Button && b->isActiveAndEnabled()) button = true;
+        if (!button || !eng::ScriptRunner::isShown(&n) || !eng::Input::interactableInHierarchy(&n))
+            return;
+        const eng::Vec2 c = eng::ScriptRunner::screenPoint(n);
+        if (c.x < 0 || c.y < 0 || c.x > eng::Engine::kWidth || c.y > eng::Engine::kHeight)
+            return;  // slid away off the screen
+        const eng::Node* hit = eng::Input::raycast(engine, c);
+        for (; hit && hit != &n; hit = hit->parent()) {
+        }
+        if (!hit) return;
+        const eng::Affine& m = n.worldMatrix();
+        const eng::Vec2 s = n.size();
+        const eng::Vec3 o = m.apply({0, 0, 0}), x = m.apply({s.x, 0, 0}), y = m.apply({0, s.y, 0});
+        const float w = std::hypot(x.x - o.x, x.y - o.y), h = std::hypot(y.x - o.x, y.y - o.y);
+        out += pathOf(&n) + " " + std::to_string(w) + " " + std::to_string(h) + "\n";
+    };
+    walk(walk, engine.persistentRoot());
+    walk(walk, engine.sceneRoot());
+    return out.c_str();
 }
 
 // A stored preference as text; empty when there is none.

@@ -209,3 +209,27 @@ export async function shot(page, name) {
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
   await page.screenshot({ path: join(shots, name) });
 }
+
+// The buttons a tap reaches now, smallest first: their size on the game's 1280x720 screen and
+// their shorter side in CSS pixels of the page (on a phone, about a 160th of an inch each).
+export async function targets(page) {
+  const text = await page.evaluate(() => Module.ccall('rummy_targets', 'string', [], []));
+  const box = await page.locator('#canvas').boundingBox();
+  const k = box.width / 1280;
+  return text.split('\n').filter(Boolean).map((line) => {
+    const parts = line.split(' ');
+    const h = Number(parts.pop()), w = Number(parts.pop());
+    return { path: parts.join(' '), w, h, css: Math.min(w, h) * k };
+  }).sort((a, b) => a.css - b.css);
+}
+
+// A line for the test's output: the smallest button on this screen.
+export async function reportSmallest(page, screen) {
+  const t = await targets(page);
+  if (!t.length) return null;
+  const s = t[0];
+  console.log(`# smallest touch target on the ${screen}: ${s.path.replace(/^World\/(Scene|DontDestroyOnLoad)\//, '')} ` +
+              `${Math.round(s.w)}x${Math.round(s.h)} of 1280x720, ${s.css.toFixed(0)} CSS px ` +
+              `(${(s.css * 25.4 / 160).toFixed(1)} mm) of ${t.length} buttons`);
+  return s;
+}

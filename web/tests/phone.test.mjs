@@ -9,7 +9,7 @@ import { join } from 'node:path';
 import { writeServiceWorker } from '../page_build.mjs';
 import { serve } from '../serve.mjs';
 import {
-  closeAdvert, devices, find, pref, prefUntil, running, setUp, shot, shots, tap, tapPoint, waitHidden,
+  closeAdvert, devices, find, pref, prefUntil, reportSmallest, running, setUp, shot, shots, tap, tapPoint, waitHidden,
   waitShown, webDir,
 } from './harness.mjs';
 
@@ -52,6 +52,7 @@ test('a first start on a phone by touch: sound after the first tap, the back key
   await tap(page, 'MainMenu/Calendar/Panel/Claim', 20);
   await tap(page, 'MainMenu/Calendar/Prize/Panel/OK', 5);
   await shot(page, 'phone_menu_english.png');
+  await reportSmallest(page, 'menu');
 
   // The stake's + by touch: a tap is one step, a finger held on it repeats.
   const stake = async () => Number(await pref(page, 'point2p')) || 10;
@@ -66,6 +67,8 @@ test('a first start on a phone by touch: sound after the first tap, the back key
   // The profile: its name field brings up the keyboard (the page's hidden field takes the
   // focus) and what is typed there reaches the game.
   await tap(page, 'MainMenu/Top/Avatar', 20);
+  await tapPoint(page, 'MainMenu/Profile/Panel/Edit', 10);
+  await reportSmallest(page, 'profile panel');
   await tap(page, 'MainMenu/Profile/Panel/Edit', 10);
   await page.waitForFunction(() => document.activeElement && document.activeElement.id === 'typing',
                              null, { timeout: 5000 });
@@ -110,10 +113,37 @@ test('a first start on a phone by touch: sound after the first tap, the back key
   await tap(page, 'MainMenu/Chooser/Row2/Play', 20);
   await waitShown(page, 'Game/Buttons/DrawStock', 60);
   await shot(page, 'phone_table_english.png');
+  await reportSmallest(page, 'table');
   await waitShown(page, 'Game/ScoreBoard', 600);
   await prefUntil(page, 'games_played', (v) => v === '1');
   await shot(page, 'phone_score_board_english.png');
+  await reportSmallest(page, 'score board');
   await context.close();
+  h.noErrors();
+});
+
+test('a phone in Hindi and Gujarati: the menu, a panel, a table and its score board by touch', async () => {
+  await Promise.all(['Hindi', 'Gujarati'].map(async (language) => {
+    const name = language.toLowerCase();
+    const context = await h.context({ ...phone });
+    const page = await h.open(context, `scene=MainMenu&autopilot&seed=7&speed=8&${quiet}`);
+    await tap(page, `MainMenu/Language/Panel/${language}`, 60);
+    await tapPoint(page, 'MainMenu/Chooser/Row2/Play', 20);
+    await shot(page, `phone_menu_${name}.png`);
+    await tap(page, 'MainMenu/Top/Avatar', 20);
+    await tapPoint(page, 'MainMenu/Profile/Panel/Edit', 10);
+    await shot(page, `phone_profile_${name}.png`);
+    await page.goBack();
+    await waitHidden(page, 'MainMenu/Profile', 5);
+    await tap(page, 'MainMenu/Chooser/Row2/Play', 20);
+    await waitShown(page, 'Game/Buttons/DrawStock', 60);
+    await shot(page, `phone_table_${name}.png`);
+    await waitShown(page, 'Game/ScoreBoard', 600);
+    await prefUntil(page, 'games_played', (v) => v === '1');
+    await shot(page, `phone_score_board_${name}.png`);
+    assert.equal(await pref(page, 'language'), language);
+    await context.close();
+  }));
   h.noErrors();
 });
 

@@ -65,3 +65,46 @@ test("the exit's more-apps popup lists the catalogue and its icons, fetched by t
   }
   h.noErrors();
 });
+
+test('the player-record client registers, looks up and updates over the browser fetch', async () => {
+  const port = 21900 + ((process.pid + 45) % 90);
+  const server = spawn(join(nativeBuild, 'tools', 'test_server', 'rummy-test-server'),
+                       ['--port', String(port), '--mode', 'records'], { stdio: 'ignore' });
+  try {
+    const origin = `http://127.0.0.1:${port}`;
+    for (let i = 0; i < 100; i++) {
+      try { await fetch(origin + '/'); break; } catch { await new Promise((r) => setTimeout(r, 50)); }
+    }
+    const context = await h.context();
+    const sent = [];
+    // Another origin: the answers are handed over with the headers that let the page send JSON
+    // there and read what comes back.
+    const cors = { 'access-control-allow-origin': '*', 'access-control-allow-headers': 'content-type',
+                   'access-control-allow-methods': 'POST' };
+    await context.route(`${origin}/**`, async (r) => {
+      if (r.request().method() === 'OPTIONS') return r.fulfill({ status: 204, headers: cors });
+      sent.push([new URL(r.request().url()).pathname, r.request().postData()]);
+      const answer = await r.fetch();
+      await r.fulfill({ response: answer, headers: { ...answer.headers(), ...cors } });
+    });
+    const page = await h.open(context, 'scene=MainMenu&verbose&env.RUMMY_ADS_ENABLED=0&env.RUMMY_CALENDAR_OPENS=0' +
+      `&env.RUMMY_RECORDS_URL=${encodeURIComponent(origin + '/pebblemixv1')}`);
+    const records = (op, id = '') => page.evaluate(([o, i]) =>
+      Module.ccall('rummy_records', null, ['string', 'string'], [o, i]), [op, id]);
+    await records('add');
+    await logLine(page, /^User Registered$/, 20);
+    assert.ok(page.log.includes('Result: Done'));
+    await records('get', 'fb-7');
+    await logLine(page, /^\[\{"GAME":"Marvique"\}\]$/, 20);
+    await records('update');
+    await logLine(page, /^Result: Updated$/, 20);
+    assert.deepEqual(sent.map(([path]) => path),
+      ['/pebblemixv1/gameaddplayer', '/pebblemixv1/gamegetplayer', '/pebblemixv1/gameupdateplayer']);
+    assert.equal(JSON.parse(sent[0][1]).GAME, 'Marvique');
+    assert.deepEqual(JSON.parse(sent[1][1]), { FBID: 'fb-7' });
+    await context.close();
+  } finally {
+    server.kill();
+  }
+  h.noErrors();
+});
