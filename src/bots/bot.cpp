@@ -313,6 +313,9 @@ void Bot::DeclaredGame() {
         arrangeAsSolved();
     else
         groupJokers();
+    // Counted again as shown: a bot that has not played since the deal still holds the points
+    // of before the joker was turned, its wild cards counted at their face.
+    CalculatePoints();
     declared = true;
     ShowDeclareAnimation();
     syncView();

@@ -32,3 +32,21 @@ TEST(Soak, SeededGamesKeepEveryCardAndSettleToZero) {
     EXPECT_GE(finished, games * 95 / 100);
     eng::Prefs::useInMemory();
 }
+
+// The player declares on the first turn, before either opponent has played: the wild sixes the
+// joker made after the deal count nothing in seat 1's shown hand (it paid for them at their face).
+TEST(Soak, AnOpponentThatNeverPlayedCountsTheJokerTurnedAfterItsDeal) {
+    eng::Prefs::useInMemory();
+    SimulationOptions o;
+    o.players = 3;
+    o.seed = 77;
+    o.check = true;
+    const GameResult r = simulateGame(o, 138);
+    ASSERT_TRUE(r.finished);
+    EXPECT_EQ(r.turns, 1);
+    EXPECT_EQ(r.winner, 3);
+    ASSERT_EQ(r.points.size(), 3u);
+    EXPECT_EQ(r.points[0], 50);
+    for (const std::string& f : r.faults) ADD_FAILURE() << f;
+    eng::Prefs::useInMemory();
+}
