@@ -22,10 +22,33 @@ if(CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
   add_compile_options(-fdebug-prefix-map=${CMAKE_SOURCE_DIR}=.)
 endif()
 
+# Precompiled headers (rummy_precompile() below) and the compiler cache: ccache caches a
+# compile that reads a .gch only with this sloppiness (the header's macros and __TIME__ are
+# inside the .gch, where it cannot see them, and the .gch is always newer than ccache likes).
+# The .gch itself is cached too, so a fresh build tree gets the same bytes back and every
+# source that reads it hits.
+option(RUMMY_PCH "Precompile the headers most sources include" ON)
+if(EMSCRIPTEN OR RUMMY_FUZZ)
+  set(RUMMY_PCH OFF)
+endif()
+if(RUMMY_PCH)
+  foreach(lang C CXX)
+    get_filename_component(launcher "${CMAKE_${lang}_COMPILER_LAUNCHER}" NAME)
+    if(launcher STREQUAL "ccache")
+      set(CMAKE_${lang}_COMPILER_LAUNCHER env
+        CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+        ${CMAKE_${lang}_COMPILER_LAUNCHER})
+    endif()
+  endforeach()
+endif()
+
+# The release build: line tables (-g1) are what a crash report, perf and the tests' failures
+# need (file and line of each frame), and compile in about three quarters of the time of full
+# debug info. The debug preset is the one for a debugger.
+add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+
 # The sanitizer build: -O1 makes the game's instrumented code quick enough for the suite and
-# keeps the reports exact; line tables (-g1) are all a report needs (file and line of each
-# frame) and compile in far less time than full debug info. The debug preset is the one for a
-# debugger.
+# keeps the reports exact; line tables (-g1) are all a report needs, as in the release build.
 if(RUMMY_SANITIZE)
   add_compile_options(-O1 -g1)
 endif()
@@ -73,4 +96,25 @@ function(rummy_test_batches target root)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
   # A fixture in a file's anonymous namespace is fine; batched, GCC takes the file for a header.
   target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+endfunction()
+
+# The standard headers most of the game's sources include, parsed once for a target instead of
+# once a source (a fifth to a quarter of a typical source's compile time). The layers share
+# the first layer's .gch; a target with other flags (the tests, the tools) makes its own and
+# may add its own heavy headers (gtest, the JSON library). Sources still include what they use:
+# a build with -DRUMMY_PCH=OFF must compile.
+set(RUMMY_PCH_HEADERS
+  <algorithm> <array> <charconv> <cmath> <cstdint> <cstdio> <cstdlib> <cstring> <deque>
+  <filesystem> <fstream> <functional> <map> <memory> <mutex> <optional> <span> <sstream>
+  <string> <string_view> <system_error> <utility> <vector>)
+function(rummy_precompile target)
+  if(NOT RUMMY_PCH)
+    return()
+  endif()
+  cmake_parse_arguments(PARSE_ARGV 1 pch "" "REUSE_FROM" "")
+  if(pch_REUSE_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${pch_REUSE_FROM})
+  else()
+    target_precompile_headers(${target} PRIVATE ${RUMMY_PCH_HEADERS} ${pch_UNPARSED_ARGUMENTS})
+  endif()
 endfunction()

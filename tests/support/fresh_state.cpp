@@ -4,6 +4,7 @@
 // A new process-wide value that a test can change gets its line here.
 #include <gtest/gtest.h>
 
+#include "progress/menu_behavior.h"
 #include "progress/user_profile_manager.h"
 #include "table/board_manager.h"
 
@@ -15,6 +16,8 @@ class FreshState : public ::testing::EmptyTestEventListener {
         rummy::UserProfileManager::_userName = "Guest";
         rummy::BoardManager::variant = nullptr;
         rummy::BoardManager::match.reset();
+        // Set by the table's not-enough-coins popup for the next menu to open on its notice.
+        rummy::MenuBehavior::noticeOnStart = false;
     }
 };
 
