@@ -21,6 +21,8 @@ PACKAGES=(
   lintian
   xvfb xdotool
   strace python3-minimal
+  # the browser build's packing (scripts/web-pack.py): pictures quantised, fonts cut
+  pngquant python3-fonttools
 )
 # The browser build: Emscripten, Debian's source packages of the libraries it builds, and a
 # browser for its tests (playwright-core comes from npm, web/tests/package.json).

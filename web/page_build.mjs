@@ -1,6 +1,7 @@
 // Finishes the browser build's folder after the game is linked: the page with its texts, the
 // manifest and icons, and the service worker that keeps every file of the build for offline play.
 //   node web/page_build.mjs OUT_DIR STRINGS_TSV ICONS_DIR
+//   node web/page_build.mjs --worker OUT_DIR      the worker alone (after files written later)
 // The worker's list is read from OUT_DIR itself, so whatever the build puts there is cached; its
 // version is a hash of those files, so a new build is a new worker with a cache of its own.
 import { createHash } from 'node:crypto';
@@ -69,7 +70,10 @@ export function buildPage(outDir, stringsTsv, iconsDir) {
   return writeServiceWorker(outDir);
 }
 
-if (import.meta.url === `file://${process.argv[1]}`) {
+if (import.meta.url === `file://${process.argv[1]}` && process.argv[2] === '--worker') {
+  // The worker alone, again, for files written after the page (the build's list of its loads).
+  console.log(`page: service worker version ${writeServiceWorker(process.argv[3])}`);
+} else if (import.meta.url === `file://${process.argv[1]}`) {
   const [outDir, stringsTsv, iconsDir] = process.argv.slice(2);
   if (!outDir || !stringsTsv || !iconsDir) {
     console.error('usage: node web/page_build.mjs OUT_DIR STRINGS_TSV ICONS_DIR');

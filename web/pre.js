@@ -176,3 +176,89 @@ Module.rummyPickFile = function (accept) {
   });
   input.click();
 };
+
+// The later load: the pictures the loading screen and the menu do not draw (scripts/web-pack.py
+// lists them in rummy-later.json and puts them one after another in rummy-later.data), fetched
+// once the game runs so they never hold up the first screen. Module.rummyLater says how far it
+// is (engine/later_files.cpp reads it; a scene that needs the files waits for them). The files
+// go into the page's file system together once all have come, so the game never sees one cut.
+// A failed try is tried again after a while, and at once when the browser is back online.
+Module.rummyLater = { loaded: 0, total: 0, done: false, failed: false };
+(function () {
+  var kMaxBytes = 256 * 1024 * 1024;  // the index is outside data: its sizes are bounded
+  var state = Module.rummyLater, running = false, timer = 0, tries = 0;
+  function check(index) {
+    if (!index || !Array.isArray(index.files) || !(index.bytes >= 0) || index.bytes > kMaxBytes)
+      throw new Error('rummy-later.json is not an index of the later files');
+    index.files.forEach(function (f) {
+      if (typeof f.path !== 'string' || f.path.charAt(0) !== '/' || f.path.indexOf('..') >= 0 ||
+          !(f.offset >= 0) || !(f.size >= 0) || f.offset + f.size > index.bytes)
+        throw new Error('rummy-later.json names a file outside its data: ' + JSON.stringify(f));
+    });
+    return index;
+  }
+  function body(response, total) {
+    if (!response.ok) throw new Error('HTTP ' + response.status);
+    var data = new Uint8Array(total), at = 0;
+    if (!response.body || !response.body.getReader) {
+      return response.arrayBuffer().then(function (b) {
+        if (b.byteLength !== total) throw new Error('rummy-later.data has ' + b.byteLength + ' bytes');
+        data.set(new Uint8Array(b));
+        state.loaded = total;
+        return data;
+      });
+    }
+    var reader = response.body.getReader();
+    function pump() {
+      return reader.read().then(function (r) {
+        if (r.done) {
+          if (at !== total) throw new Error('rummy-later.data ended at ' + at + ' of ' + total);
+          return data;
+        }
+        if (at + r.value.length > total) throw new Error('rummy-later.data is longer than its index');
+        data.set(r.value, at);
+        at += r.value.length;
+        state.loaded = at;
+        return pump();
+      });
+    }
+    return pump();
+  }
+  function load() {
+    if (running || state.done) return;
+    running = true;
+    clearTimeout(timer);
+    state.failed = false;
+    var index;
+    fetch('rummy-later.json').then(function (r) {
+      if (!r.ok) throw new Error('HTTP ' + r.status);
+      return r.json();
+    }).then(function (i) {
+      index = check(i);
+      state.total = index.bytes;
+      state.loaded = 0;
+      return fetch('rummy-later.data');
+    }).then(function (r) {
+      return body(r, index.bytes);
+    }).then(function (data) {
+      index.files.forEach(function (f) {
+        var dir = f.path.slice(0, f.path.lastIndexOf('/'));
+        if (dir) FS.mkdirTree(dir);
+        FS.writeFile(f.path, data.subarray(f.offset, f.offset + f.size));
+      });
+      state.done = true;
+      running = false;
+      console.log('rummy: the later files are in (' + index.files.length + ' files, ' +
+                  index.bytes + ' bytes)');
+    }).catch(function (e) {
+      running = false;
+      state.failed = true;
+      tries++;
+      console.warn('rummy: the later files could not be fetched: ' + e);
+      timer = setTimeout(load, Math.min(30000, 1000 * Math.pow(2, tries)));
+    });
+  }
+  window.addEventListener('online', function () { if (state.failed) load(); });
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(load);
+})();

@@ -2,7 +2,8 @@
 //   node web/serve.mjs DIR [--port N]      (port 8613 by default; 0 picks a free one)
 // Prints "serving http://127.0.0.1:PORT/" once it listens.
 import { createServer } from 'node:http';
-import { createReadStream, statSync } from 'node:fs';
+import { createReadStream, readFileSync, statSync } from 'node:fs';
+import { gzipSync } from 'node:zlib';
 import { extname, join, normalize, resolve, sep } from 'node:path';
 
 const TYPES = {
@@ -16,6 +17,18 @@ const TYPES = {
   '.png': 'image/png',
   '.log': 'text/plain; charset=utf-8',
 };
+
+// Pictures are compressed already.
+const NO_GZIP = new Set(['.png', '.jpg', '.jpeg', '.webp']);
+// The gzip'd files, each kept until it changes.
+const zipped = new Map();
+function gzipped(file, st) {
+  const kept = zipped.get(file);
+  if (kept && kept.mtimeMs === st.mtimeMs && kept.size === st.size) return kept.body;
+  const body = gzipSync(readFileSync(file), { level: 6 });
+  zipped.set(file, { mtimeMs: st.mtimeMs, size: st.size, body });
+  return body;
+}
 
 export function serve(dir, port = 8613) {
   const root = resolve(dir);
@@ -49,18 +62,26 @@ export function serve(dir, port = 8613) {
       return;
     }
     // Validators, as any static server sends: the service worker's check of a file the page has
-    // just loaded is then a short "not modified".
-    const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}"`;
-    const common = { ETag: etag, 'Last-Modified': st.mtime.toUTCString(), 'Cache-Control': 'no-cache' };
+    // just loaded is then a short "not modified". The gzip'd form has a tag of its own.
+    const zip = /\bgzip\b/.test(req.headers['accept-encoding'] || '') && !NO_GZIP.has(extname(file));
+    const etag = `"${st.size.toString(16)}-${Math.floor(st.mtimeMs).toString(16)}${zip ? '-gz' : ''}"`;
+    const common = { ETag: etag, 'Last-Modified': st.mtime.toUTCString(), 'Cache-Control': 'no-cache',
+                     Vary: 'Accept-Encoding' };
     if (req.headers['if-none-match'] === etag) {
       res.writeHead(304, common).end();
       return;
     }
-    res.writeHead(200, {
-      ...common,
-      'Content-Type': TYPES[extname(file)] || 'application/octet-stream',
-      'Content-Length': st.size,
-    });
+    const type = TYPES[extname(file)] || 'application/octet-stream';
+    // gzip'd, as a web server would send the page: what goes over the wire is what a player
+    // waits for (the first load's size is counted the same way, scripts/web-pack.py).
+    if (zip) {
+      const body = gzipped(file, st);
+      res.writeHead(200, { ...common, 'Content-Type': type, 'Content-Encoding': 'gzip',
+                           'Content-Length': body.length });
+      res.end(req.method === 'HEAD' ? undefined : body);
+      return;
+    }
+    res.writeHead(200, { ...common, 'Content-Type': type, 'Content-Length': st.size });
     if (req.method === 'HEAD') {
       res.end();
       return;

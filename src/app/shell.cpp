@@ -7,6 +7,7 @@
 #include "art/card_sprites.h"
 #include "art/ui_shapes.h"
 #include "engine/engine.h"
+#include "engine/later_files.h"
 #include "services/notif.h"
 #include "services/scene_controller.h"
 #include "services/window_manager.h"
@@ -20,13 +21,14 @@ using ui::kCream;
 using ui::node;
 using ui::picture;
 
-// The generated backgrounds; a missing file gets a plain felt-coloured picture.
+// The generated backgrounds; a missing file gets a plain felt-coloured picture (one still
+// coming in the browser's later load is drawn once it is in).
 std::vector<eng::SpritePtr> backgroundSprites() {
     std::vector<eng::SpritePtr> out;
     for (int k = 0; k < kCardBackgrounds; ++k) {
         const std::string path = cardBackgroundPath(k);
         std::error_code ec;
-        if (std::filesystem::is_regular_file(path, ec))
+        if (std::filesystem::is_regular_file(path, ec) || eng::laterFiles().coming)
             out.push_back(eng::Sprite::fromFile("background_" + std::to_string(k), path,
                                                 kSceneArtWidth, kSceneArtHeight));
         else
@@ -69,6 +71,8 @@ Node* buildOverlay(Node* parent) {
     }
     spinner->add<Spinner>();
     ui::keyedText(overlay, "Text", {0, -50, 0}, {600, 40}, "shell.loading", 26, kCream, true);
+    // How far the later files are, while a scene waits for them (SceneController).
+    ui::text(overlay, "Progress", {0, -100, 0}, {800, 40}, "", 24, kCream);
     return overlay;
 }
 
@@ -80,6 +84,7 @@ void addSceneController(Node& root) {
     Node* overlay = buildOverlay(n);
     auto* sc = n->add<SceneController>();
     sc->loadingScreen = overlay;
+    sc->progressText = overlay->find("Progress")->get<eng::Label>();
     sc->BackgroundSprite = backgroundSprites();
     sc->TableSprite = tableSprites();
     overlay->setActive(false);

@@ -5,6 +5,7 @@
 
 #include "art/card_art.h"
 #include "art/stand_in_art.h"
+#include "engine/later_files.h"
 #include "rules/card_value.h"
 #include "store/user_prefs.h"
 
@@ -27,13 +28,14 @@ int LazySprites::loadedCount() const {
 }
 
 namespace {
-// The generated picture when its file is there (sizes known, so nothing is decoded until the
-// renderer first draws it); otherwise the same picture drawn in code, so a tree without the
-// generated files still shows every card.
+// The generated picture when its file is there or still coming (the browser's later load; sizes
+// known, so nothing is decoded until the renderer first draws it); otherwise the same picture
+// drawn in code, so a tree without the generated files still shows every card.
 eng::SpritePtr artOr(const std::string& name, const std::string& path, int w, int h,
                      eng::SpritePtr (*standIn)(int, int), int a, int b) {
     std::error_code ec;
-    if (!path.empty() && std::filesystem::is_regular_file(path, ec))
+    if (!path.empty() &&
+        (std::filesystem::is_regular_file(path, ec) || eng::laterFiles().coming))
         return eng::Sprite::fromFile(name, path, w, h);
     return standIn(a, b);
 }

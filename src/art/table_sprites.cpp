@@ -5,13 +5,16 @@
 #include <string>
 
 #include "art/ui_shapes.h"
+#include "engine/later_files.h"
 
 namespace rummy {
 
 namespace {
+// There, or still coming (the browser's later load): the file is drawn once it is in.
 bool haveFile(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && std::filesystem::is_regular_file(path, ec);
+    return !path.empty() &&
+           (std::filesystem::is_regular_file(path, ec) || eng::laterFiles().coming);
 }
 
 // A stand-in for a missing piece: a plain rounded panel of its size in a colour of its kind.

@@ -140,8 +140,8 @@ void Engine::step(float realDt) {
         }
         if (draw) {
             if (redraw_) backend_->invalidate();  // the window's picture may have been lost
+            redraw_ = false;  // first: the backend may ask for the next frame as it draws this one
             backend_->render(drawList_, clearColor);
-            redraw_ = false;
             ++framesDrawn_;
         }
     }

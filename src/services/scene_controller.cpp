@@ -2,7 +2,9 @@
 
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "engine/later_files.h"
 #include "engine/log.h"
+#include "services/localization_manager.h"
 #include "store/user_prefs.h"
 
 namespace rummy {
@@ -70,6 +72,19 @@ void SceneController::Load(const std::string& name) {
 eng::Routine SceneController::LoadSceneWithName(std::string levelName) {
     showOverlay(true);
     co_await eng::seconds(kOverlaySeconds);
+    // The table's cards and the other pictures the menu does not draw may still be coming.
+    if (levelName != MAINMENU) {
+        for (eng::LaterFiles later = eng::laterFiles(); later.coming; later = eng::laterFiles()) {
+            if (progressText)
+                progressText->setText(
+                    later.failed ? LocalizationManager::Text("shell.loading_retry")
+                                 : LocalizationManager::Format(
+                                       "shell.loading_cards",
+                                       {std::to_string(static_cast<int>(later.fraction * 100))}));
+            co_await eng::nextFrame();
+        }
+        if (progressText) progressText->setText("");
+    }
     eng::Engine& engine = eng::Engine::current();
     if (engine.hasScene(levelName)) {
         engine.loadScene(levelName);

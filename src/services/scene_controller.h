@@ -1,7 +1,9 @@
 #pragma once
 // The scene changes of the menus. One controller lives for the whole run (it survives scene
 // loads); a scene change shows its loading overlay, waits 1.5 s of game time, loads the scene and
-// waits for it, then hides the overlay. Every scene load while it is active, also one started
+// waits for it, then hides the overlay. A scene other than the main menu first waits, on the
+// overlay with their progress, for the files that come after the first screen (the browser
+// build's later load; engine/later_files.h). Every scene load while it is active, also one started
 // elsewhere, dresses the new scene's objects tagged "Background" with the saved background.
 //
 // Each scene that needs one makes a controller; a second one removes its own object, so the
@@ -27,6 +29,8 @@ class SceneController final : public eng::Behaviour {
 
     // The loading overlay: a child of the controller, so it survives scene loads too.
     eng::Node* loadingScreen = nullptr;
+    // On the overlay: how far the later files are while a scene waits for them (empty else).
+    eng::Label* progressText = nullptr;
     // Indexed by the saved choices UserPrefs::Background and UserPrefs::Tabel.
     std::vector<eng::SpritePtr> BackgroundSprite;
     std::vector<eng::SpritePtr> TableSprite;

@@ -13,6 +13,7 @@
 #include "../support/temp_dir.h"
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "engine/later_files.h"
 #include "engine/log.h"
 #include "engine/sdl/renderer.h"
 #include "engine/sdl/text_fit.h"
@@ -542,6 +543,41 @@ TEST(EngineRender, TheEnginesDrawListReachesThePixels) {
     group->alpha = 0.5f;
     e.step(1.f / 60);
     EXPECT_NEAR(worldPixel(r->surface(), 460, 300).r, 128, 3);
+}
+
+// A picture whose file is still coming (the browser's later load) is neither reported nor given
+// up: the frames go on being drawn, though nothing else changes, and it shows once its file is in.
+TEST(EngineRender, APictureStillComingIsDrawnOnceItsFileIsIn) {
+    struct Reset {
+        ~Reset() { clearLaterFilesForTest(); }
+    } reset;
+    auto r = SdlRenderer::createHeadless();
+    ASSERT_TRUE(r);
+    Engine e;
+    e.setRenderBackend(r.get());
+    e.setSkipUnchangedFrames(true);
+    e.clearColor = Color::black();
+    const std::string path = tempPath("later.png");
+    std::remove(path.c_str());
+    Node* n = e.sceneRoot().addChild("Card");
+    n->setLocalPosition({640, 360, 0});
+    n->setSize({100, 100});
+    n->add<Picture>()->sprite = Sprite::fromFile("later", path, 4, 4);
+
+    setLaterFilesForTest({true, false, 0.5f});
+    Log::Capture cap;
+    for (int i = 0; i < 3; ++i) e.step(1.f / 60);
+    EXPECT_EQ(e.framesDrawn(), 3);  // drawn again while it waits
+    EXPECT_THAT(worldPixel(r->surface(), 640, 360), IsRgb(0, 0, 0));
+    SDL_Surface* img = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(img, nullptr, SDL_MapRGBA(img->format, 255, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(img, path.c_str()), 0);
+    SDL_FreeSurface(img);
+    setLaterFilesForTest({});
+    e.step(1.f / 60);
+    EXPECT_TRUE(isRed(worldPixel(r->surface(), 640, 360)));
+    EXPECT_EQ(cap.count("later"), 0);
+    std::remove(path.c_str());
 }
 
 // The fit check names each text that leaves its box or the plate it sits on, and nothing else:

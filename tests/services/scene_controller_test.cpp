@@ -8,6 +8,7 @@
 #include "../support/frame_time.h"
 #include "engine/components.h"
 #include "engine/engine.h"
+#include "engine/later_files.h"
 #include "engine/log.h"
 #include "prefs_fixture.h"
 #include "store/user_prefs.h"
@@ -187,4 +188,38 @@ TEST_F(SceneControllerTest, AnUnknownSceneDoesNotLeaveTheOverlayUp) {
     steps(100);
     EXPECT_FALSE(sc().isLoading);
     EXPECT_FALSE(overlay()->activeSelf());
+}
+
+// The browser's later files: a scene other than the menu waits for them on the overlay, which
+// says how far they are (or that it tries again); the menu does not wait.
+TEST_F(SceneControllerTest, ASceneOtherThanTheMenuWaitsForTheLaterFilesWithTheirProgress) {
+    struct Reset {
+        ~Reset() { clearLaterFilesForTest(); }
+    } reset;
+    e.loadSceneNow("A");
+    Label* progress = overlay()->addChild("Progress")->add<Label>();
+    sc().progressText = progress;
+    steps(1);
+    setLaterFilesForTest({true, false, 0.42f});
+    sc().LoadScene("Game");
+    steps(static_cast<int>(3 * SceneController::kOverlaySeconds / kDt));
+    EXPECT_EQ(e.sceneName(), "A");
+    EXPECT_TRUE(overlay()->activeSelf());
+    EXPECT_EQ(progress->text(), "Loading the cards: 42%");
+    setLaterFilesForTest({true, true, 0.5f});
+    steps(1);
+    EXPECT_EQ(progress->text(), "No connection. Trying again...");
+    setLaterFilesForTest({});
+    steps(3);
+    EXPECT_EQ(e.sceneName(), "Game");
+    EXPECT_EQ(progress->text(), "");
+
+    // The menu needs only the first load: it loads while the rest is still coming.
+    progress = overlay()->addChild("Progress")->add<Label>();
+    sc().progressText = progress;
+    setLaterFilesForTest({true, false, 0.1f});
+    sc().LoadScene("MainMenu");
+    steps(static_cast<int>(SceneController::kOverlaySeconds / kDt) + 5);
+    EXPECT_EQ(e.sceneName(), "MainMenu");
+    EXPECT_EQ(progress->text(), "");
 }

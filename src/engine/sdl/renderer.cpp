@@ -13,6 +13,8 @@
 
 #include "engine/asset_paths.h"
 #include "engine/components.h"
+#include "engine/engine.h"
+#include "engine/later_files.h"
 #include "engine/log.h"
 #include "engine/sdl/sprite_pixels.h"
 
@@ -562,6 +564,16 @@ SDL_Texture* SdlRenderer::spriteTexture(const Sprite& s) {
     entry.version = s.version;
     entry.lastFrame = frame_;
     if (SDL_Surface* surf = decodedFor(s, entry, &why)) entry.image = makeImage(surf);
+    if (!entry.image.texture && !s.path.empty() && laterFiles().coming) {
+        std::error_code ec;
+        if (!std::filesystem::exists(s.path, ec)) {
+            // Its file is still on its way (the browser's later load): nothing drawn now, and
+            // tried again next frame, which is drawn even if nothing else changed.
+            sprites_.erase(s.id);
+            if (Engine::hasCurrent()) Engine::current().requestRedraw();
+            return nullptr;
+        }
+    }
     if (!entry.image.texture &&
         std::find(failedSprites_.begin(), failedSprites_.end(), s.id) == failedSprites_.end()) {
         failedSprites_.push_back(s.id);
