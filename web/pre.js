@@ -241,6 +241,18 @@ Module.rummyLater = { loaded: 0, total: 0, done: false, failed: false };
     }).then(function (r) {
       return body(r, index.bytes);
     }).then(function (data) {
+      // The data must be the index's own (not a copy of another build's kept somewhere): its
+      // hash begins with the index's version. (Only secure pages have the digest.)
+      if (!(crypto && crypto.subtle) || typeof index.version !== 'string') return data;
+      return crypto.subtle.digest('SHA-256', data).then(function (h) {
+        var hex = Array.prototype.map.call(new Uint8Array(h), function (b) {
+          return (b < 16 ? '0' : '') + b.toString(16);
+        }).join('');
+        if (hex.indexOf(index.version) !== 0)
+          throw new Error('rummy-later.data is not the one its index describes');
+        return data;
+      });
+    }).then(function (data) {
       index.files.forEach(function (f) {
         var dir = f.path.slice(0, f.path.lastIndexOf('/'));
         if (dir) FS.mkdirTree(dir);
