@@ -260,6 +260,7 @@ Module.rummyLater = { loaded: 0, total: 0, done: false, failed: false };
       });
       state.done = true;
       running = false;
+      window.dispatchEvent(new Event('rummy-later-done'));
       console.log('rummy: the later files are in (' + index.files.length + ' files, ' +
                   index.bytes + ' bytes)');
     }).catch(function (e) {
