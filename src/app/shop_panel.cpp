@@ -1,9 +1,11 @@
 #include "app/shop_panel.h"
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "engine/components.h"
 #include "engine/image.h"
 #include "engine/image_worker.h"
+#include "engine/later_files.h"
 #include "engine/sdl/sprite_pixels.h"
 #include "progress/themes_shop.h"
 
@@ -44,24 +47,20 @@ class PreviewLoader final : public eng::Behaviour {
     void show(Node* target, const std::string& path) {
         target->setActive(false);
         waiting_.push_back({target, path});
-        if (ready_.count(path) || asked_.count(path)) return;
-        if (!worker_) worker_ = std::make_unique<eng::ImageWorker>(2);
-        eng::ImageWorker::Job job;
-        job.path = path;
-        job.then = [](eng::Image& image, std::string*) {
-            std::vector<uint32_t> small;
-            eng::pixels::downscale(reinterpret_cast<const uint32_t*>(image.rgba.data()),
-                                   image.width, image.height, image.width * 4, kW, kH, small);
-            image.width = kW;
-            image.height = kH;
-            image.rgba.resize(small.size() * 4);
-            std::memcpy(image.rgba.data(), small.data(), image.rgba.size());
-            return true;
-        };
-        asked_[path] = worker_->submit(std::move(job));
+        if (ready_.count(path) || asked_.count(path) || coming_.count(path)) return;
+        std::error_code ec;
+        if (eng::laterFiles().coming && !std::filesystem::exists(path, ec)) {
+            coming_.insert(path);  // the browser's later load: asked for once it is in
+            return;
+        }
+        submit(path);
     }
 
     void update() override {
+        if (!coming_.empty() && !eng::laterFiles().coming) {
+            for (const std::string& path : coming_) submit(path);
+            coming_.clear();
+        }
         for (auto it = asked_.begin(); it != asked_.end();) {
             std::optional<eng::ImageWorker::Result> r = worker_->take(it->second);
             if (!r) {
@@ -93,6 +92,24 @@ class PreviewLoader final : public eng::Behaviour {
     }
 
   private:
+    void submit(const std::string& path) {
+        if (!worker_) worker_ = std::make_unique<eng::ImageWorker>(2);
+        eng::ImageWorker::Job job;
+        job.path = path;
+        job.then = [](eng::Image& image, std::string*) {
+            std::vector<uint32_t> small;
+            eng::pixels::downscale(reinterpret_cast<const uint32_t*>(image.rgba.data()),
+                                   image.width, image.height, image.width * 4, kW, kH, small);
+            image.width = kW;
+            image.height = kH;
+            image.rgba.resize(small.size() * 4);
+            std::memcpy(image.rgba.data(), small.data(), image.rgba.size());
+            return true;
+        };
+        asked_[path] = worker_->submit(std::move(job));
+    }
+
+  private:
     static constexpr int kW = 112, kH = 63;  // kScene, in pixels
     struct Waiting {
         eng::NodeRef target;
@@ -101,6 +118,7 @@ class PreviewLoader final : public eng::Behaviour {
     std::vector<Waiting> waiting_;
     std::map<std::string, eng::SpritePtr> ready_;
     std::map<std::string, uint64_t> asked_;
+    std::set<std::string> coming_;
     std::unique_ptr<eng::ImageWorker> worker_;
 };
 
