@@ -310,7 +310,8 @@ SeatSnapshot BoardManager::seatOnScreen(int seat) const {
 }
 
 void BoardManager::syncModelHand(int seat, const CardValue* alsoHeld) {
-    if (!modelDealt_ || seat < 1 || seat > model_.players || model_.hand(seat).shown) return;
+    if (!modelDealt_ || seat < 1 || seat > model_.players) return;
+    if (model_.hand(seat).shown || model_.hand(seat).dropped) return;  // it holds still
     SeatSnapshot s = seatOnScreen(seat);
     if (alsoHeld) s.loose.push_back(*alsoHeld);
     std::vector<std::vector<CardValue>> layout;

@@ -2,6 +2,7 @@
 // The table as plain values, and its one stable text form:
 //
 //   table players 3 stake 10 turn 3 winner 0 purse 10000
+//   phase discard level 0 shown -        (the seats that have declared or shown, or -)
 //   joker 7H*
 //   stock 79: 5D 2C* ...                 (top first)
 //   waste 1: 9S                          (bottom first, top last)
@@ -42,6 +43,9 @@ struct TableSnapshot {
     int stake = 0;
     int turn = 0;
     int winner = 0;
+    std::string phase = "-";  // the model's phase: draw, discard, showing, over
+    int level = 0;            // the opponents' level
+    std::vector<int> shown;   // seats that have declared or shown their hands
     std::optional<long long> purse;
     std::optional<CardValue> joker;
     std::vector<CardValue> stock;  // top first
@@ -51,7 +55,8 @@ struct TableSnapshot {
 
 std::string tableStateText(const TableSnapshot& table);
 
-// The table of the game scene as it is now; empty (players 0) without a match.
+// The table of the game scene as it is now, read off the match's model (the names and each
+// seat's figures off the screen, as last counted); empty (players 0) without a match.
 TableSnapshot snapshotTable();
 
 }  // namespace rummy

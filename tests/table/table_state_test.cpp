@@ -66,8 +66,12 @@ TEST(TableState, TextNamesEveryPartInOneStableForm) {
     me.points = 80;
     me.loose = {card("5H")};
     t.seats = {bot, me};
+    t.phase = "showing";
+    t.level = 2;
+    t.shown = {1};
     EXPECT_EQ(tableStateText(t),
               "table players 2 stake 50 turn 1 winner 0 purse -\n"
+              "phase showing level 2 shown 1\n"
               "joker 7H*\n"
               "stock 2: 2C 7H*\n"
               "waste 2: 9S JK\n"
