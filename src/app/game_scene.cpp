@@ -43,11 +43,13 @@
 #include "table/card_drag.h"
 #include "table/card_group.h"
 #include "table/dealer.h"
+#include "table/hand_row.h"
 #include "table/opponent.h"
 #include "table/score_board.h"
 #include "table/setup_scene.h"
 #include "table/table_keys.h"
 #include "table/user.h"
+#include "ui/coin_text.h"
 #include "ui/kit.h"
 
 namespace rummy {
@@ -609,7 +611,7 @@ void buildGameScene(Node& root) {
     // --- the player's hand: groups side by side; a dragged card rides above them
     Node* handCards = node(game, "HandCards", {0, 0, 0});
     Node* handCard = node(handCards, "handCard", kHandPos, {1000, Card::kHeight});
-    handCard->add<eng::HorizontalLayout>()->setSpacing(groupSpacing(0));
+    handCard->add<eng::HorizontalLayout>()->setSpacing(kDealtGroupGap);
 
     // --- the player's corner
     Node* playerNode = node(game, "Player", kPlayerPos);

@@ -22,6 +22,7 @@
 #include "table/opponent.h"
 #include "table/score_board.h"
 #include "table/user.h"
+#include "ui/coin_text.h"
 #include "ui/kit.h"
 
 namespace rummy {

@@ -15,6 +15,7 @@
 #include "store/purse.h"
 #include "store/achievements.h"
 #include "store/user_prefs.h"
+#include "ui/coin_text.h"
 
 namespace rummy::shop {
 

@@ -12,26 +12,6 @@
 
 namespace rummy {
 
-namespace {
-// A float quotient rounded to two decimals, without trailing zeros ("1.5", "12.5", "100").
-std::string twoDecimals(float q) {
-    const double r = std::round(static_cast<double>(q) * 100.0) / 100.0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", r);
-    std::string s = buf;
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
-}
-}  // namespace
-
-std::string GetStringFromCoin(std::int64_t pcoins) {
-    if (pcoins <= 1000) return "$ " + std::to_string(pcoins);
-    if (pcoins <= 99999) return "$ " + twoDecimals(static_cast<float>(pcoins) / 1000.0f) + " K";
-    if (pcoins <= 9999999) return "$ " + twoDecimals(static_cast<float>(pcoins) / 100000.0f) + " L";
-    return "$ " + twoDecimals(static_cast<float>(pcoins) / 10000000.0f) + " Cr";
-}
-
 std::vector<std::int64_t> calculateChips(std::span<const int> points, int winnerSeat, int stake) {
     std::vector<std::int64_t> chips(points.size(), 0);
     std::int64_t total = 0;
@@ -96,47 +76,6 @@ RateUsDecision rateUsAfterGame(int gamesPlayed, int rateUs, bool internet) {
         d.rateUs = 0;
     }
     return d;
-}
-
-float groupSpacing(int groups) {
-    if (groups <= 5) return 5;
-    if (groups <= 7) return -15;
-    if (groups <= 10) return -35;
-    return -45;
-}
-
-HandRow handRow(float groupsWidth, int groups, float maxWidth) {
-    HandRow r;
-    r.gap = kHandGroupGap;
-    const float width = groupsWidth + r.gap * static_cast<float>(std::max(groups - 1, 0));
-    if (width > maxWidth && width > 0) r.scale = maxWidth / width;
-    return r;
-}
-
-int nextStake(int current, int value, std::int64_t coins) {
-    int step;
-    if (current < 100)
-        step = 1;
-    else if (current <= 500)
-        step = 2;
-    else if (current <= 900)
-        step = 4;
-    else if (current <= 4000)
-        step = 20;
-    else if (current <= 9000)
-        step = 40;
-    else if (current <= 90000)
-        step = 200;
-    else
-        step = 1;
-    const long long next = static_cast<long long>(current) + static_cast<long long>(value) * step;
-    long long stake;
-    if (coins < next * 80)
-        stake = coins / 80;
-    else
-        stake = next == 60 ? 50 : next;
-    if (stake <= 10) stake = 10;
-    return static_cast<int>(std::min<long long>(stake, INT32_MAX));
 }
 
 const std::vector<std::string>& opponentNames() {

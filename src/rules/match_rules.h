@@ -11,9 +11,6 @@
 
 namespace rummy {
 
-// The table's coin text: "$ 750", "$ 1.5 K", "$ 12.5 K", "$ 1 L", "$ 1 Cr".
-std::string GetStringFromCoin(std::int64_t pcoins);
-
 // Chips of each seat (index = seat − 1): each loser pays points × stake, the winner takes the
 // total. `points` holds every seat's final points, the winner's included (ignored). 64 bits: 80
 // points at the largest stake, three times over, do not fit 32.
@@ -42,23 +39,6 @@ struct RateUsDecision {
     int rateUs = 0;
 };
 RateUsDecision rateUsAfterGame(int gamesPlayed, int rateUs, bool internet);
-
-// Gap between the hand's groups by their number.
-float groupSpacing(int groups);
-
-// The hand's row of groups as the table lays it out: neighbours never overlap (one-card groups
-// would run their verdicts and add-here pills together), so the gap stays fixed and a row
-// wider than `maxWidth` is drawn smaller instead. `groupsWidth` is the groups' own widths
-// added up.
-struct HandRow {
-    float gap = 0;
-    float scale = 1;
-};
-inline constexpr float kHandGroupGap = 14;
-HandRow handRow(float groupsWidth, int groups, float maxWidth);
-
-// The stake chooser's step rule: the stake after `value` steps from `current` with this purse.
-int nextStake(int current, int value, std::int64_t coins);
 
 // The names of the computer opponents, and the order of the avatar numbers they get.
 const std::vector<std::string>& opponentNames();

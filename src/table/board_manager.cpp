@@ -19,6 +19,7 @@
 #include "table/score_board.h"
 #include "table/table_sound.h"
 #include "table/user.h"
+#include "ui/coin_text.h"
 
 namespace rummy {
 

@@ -15,6 +15,7 @@
 #include "table/board_manager.h"
 #include "table/card_drag.h"
 #include "table/dealer.h"
+#include "table/hand_row.h"
 #include "table/table_sound.h"
 
 namespace rummy {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "rules/economy.h"
 #include "rules/enums.h"
 #include "rules/notation.h"
 #include "rules/seats.h"
@@ -15,7 +14,6 @@ static_assert(static_cast<int>(Meld::InitSeq) == 5 && static_cast<int>(Meld::Dea
 static_assert(static_cast<int>(ThemeItem::CardFace) == 1 &&
               static_cast<int>(ThemeItem::Table) == 4);
 static_assert(static_cast<int>(Language::Gujarati) == 2);
-static_assert(EconomyConstants::INIT_CHIPS == 10000 && EconomyConstants::AD_REWARD == 500);
 
 CardValue card(const char* text) {
     return *parseCard(text);

@@ -10,15 +10,6 @@
 
 using namespace rummy;
 
-TEST(MatchRules, CoinTexts) {
-    const std::pair<long long, const char*> cases[] = {
-        {750, "$ 750"},       {1000, "$ 1000"},   {1001, "$ 1 K"},   {1500, "$ 1.5 K"},
-        {12500, "$ 12.5 K"},  {99999, "$ 100 K"}, {100000, "$ 1 L"}, {1234567, "$ 12.35 L"},
-        {10000000, "$ 1 Cr"}, {-40, "$ -40"},     {0, "$ 0"},
-    };
-    for (auto& [coins, text] : cases) EXPECT_EQ(GetStringFromCoin(coins), text) << coins;
-}
-
 TEST(MatchRules, SettlementMovesEveryLossToTheWinner) {
     eng::Log::Capture log;
     // Four players, stake 10, the human (seat 4) wins over 12, 80 and 0.
@@ -51,38 +42,6 @@ TEST(MatchRules, StakeAchievementsAndRateUs) {
         auto d = rateUsAfterGame(c.played, c.rateUs, c.internet);
         EXPECT_EQ(d.show, c.show) << c.played;
         EXPECT_EQ(d.rateUs, c.after) << c.played;
-    }
-}
-
-TEST(MatchRules, StakeSteps) {
-    const long long rich = 100000000;
-    EXPECT_EQ(nextStake(10, 50, rich), 50);  // 60 becomes 50
-    EXPECT_EQ(nextStake(50, 50, rich), 100);
-    EXPECT_EQ(nextStake(100, 50, rich), 200);  // step 2
-    EXPECT_EQ(nextStake(200, -50, rich), 100);
-    EXPECT_EQ(nextStake(100, 50, 7000), 87);  // the purse covers 87 × 80
-    EXPECT_EQ(nextStake(10, -50, rich), 10);  // never below 10
-    EXPECT_EQ(groupSpacing(5), 5);
-    EXPECT_EQ(groupSpacing(6), -15);
-    EXPECT_EQ(groupSpacing(10), -35);
-    EXPECT_EQ(groupSpacing(14), -45);
-}
-
-TEST(MatchRules, TheHandsRowKeepsItsGapsAndShrinksToFit) {
-    const struct {
-        float widths;
-        int groups;
-        float gap, scale;
-    } cases[] = {
-        {0, 0, kHandGroupGap, 1},
-        {4 * 90 + 40 * 9, 4, kHandGroupGap, 1},                     // fits as it is
-        {886, 3, kHandGroupGap, 1},                                 // exactly the width
-        {14 * 90, 14, kHandGroupGap, 914 / (14 * 90 + 13 * 14.f)},  // fourteen lone cards
-    };
-    for (const auto& c : cases) {
-        const HandRow r = handRow(c.widths, c.groups, 914);
-        EXPECT_EQ(r.gap, c.gap) << c.groups;
-        EXPECT_FLOAT_EQ(r.scale, c.scale) << c.groups;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "rules/deal.h"
 #include "rules/match_rules.h"
 #include "tool.h"
+#include "ui/coin_text.h"
 
 namespace tool {
 namespace {
