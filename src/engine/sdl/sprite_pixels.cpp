@@ -45,12 +45,21 @@ void downscale(const uint32_t* pixels, int width, int height, int pitch, int w, 
     taps(width, w, xFirst, xTaps);
     taps(height, h, yFirst, yTaps);
 
-    // Premultiplied channels, reduced along x for every source row.
-    std::vector<float> across(static_cast<size_t>(height) * w * 4);
-    for (int y = 0; y < height; ++y) {
+    // Premultiplied channels reduced along x, one source row at a time, kept in a ring of the
+    // few rows one output row reads (a whole picture of them was megabytes, filled and read
+    // back once). An output row reads its rows in order, and the next one starts at the last.
+    size_t ring = 1;
+    for (int y = 0; y < h; ++y)
+        ring = std::max(ring, static_cast<size_t>(yFirst[y + 1] - yFirst[y]) + 1);
+    std::vector<float> rows(ring * w * 4);
+    std::vector<int> rowHeld(ring, -1);
+    auto reduced = [&](int y) -> const float* {
+        float* o = &rows[static_cast<size_t>(y) % ring * w * 4];
+        if (rowHeld[static_cast<size_t>(y) % ring] == y) return o;
+        rowHeld[static_cast<size_t>(y) % ring] = y;
         const uint32_t* p = row(pixels, pitch, y);
-        float* o = &across[static_cast<size_t>(y) * w * 4];
-        for (int x = 0; x < w; ++x, o += 4) {
+        float* d = o;
+        for (int x = 0; x < w; ++x, d += 4) {
             float acc[4] = {0, 0, 0, 0};
             for (int t = xFirst[x]; t < xFirst[x + 1]; ++t) {
                 const uint32_t c = p[xTaps[t].from];
@@ -60,25 +69,30 @@ void downscale(const uint32_t* pixels, int width, int height, int pitch, int w, 
                 acc[2] += a * static_cast<float>((c >> 8) & 0xff);
                 acc[3] += a * static_cast<float>(c & 0xff);
             }
-            std::copy(acc, acc + 4, o);
+            std::copy(acc, acc + 4, d);
         }
-    }
-    auto byte = [](float v) {
-        return static_cast<uint32_t>(std::clamp(std::lround(v), 0l, 255l));
+        return o;
     };
+    // Rounded to the nearest, halves up: lround's answer for 0..255, without its call.
+    auto byte = [](float v) {
+        return v <= 0.f ? 0u : v >= 255.f ? 255u : static_cast<uint32_t>(v + 0.5f);
+    };
+    std::vector<float> acc(static_cast<size_t>(w) * 4);
     for (int y = 0; y < h; ++y) {
+        std::fill(acc.begin(), acc.end(), 0.f);
+        for (int t = yFirst[y]; t < yFirst[y + 1]; ++t) {
+            const float* s = reduced(yTaps[t].from);
+            const float wt = yTaps[t].weight;
+            for (size_t k = 0; k < acc.size(); ++k) acc[k] += s[k] * wt;
+        }
+        uint32_t* o = &out[static_cast<size_t>(y) * w];
         for (int x = 0; x < w; ++x) {
-            float acc[4] = {0, 0, 0, 0};
-            for (int t = yFirst[y]; t < yFirst[y + 1]; ++t) {
-                const float* s = &across[(static_cast<size_t>(yTaps[t].from) * w + x) * 4];
-                for (int k = 0; k < 4; ++k) acc[k] += s[k] * yTaps[t].weight;
-            }
+            const float* a = &acc[static_cast<size_t>(x) * 4];
             uint32_t c = 0;
-            if (acc[0] > 0.f) {
-                c = byte(acc[0]) << 24 | byte(acc[1] / acc[0]) << 16 | byte(acc[2] / acc[0]) << 8 |
-                    byte(acc[3] / acc[0]);
-            }
-            out[static_cast<size_t>(y) * w + x] = c;
+            if (a[0] > 0.f)
+                c = byte(a[0]) << 24 | byte(a[1] / a[0]) << 16 | byte(a[2] / a[0]) << 8 |
+                    byte(a[3] / a[0]);
+            o[x] = c;
         }
     }
 }
