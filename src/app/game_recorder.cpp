@@ -84,21 +84,25 @@ void GameRecorder::recordDeal() {
     for (const CardValue& cv : t.stock) log_.deck.push_back(cardText(cv));
     for (const CardValue& cv : t.waste) log_.waste.push_back(cardText(cv));
     mover_ = board_->currentTurn;
-    stockBefore_ = static_cast<int>(t.stock.size());
 }
 
 void GameRecorder::turnEnded() {
     GameLogMove m;
     m.turn = board_->turnsPlayed();
     m.seat = mover_;
-    const int stock = Dealer::instance ? Dealer::instance->deck.getDeckCount() : 0;
-    // An empty stock was refilled from the waste after the last turn: the draw is read from the
-    // waste instead, which a stock draw leaves one card longer.
-    m.pile = stock == stockBefore_ - 1 || (stockBefore_ == 0 && stock > 0) ? 'S' : 'W';
-    if (!declaredThrow_.empty())
-        m.discard = std::exchange(declaredThrow_, {});
-    else if (Waste::instance && !Waste::instance->wastePile.empty())
-        m.discard = cardText(*Waste::instance->wastePile.back());
+    // The turn as the model saw it made: its draw and the card it threw or gave up declaring.
+    // A turn that drew nothing is written as the open pile's, as it always was.
+    m.pile = 'W';
+    for (const TableMove& t : board_->turnMoves()) {
+        if (t.seat != mover_) continue;
+        if (t.kind == TableMove::Kind::DrawStock) m.pile = 'S';
+        if ((t.kind == TableMove::Kind::Discard || t.kind == TableMove::Kind::Declare) &&
+            !t.cards.empty())
+            m.discard = cardText(t.cards[0]);
+    }
+    // A declaration that kept every card names the open card, as the pile shows it.
+    if (m.discard.empty() && !board_->model().waste.empty())
+        m.discard = cardText(board_->model().waste.back());
     log_.moves.push_back(std::move(m));
     if (user_ && mover_ == user_->playerID && playerTurn_) {
         turn_.turn = board_->turnsPlayed();
@@ -111,7 +115,6 @@ void GameRecorder::turnEnded() {
         declaredAt_ = eng::Time::time();
     }
     mover_ = board_->currentTurn;
-    stockBefore_ = stock;
 }
 
 void GameRecorder::playerMoved(char what) {
@@ -126,13 +129,8 @@ void GameRecorder::playerMoved(char what) {
         return;
     }
     if (!playerTurn_) return;
-    if (turn_.declared) {
-        // The card the declaration puts away by itself: it reaches the waste in flight, after
-        // the turn has ended, so the turn's move names it from here.
-        if (what == 'D' && user_->selectedCards.size() == 1)
-            declaredThrow_ = cardText(*user_->selectedCards.front()->cardValue);
-        return;
-    }
+    // The card the declaration puts away by itself is the declaration's, on the model.
+    if (turn_.declared) return;
     if (what == 'S' || what == 'W') {
         turn_.pile = what;
         turn_.drawMs = elapsedMs(turnStart_);

@@ -1,7 +1,8 @@
 #pragma once
 // Keeps the log of the game on the table as it is played (game_log.h): the deal once it lies
-// open, every turn as the match ends it, the player's own draws, groups, discards and
-// declaration as the hand makes them, and the result at settlement, when the log is written.
+// open and every turn as the match ends it (its draw and throw), both read off the match's
+// model, the player's own draws, groups, discards and declaration as the hand makes them, and
+// the result at settlement, when the log is written.
 // Added by the game scene after the match and the hand; a failure to write the log is one log
 // line and nothing more.
 #include <cstdint>
@@ -56,10 +57,9 @@ class GameRecorder final : public eng::Behaviour {
     GameLog log_;
     GameLogHumanTurn turn_;  // the player's turn being played
     bool dealt_ = false, settled_ = false, playerTurn_ = false;
-    int mover_ = 0, stockBefore_ = 0;
+    int mover_ = 0;
     double turnStart_ = 0, declaredAt_ = 0;
     std::int64_t purseAtStart_ = 0;
-    std::string declaredThrow_;
     std::string savedPath_;
 };
 

@@ -121,6 +121,7 @@ Routine BoardManager::StartGame() {
         if (variant && !inHand(played)) continue;
         ++turns_;
         onTurnEnded.raise();
+        turnMoves_.clear();
         if (Dealer* d = Dealer::instance)
             if (!d->deck.hasCardValues()) d->restoreStockCards();
     }
@@ -284,7 +285,10 @@ void BoardManager::SetupComplete() {
 bool BoardManager::applyToModel(const TableMove& move) {
     if (!modelDealt_) return false;
     const MoveResult r = model_.apply(move);
-    if (r) return true;
+    if (r) {
+        turnMoves_.push_back(move);
+        return true;
+    }
     const std::string line = "Table model refused \"" + move.text() + "\": " + r.refused;
     eng::Log::write(line);
     if (modelRefusals_++ == 0) firstRefusal_ = line;

@@ -135,6 +135,8 @@ class BoardManager : public eng::Behaviour {
     // Lays the seat's hand out on the model as it lies on screen; `alsoHeld`, a card the screen
     // has let go of already (a bot's discard in flight), is laid with it, loose.
     void syncModelHand(int seat, const CardValue* alsoHeld = nullptr);
+    // The moves made on the model since the last turn ended (read while onTurnEnded is raised).
+    const std::vector<TableMove>& turnMoves() const { return turnMoves_; }
     int modelRefusals() const { return modelRefusals_; }
     const std::string& firstModelRefusal() const { return firstRefusal_; }
     // "" when the model holds the screen's cards (each hand, the piles, the joker), else the
@@ -163,6 +165,7 @@ class BoardManager : public eng::Behaviour {
     // An opponent's drop rule, before its turn; true when it dropped.
     bool opponentDropsNow(int seat);
     TableModel model_;
+    std::vector<TableMove> turnMoves_;
     bool modelDealt_ = false;
     int modelRefusals_ = 0;
     std::string firstRefusal_;
