@@ -1,5 +1,7 @@
 #include "engine/input.h"
 
+#include <cmath>
+
 #include "engine/components.h"
 #include "engine/engine.h"
 
@@ -161,7 +163,7 @@ void Input::process(Engine& e) {
         Pointer& ptr = pointers_[q.id];
         if (q.kind == Kind::Down && q.id != kKeyPointer) pointerPressed_ = true;
         switch (q.kind) {
-            case Kind::Down: onDown(e, ptr, q.id, q.p); break;
+            case Kind::Down: onDown(e, ptr, q.id, q.p, q.finger); break;
             case Kind::Move: onMove(e, ptr, q.id, q.p); break;
             case Kind::Up: onUp(e, ptr, q.id, q.p); break;
             default: break;
@@ -171,12 +173,31 @@ void Input::process(Engine& e) {
     if (keyFilter) keyFilter(e, *this);
 }
 
-void Input::onDown(Engine& e, Pointer& ptr, int id, Vec2 p) {
+Vec2 Input::reach(Engine& e, Vec2 p) const {
+    auto taps = [](const Behaviour& b) { return b.wantsClick(); };
+    auto takes = [](const Behaviour& b) { return b.wantsClick() || b.wantsDrag(); };
+    if (fingerReach <= 0 || handlerFor(raycast(e, p), takes)) return p;
+    // Rings of points out to the reach, nearest first; each ring all the way round.
+    constexpr int kRings = 3, kAround = 12;
+    for (int ring = 1; ring <= kRings; ++ring) {
+        const float r = fingerReach * static_cast<float>(ring) / kRings;
+        for (int k = 0; k < kAround; ++k) {
+            const float a = 6.2831853f * static_cast<float>(k) / kAround;
+            const Vec2 q{p.x + r * std::cos(a), p.y + r * std::sin(a)};
+            if (handlerFor(raycast(e, q), taps)) return q;
+        }
+    }
+    return p;
+}
+
+void Input::onDown(Engine& e, Pointer& ptr, int id, Vec2 p, bool finger) {
     if (ptr.down) onUp(e, ptr, id, ptr.lastPos);  // a lost release: finish the old gesture
     ptr = Pointer{};
     ptr.down = true;
     ptr.pressPos = ptr.lastPos = p;
-    Node* hit = raycast(e, p);
+    const Vec2 at = finger ? reach(e, p) : p;
+    ptr.aim = at - p;
+    Node* hit = raycast(e, at);
     ptr.pressHit = hit;
     if (Behaviour* c = handlerFor(hit, [](const Behaviour& b) { return b.wantsClick(); })) ptr.press = &c->node();
     if (Behaviour* d = handlerFor(hit, [](const Behaviour& b) { return b.wantsDrag(); })) ptr.drag = &d->node();
@@ -231,7 +252,7 @@ void Input::onUp(Engine& e, Pointer& ptr, int id, Vec2 p) {
             if (b->isActiveAndEnabled() && b->wantsDrag()) b->onEndDrag(ev);
         }
     } else if (ptr.press) {
-        Node* hit = raycast(e, p);
+        Node* hit = raycast(e, p + ptr.aim);
         Behaviour* c = handlerFor(hit, [](const Behaviour& b) { return b.wantsClick(); });
         PointerEvent ev{id, p, ptr.pressPos, {}, ptr.press, nullptr, hit};
         if (c && &c->node() == ptr.press) {

@@ -37,7 +37,11 @@ struct PointerEvent {
 
 class Input {
 public:
-    void pointerDown(Vec2 p, int id = 0) { queue_.push_back({Kind::Down, p, id}); }
+    // `finger`: a touch, not a mouse; it takes a button within fingerReach when it lands on
+    // nothing it could tap.
+    void pointerDown(Vec2 p, int id = 0, bool finger = false) {
+        queue_.push_back({Kind::Down, p, id, {}, {}, finger});
+    }
     void pointerMove(Vec2 p, int id = 0) { queue_.push_back({Kind::Move, p, id}); }
     void pointerUp(Vec2 p, int id = 0) { queue_.push_back({Kind::Up, p, id}); }
     void backKey() { queue_.push_back({Kind::Back, {}, 0}); }
@@ -84,6 +88,10 @@ public:
     bool dragging() const;
     // Pointer travel before a press on a draggable object becomes a drag.
     float dragThreshold = 8;
+    // How far around where a finger lands it still takes a button: a fingertip covers more than
+    // a small control, most of all on a phone, where the screen is drawn at half size or less.
+    // Only where it lands on nothing it could tap or drag; the nearest button wins.
+    float fingerReach = 24;
 
     // The topmost object under `p` that is a raycast target, honouring inactive objects and
     // fading groups that let input through. `ignore` (and everything below it) is skipped.
@@ -102,6 +110,7 @@ private:
         int id;
         std::string text = {};
         KeyPress key = {};
+        bool finger = false;
     };
     struct Pointer {
         bool down = false;
@@ -110,9 +119,13 @@ private:
         Node* press = nullptr;   // click receiver (weakly checked each event)
         Node* drag = nullptr;    // drag receiver
         Node* pressHit = nullptr;
+        Vec2 aim;  // from where a finger landed to the button it reached for
     };
     static constexpr int kPointers = 5;  // four fingers and the keyboard's
-    void onDown(Engine& e, Pointer& ptr, int id, Vec2 p);
+    void onDown(Engine& e, Pointer& ptr, int id, Vec2 p, bool finger);
+    // Where a finger landing at `p` presses: `p`, or the nearest point within fingerReach that
+    // has a button when `p` has nothing to tap or drag.
+    Vec2 reach(Engine& e, Vec2 p) const;
     void onMove(Engine& e, Pointer& ptr, int id, Vec2 p);
     void onUp(Engine& e, Pointer& ptr, int id, Vec2 p);
     std::vector<Queued> queue_, work_;

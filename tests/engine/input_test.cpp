@@ -62,6 +62,53 @@ TEST(Input, TapsReachTheTopmostButtonAndHonourFadingGroups) {
     EXPECT_EQ(under, 2);
 }
 
+TEST(Input, AFingerTakesTheNearestButtonWithinItsReach) {
+    Engine e;
+    int left = 0, right = 0;
+    // 100x50 each: the left one spans x 150..250, the right one 300..400; y 175..225.
+    makeButton(e.sceneRoot(), "Left", {200, 200, 0}, &left);
+    makeButton(e.sceneRoot(), "Right", {350, 200, 0}, &right);
+    auto finger = [&](Vec2 down, Vec2 up) {
+        e.input().pointerDown(down, 0, true);
+        e.input().pointerUp(up);
+        e.step(kDt);
+    };
+    const int reach = static_cast<int>(e.input().fingerReach);
+    ASSERT_GE(reach, 12);
+
+    // Just under the left button: a finger takes it, a mouse does not.
+    finger({200, 175 - reach / 2.f}, {200, 175 - reach / 2.f});
+    EXPECT_EQ(left, 1);
+    tap(e, {200, 175 - reach / 2.f});
+    EXPECT_EQ(left, 1);
+    // Beyond the reach: nothing.
+    finger({200, 175 - reach - 4.f}, {200, 175 - reach - 4.f});
+    EXPECT_EQ(left, 1);
+    // Between the two, nearer the right one: the nearer wins.
+    finger({290, 200}, {290, 200});
+    EXPECT_EQ(right, 1);
+    EXPECT_EQ(left, 1);
+    // Landing on a button takes that one, however near the other is.
+    finger({255 - 10, 200}, {245, 200});
+    EXPECT_EQ(left, 2);
+    // Reaching for one and lifting far away is no tap.
+    finger({200, 175 - reach / 2.f}, {700, 600});
+    EXPECT_EQ(left, 2);
+
+    // A panel's shade over the whole screen: a finger reaches the panel's own button, never
+    // one under the shade.
+    Node* shade = e.sceneRoot().addChild("Shade");
+    shade->setLocalPosition({640, 360, 0});
+    shade->setSize({1280, 720});
+    shade->add<Picture>();
+    int ok = 0;
+    makeButton(*shade, "OK", {0, 200, 0}, &ok);  // x 590..690, y 535..585
+    finger({200, 175 - reach / 2.f}, {200, 175 - reach / 2.f});
+    EXPECT_EQ(left, 2);
+    finger({640, 585 + reach / 2.f}, {640, 585 + reach / 2.f});
+    EXPECT_EQ(ok, 1);
+}
+
 TEST(Input, DragEndsWithADropOnTheAreaUnderThePointer) {
     Engine e;
     Node* zoneNode = e.sceneRoot().addChild("Zone");

@@ -230,6 +230,7 @@ export async function reportSmallest(page, screen) {
   const s = t[0];
   console.log(`# smallest touch target on the ${screen}: ${s.path.replace(/^World\/(Scene|DontDestroyOnLoad)\//, '')} ` +
               `${Math.round(s.w)}x${Math.round(s.h)} of 1280x720, ${s.css.toFixed(0)} CSS px ` +
-              `(${(s.css * 25.4 / 160).toFixed(1)} mm) of ${t.length} buttons`);
+              `(${(s.css * 25.4 / 160).toFixed(1)} mm), a finger's reach ${(s.css + 2 * 24 * s.css / Math.min(s.w, s.h)).toFixed(0)} CSS px ` +
+              `(${((s.css + 2 * 24 * s.css / Math.min(s.w, s.h)) * 25.4 / 160).toFixed(1)} mm); ${t.length} buttons`);
   return s;
 }

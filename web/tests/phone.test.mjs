@@ -133,7 +133,10 @@ test('a phone in Hindi and Gujarati: the menu, a panel, a table and its score bo
     await tap(page, 'MainMenu/Top/Avatar', 20);
     await tapPoint(page, 'MainMenu/Profile/Panel/Edit', 10);
     await shot(page, `phone_profile_${name}.png`);
-    await page.goBack();
+    // A finger landing beside the panel's small close button, off its drawing, still takes it.
+    const close = await tapPoint(page, 'MainMenu/Profile/Panel/Close');
+    const k = (await page.locator('#canvas').boundingBox()).width / 1280;
+    await page.touchscreen.tap(close.x - (22 + 14) * k, close.y);
     await waitHidden(page, 'MainMenu/Profile', 5);
     await tap(page, 'MainMenu/Chooser/Row2/Play', 20);
     await waitShown(page, 'Game/Buttons/DrawStock', 60);

@@ -91,6 +91,7 @@ class InputAdapter : public InputSink {
   public:
     explicit InputAdapter(Input& in) : in_(in) {}
     void pointerDown(Vec2 p, int id) override { in_.pointerDown(p, id); }
+    void fingerDown(Vec2 p, int id) override { in_.pointerDown(p, id, true); }
     void pointerMove(Vec2 p, int id) override { in_.pointerMove(p, id); }
     void pointerUp(Vec2 p, int id) override { in_.pointerUp(p, id); }
     void backKey() override { in_.backKey(); }
@@ -247,7 +248,7 @@ bool SdlPlatform::handleEvent(const SDL_Event& e, InputSink& sink) {
             Vec2 p = logicalToWorld(e.tfinger.x * SdlRenderer::kWidth,
                                     e.tfinger.y * SdlRenderer::kHeight);
             if (e.type == SDL_FINGERDOWN) {
-                sink.pointerDown(p, id);
+                sink.fingerDown(p, id);
             } else if (e.type == SDL_FINGERMOTION) {
                 sink.pointerMove(p, id);
             } else {

@@ -28,6 +28,8 @@ class InputSink {
   public:
     virtual ~InputSink() = default;
     virtual void pointerDown(Vec2 world, int id) = 0;
+    // A finger, not a mouse, went down (it reaches a little around where it lands).
+    virtual void fingerDown(Vec2 world, int id) { pointerDown(world, id); }
     virtual void pointerMove(Vec2 world, int id) = 0;
     virtual void pointerUp(Vec2 world, int id) = 0;
     virtual void backKey() = 0;
