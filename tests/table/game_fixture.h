@@ -20,6 +20,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/random.h"
+#include "progress/menu_behavior.h"
 #include "rules/notation.h"
 #include "rules/seats.h"
 #include "store/user_prefs.h"
@@ -50,6 +51,9 @@ class GameTest : public ::testing::Test {
         Seats::noOfPlayer = 2;
         BoardManager::betPoints = 10;
         Autopilot::enabled = false;
+        // A table left with too few coins asks the next menu for its notice; no later test's
+        // menu should open under it.
+        MenuBehavior::noticeOnStart = false;
         eng::Log::setEnabled(true);
         eng::Prefs::useInMemory();
     }
