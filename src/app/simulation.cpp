@@ -57,9 +57,13 @@ struct Restore {
     bool pilotExpert = Autopilot::expert;
     bool log = eng::Log::enabled();
     Bot::Level level = Bot::level;
+    const VariantRules* variant = BoardManager::variant;
+    std::optional<MatchStanding> match = BoardManager::match;
     int levelPref = eng::Prefs::global().getInt(PrefKeys::OpponentLevel);
     ~Restore() {
         Bot::level = level;
+        BoardManager::variant = variant;
+        BoardManager::match = match;
         eng::Prefs::global().setInt(PrefKeys::OpponentLevel, levelPref);
         Seats::noOfPlayer = players;
         BoardManager::betPoints = stake;
@@ -78,6 +82,8 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
     Restore restore;
     Seats::noOfPlayer = std::clamp(o.players, 2, 4);
     BoardManager::betPoints = o.stake;
+    BoardManager::variant = o.variant;
+    BoardManager::match = o.match;
     // A replayed player's seat plays from its log; otherwise the autopilot sits there.
     Autopilot::enabled = !o.replay || o.replay->human.empty();
     Autopilot::expert = o.playerLevel == 2;
@@ -159,10 +165,19 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
             r.points.push_back(u->points);
     }
     if (ScoreBoard::instance) r.chips = ScoreBoard::instance->chips;
+    if (o.variant) {
+        for (int seat = 1; seat <= board->seats(); ++seat) {
+            r.drops.push_back(board->droppedAs(seat));
+            r.counted.push_back(board->countedPoints(seat));
+        }
+        if (ScoreBoard::instance) r.matchAfter = ScoreBoard::instance->matchAfter;
+    }
+    // A pool or deals hand's chips are the standing, not coins that change hands.
+    const bool coinsMove = !o.variant || o.variant->kind == VariantKind::Points;
     r.purseAfter = UserPrefs::Coins;
     if (recorder) r.log = recorder->log();
     if (pilot) r.parted = pilot->parted();
-    if (o.check && r.finished) {
+    if (o.check && r.finished && coinsMove) {
         if (std::accumulate(r.chips.begin(), r.chips.end(), 0LL) != 0)
             fault("the chips of the game do not sum to zero");
         if (r.humanSeat >= 1 && r.humanSeat <= static_cast<int>(r.chips.size())) {
@@ -192,6 +207,75 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
         fault(std::to_string(board->modelRefusals()) + " moves the model refused, the first: " +
               board->firstModelRefusal());
     return r;
+}
+
+VariantSummary simulateVariant(const SimulationOptions& base, const VariantRules& rules,
+                               int maxHands) {
+    eng::Prefs::useInMemory();
+    VariantSummary s;
+    s.seats = std::clamp(base.players, 2, 4);
+    s.winsBySeat.assign(s.seats, 0);
+    long long hands = 0, turns = 0, dropPoints = 0, opponentPoints = 0, playedOut = 0,
+              playedOutHands = 0;
+    for (int g = 0; g < base.games; ++g) {
+        SimulationOptions o = base;
+        o.variant = &rules;
+        o.match.reset();
+        if (rules.kind != VariantKind::Points) o.match = startMatch(rules, s.seats);
+        const std::uint64_t seed = base.seed + static_cast<std::uint64_t>(g);
+        bool over = false;
+        int hand = 0;
+        while (!over && hand < maxHands) {
+            // Each hand its own deal, repeatable from the match's seed and the hand's number.
+            const GameResult r = simulateGame(o, seed * 1000 + static_cast<std::uint64_t>(hand));
+            ++hand;
+            turns += r.turns;
+            s.faults += static_cast<int>(r.faults.size());
+            for (const std::string& f : r.faults)
+                if (s.faultLines.size() < 10)
+                    s.faultLines.push_back("match " + std::to_string(seed) + " hand " +
+                                           std::to_string(hand) + ", " + f);
+            if (!r.finished) break;
+            for (int seat = 1; seat < s.seats && seat <= static_cast<int>(r.drops.size()); ++seat) {
+                const bool in = !o.match || !o.match->seats[seat - 1].out;
+                if (!in) continue;
+                ++s.opponentHands;
+                const DropKind d = r.drops[seat - 1];
+                s.firstDrops += d == DropKind::First;
+                s.middleDrops += d == DropKind::Middle;
+                const int pts = seat == r.winner ? 0 : r.counted[seat - 1];
+                if (d != DropKind::None) dropPoints += pts;
+                opponentPoints += pts;
+                if (d == DropKind::None) {
+                    playedOut += pts;
+                    ++playedOutHands;
+                }
+            }
+            if (rules.kind == VariantKind::Points) {
+                over = true;
+                if (r.winner >= 1 && r.winner <= s.seats) ++s.winsBySeat[r.winner - 1];
+                break;
+            }
+            if (!r.matchAfter) break;
+            o.match = r.matchAfter;
+            if (r.matchAfter->over) {
+                over = true;
+                if (r.matchAfter->winner >= 1 && r.matchAfter->winner <= s.seats)
+                    ++s.winsBySeat[r.matchAfter->winner - 1];
+            }
+        }
+        ++s.matches;
+        hands += hand;
+        if (!over) ++s.unfinished;
+    }
+    const int drops = s.firstDrops + s.middleDrops;
+    s.meanHands = s.matches ? static_cast<double>(hands) / s.matches : 0;
+    s.meanTurns = hands ? static_cast<double>(turns) / hands : 0;
+    s.meanDropPoints = drops ? static_cast<double>(dropPoints) / drops : 0;
+    s.meanOpponentPoints =
+        s.opponentHands ? static_cast<double>(opponentPoints) / s.opponentHands : 0;
+    s.meanPlayedOutPoints = playedOutHands ? static_cast<double>(playedOut) / playedOutHands : 0;
+    return s;
 }
 
 SimulationSummary simulate(const SimulationOptions& o) {

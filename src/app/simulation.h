@@ -4,10 +4,12 @@
 // rummy-tool simulate, the soak test and the benchmark run games through here.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/game_log.h"
+#include "rules/variants.h"
 
 namespace rummy {
 
@@ -36,6 +38,11 @@ struct GameResult {
     std::string state;
     // The game's log: its seed, the deal, every turn and the result (complete when finished).
     GameLog log;
+    // At a variant table: how each seat dropped (None when it did not), the points each counted
+    // and, for a pool or deals match, the standing after the hand.
+    std::vector<DropKind> drops;
+    std::vector<int> counted;
+    std::optional<MatchStanding> matchAfter;
     // A replay's first recorded move of the player that the table did not allow; empty when
     // every one was made.
     std::string parted;
@@ -71,6 +78,10 @@ struct SimulationOptions {
     // its player's turns (when it has them) are played by the ReplayPilot instead of the
     // autopilot.
     const GameLog* replay = nullptr;
+    // A variant table to play instead of the points game, and for a pool or deals match the
+    // standing before the hand.
+    const VariantRules* variant = nullptr;
+    std::optional<MatchStanding> match;
 };
 
 struct SimulationSummary {
@@ -86,6 +97,30 @@ struct SimulationSummary {
     int faults = 0;
     std::vector<std::string> faultLines;  // the first few
 };
+
+// Whole matches of a variant table (a points-drop "match" is its one hand), the autopilot in the
+// player's seat, hand after hand until the match is over.
+struct VariantSummary {
+    int seats = 0;
+    int matches = 0;
+    int unfinished = 0;           // a match past the hand cap, or a hand that did not finish
+    std::vector<int> winsBySeat;  // seat k at k - 1; the player is the last
+    double meanHands = 0;         // hands (deals) per match
+    double meanTurns = 0;         // turns per hand
+    // The opponents' drops per hand they held cards in, and the points a drop counted.
+    int opponentHands = 0;
+    int firstDrops = 0;
+    int middleDrops = 0;
+    double meanDropPoints = 0;
+    // The points the opponents counted per hand: dropping included, and in the hands they
+    // played to the end without dropping.
+    double meanOpponentPoints = 0;
+    double meanPlayedOutPoints = 0;
+    int faults = 0;
+    std::vector<std::string> faultLines;
+};
+VariantSummary simulateVariant(const SimulationOptions& options, const VariantRules& rules,
+                               int maxHands = 60);
 
 // One game; seeds the game's generator with `seed`.
 GameResult simulateGame(const SimulationOptions& options, std::uint64_t seed);

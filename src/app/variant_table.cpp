@@ -185,11 +185,15 @@ class MatchStep : public eng::Behaviour {
     eng::Subscription sub_;
 };
 
+// A popup asking yes or no; a Yes without a key has its caption written when it opens.
 ui::Popup twoButtonPopup(Node* game, const std::string& name, const char* title, P sign,
                          eng::Label** message, const char* yes, const char* no) {
     ui::Popup p = ui::popup(game, name, title, sign, {640, 380, 0}, 150);
     *message = ui::popupMessage(p.panel, "", 21);
-    ui::button(p.panel, "Yes", {-120, -104, 0}, P::ButtonRed, yes, 22, {200, 56});
+    if (yes)
+        ui::button(p.panel, "Yes", {-120, -104, 0}, P::ButtonRed, yes, 22, {200, 56});
+    else
+        ui::plainButton(p.panel, "Yes", {-120, -104, 0}, P::ButtonGreen, "", 22, {200, 56});
     ui::button(p.panel, "No", {120, -104, 0}, P::ButtonGreen, no, 22, {200, 56});
     p.root->setActive(false);
     return p;
@@ -431,8 +435,9 @@ void addVariantTable(Node* game, BoardManager* board, User* user, ScoreBoard* sc
     ui::Popup confirm = twoButtonPopup(game, "DropPopup", "variant.drop_title", P::WarningSign,
                                        &dropMessage, "variant.drop_yes", "variant.drop_no");
     Node* buttons = game->find("Buttons");
-    eng::Button* drop = ui::button(buttons ? buttons : game, "Drop", {1186, 318, 0}, P::ButtonRed,
-                                   "variant.drop_yes", 20, {150, 52});
+    // Its caption carries the cost, written as it shows.
+    eng::Button* drop = ui::plainButton(buttons ? buttons : game, "Drop", {1186, 318, 0},
+                                        P::ButtonRed, "", 20, {150, 52});
     eng::Label* dropCaption = drop->node().find("Text")->get<eng::Label>();
     drop->node().setActive(false);
     game->addChild("DropView")->add<DropView>(board, drop, dropCaption, dropMessage);

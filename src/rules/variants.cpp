@@ -185,18 +185,18 @@ bool dropAllowed(const VariantRules& rules, int seatsInPlay) {
 }
 
 DropRule opponentDropRule(int level) {
-    if (level <= 0) return {70, 8, 70};
-    if (level == 1) return {55, 5, 55};
-    return {50, 4, 50};
+    if (level <= 0) return {11, 8, 9};
+    if (level == 1) return {10, 6, 8};
+    return {9, 5, 7};
 }
 
-DropKind opponentDrop(const VariantRules& rules, int level, int bestPoints, bool pure, int ownTurns,
+DropKind opponentDrop(const VariantRules& rules, int level, bool pure, int outside, int ownTurns,
                       int seatsInPlay) {
     if (!dropAllowed(rules, seatsInPlay) || pure) return DropKind::None;
     const DropRule r = opponentDropRule(level);
-    if (ownTurns == 0) return bestPoints >= r.firstAt ? DropKind::First : DropKind::None;
-    return ownTurns >= r.middleAfter && bestPoints >= r.middleAt ? DropKind::Middle
-                                                                 : DropKind::None;
+    if (ownTurns == 0) return outside >= r.firstOutside ? DropKind::First : DropKind::None;
+    return ownTurns >= r.middleAfter && outside >= r.middleOutside ? DropKind::Middle
+                                                                   : DropKind::None;
 }
 
 std::vector<int> MatchStanding::seatsInPlay() const {

@@ -56,20 +56,21 @@ int dropCost(const VariantRules& rules, DropKind kind);
 // Whether a player may drop with this many seats still in the hand.
 bool dropAllowed(const VariantRules& rules, int seatsInPlay);
 
-// The opponents' drop rule: they look at how far their hand is from a declaration, as the
-// best arrangement counts it. Before its first draw an opponent drops when its best groups
-// still count `firstAt` points or more and hold no pure sequence; from its `middleAfter`-th
-// turn on it drops when they still count `middleAt` or more without one. The stronger levels
-// give up sooner, as a careful player does; the standard one hangs on longer.
+// The opponents' drop rule: they look at how far their hand is from a declaration, as its best
+// arrangement sees it: whether it holds a pure sequence, and how many cards lie outside every
+// meld. Before its first draw an opponent drops when it has no pure sequence and `firstOutside`
+// cards or more outside the melds; from its `middleAfter`-th turn on it drops when it still has
+// no pure sequence and `middleOutside` or more outside. The stronger levels give up sooner, as a
+// careful player does; the standard one hangs on longer.
 struct DropRule {
-    int firstAt = 0;
+    int firstOutside = 0;
     int middleAfter = 0;
-    int middleAt = 0;
+    int middleOutside = 0;
 };
 DropRule opponentDropRule(int level);
 // How the opponent drops now (None: it plays on); `ownTurns` is how many turns it has played
 // in this hand, `seatsInPlay` how many seats still hold cards.
-DropKind opponentDrop(const VariantRules& rules, int level, int bestPoints, bool pure, int ownTurns,
+DropKind opponentDrop(const VariantRules& rules, int level, bool pure, int outside, int ownTurns,
                       int seatsInPlay);
 
 // One finished hand (or deal): its winner, each seat's points as counted on its cards (seat k

@@ -185,6 +185,7 @@ DropKind BoardManager::droppedAs(int seat) const {
 }
 
 int BoardManager::countedPoints(int seat) const {
+    if (isDecalred && seat == winner) return 0;
     if (variant && droppedAs(seat) != DropKind::None) return dropCost(*variant, droppedAs(seat));
     if (User* u = user(); u && seat == u->playerID) return u->points;
     if (Opponent* o = opponent(seat)) return o->handPoints();
@@ -218,8 +219,8 @@ bool BoardManager::opponentDropsNow(int seat) {
     const std::vector<CardValue*> cards = o->heldCards();
     if (cards.empty() || cards.size() > static_cast<size_t>(kMaxArrangedCards)) return false;
     const Arrangement best = bestArrangement(cards);
-    const DropKind d = opponentDrop(*variant, opponentLevel, best.points, best.pure, ownTurns(seat),
-                                    seatsInHand());
+    const DropKind d = opponentDrop(*variant, opponentLevel, best.pure, best.outside,
+                                    ownTurns(seat), seatsInHand());
     if (d == DropKind::None) return false;
     dropSeat(seat);
     return true;

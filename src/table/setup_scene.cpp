@@ -1,5 +1,7 @@
 #include "table/setup_scene.h"
 
+#include <algorithm>
+
 #include "rules/match_rules.h"
 #include "table/board_manager.h"
 #include "table/dealer.h"
@@ -29,6 +31,10 @@ void RandomPlayerManager::prepare() {
             playerNames.push_back(playerNamesString.substr(from, i - from));
             from = i + 1;
         }
+    // The same opponents sit through every hand of a match after its first.
+    if (BoardManager::variant && BoardManager::match && BoardManager::match->hand > 1 &&
+        static_cast<int>(dp.size()) == std::max(0, avatarCount - 4))
+        return;
     dp = shuffledAvatars(avatarCount);
 }
 

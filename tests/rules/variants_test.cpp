@@ -206,3 +206,27 @@ TEST(Variants, TheStoredLineReadsBackAndRefusesDamage) {
         EXPECT_FALSE(parseStanding(bad)) << bad;
     }
 }
+
+// The opponents' drop rule: no pure sequence and many cards outside the melds; the stronger
+// levels give up sooner; never at a table of two that allows no drop.
+TEST(Variants, TheOpponentsDropByHowFarTheirHandIsFromADeclaration) {
+    const VariantRules& pool = rulesOf("pool101");
+    const VariantRules& deals = rulesOf("deals2");
+    const struct {
+        int level;
+        bool pure;
+        int outside, turns, seats;
+        DropKind want;
+    } cases[] = {
+        {0, false, 11, 0, 3, DropKind::First},  {0, false, 10, 0, 3, DropKind::None},
+        {1, false, 10, 0, 3, DropKind::First},  {2, false, 9, 0, 3, DropKind::First},
+        {0, true, 13, 0, 3, DropKind::None},    {0, false, 9, 7, 3, DropKind::None},
+        {0, false, 9, 8, 3, DropKind::Middle},  {1, false, 8, 6, 3, DropKind::Middle},
+        {2, false, 7, 5, 2, DropKind::Middle},  {2, false, 6, 9, 3, DropKind::None},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(opponentDrop(pool, c.level, c.pure, c.outside, c.turns, c.seats), c.want)
+            << c.level << " " << c.outside << " " << c.turns;
+    EXPECT_EQ(opponentDrop(deals, 2, false, 13, 0, 2), DropKind::None);
+    EXPECT_EQ(opponentDrop(deals, 2, false, 13, 0, 3), DropKind::First);
+}

@@ -165,3 +165,20 @@ TEST_F(MenuRuns, TheGuidedGameOfferedOnAFirstStartAndSkipped) {
     const auto r = run("guided_first_start.txt");
     EXPECT_EQ(r.status, 0) << r.out;
 }
+
+// Best of 2 deals from MORE TABLES, played by the autopilot: the entry with the stored match,
+// two deals, the result board and the prize once.
+TEST_F(MenuRuns, ADealsMatchIsPlayedToItsResultBoard) {
+    const auto r = run("variant_deals.txt", "", "--autopilot --speed 16");
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const char* shot : {"variant_menu.png", "variant_deal1_board.png", "variant_result.png"})
+        EXPECT_TRUE(fs::exists(dir.file(shot))) << shot;
+}
+
+// A stored pool match resumes at its hand with its scores; the player's drop, confirmed, counts
+// 20 and the next hand's standing is stored.
+TEST_F(MenuRuns, AStoredPoolMatchResumesAndThePlayerDrops) {
+    const auto r = run("variant_pool_drop.txt", "", "--speed 4");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_TRUE(fs::exists(dir.file("variant_drop_confirm.png")));
+}
