@@ -74,6 +74,16 @@ struct Restore {
 };
 }  // namespace
 
+namespace {
+// A dropped hand's own points count for nothing (its drop's cost does), and it is never shown:
+// they are left out where the model and the table are compared.
+std::vector<int> maskDropped(std::vector<int> points, const std::vector<DropKind>& drops) {
+    for (size_t k = 0; k < points.size() && k < drops.size(); ++k)
+        if (drops[k] != DropKind::None) points[k] = -1;
+    return points;
+}
+}  // namespace
+
 int TableCount::total() const {
     return stock + waste + joker + std::accumulate(hands.begin(), hands.end(), 0);
 }
@@ -194,13 +204,14 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
         const TableModel& m = board->model();
         if (!m.over() || m.winner != r.winner)
             fault("the model's game is not over with the same winner: " + m.print());
-        else if (m.allPoints() != r.points) {
+        else if (maskDropped(m.allPoints(), r.drops) != maskDropped(r.points, r.drops)) {
             std::string a, b;
             for (int p : m.allPoints()) a += " " + std::to_string(p);
             for (int p : r.points) b += " " + std::to_string(p);
             fault("the model counts" + a + " points, the table" + b);
         }
-        else if (m.settle(r.purseBefore).chips != r.chips)
+        // A drop counts what the variant's table says, which the model does not know.
+        else if (!o.variant && m.settle(r.purseBefore).chips != r.chips)
             fault("the model settles other chips");
     }
     if (o.check && board->modelRefusals() > 0)
