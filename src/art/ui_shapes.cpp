@@ -36,8 +36,10 @@ struct Canvas {
     }
     // Fills where the signed distance (pixels, negative inside) is below zero, anti-aliased;
     // `colour` may vary with the position.
-    void fill(const std::function<float(float, float)>& sd,
-              const std::function<Color(float, float)>& colour) {
+    // Templates, not std::function: a call through one for every pixel of a picture painted at
+    // twice its size was most of a panel's first frame.
+    template <class Sd, class Colour>
+    void fill(const Sd& sd, const Colour& colour) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
                 const float fx = x + 0.5f, fy = y + 0.5f;
@@ -46,7 +48,8 @@ struct Canvas {
                 if (cover > 0) blend(x, y, colour(fx, fy), cover);
             }
     }
-    void fill(const std::function<float(float, float)>& sd, Color c) {
+    template <class Sd>
+    void fill(const Sd& sd, Color c) {
         fill(sd, [c](float, float) { return c; });
     }
     std::vector<uint8_t> bytes() const {
@@ -67,7 +70,10 @@ float sdCircle(float x, float y, float cx, float cy, float r) {
 float sdRoundBox(float x, float y, float cx, float cy, float hw, float hh, float r) {
     const float qx = std::abs(x - cx) - hw + r, qy = std::abs(y - cy) - hh + r;
     const float ox = std::max(qx, 0.f), oy = std::max(qy, 0.f);
-    return std::hypot(ox, oy) + std::min(std::max(qx, qy), 0.f) - r;
+    // Off the corners one of the two is 0 and the length is the other, exactly as hypot gives
+    // it: most of a panel's pixels need no call.
+    const float out = ox == 0.f ? oy : oy == 0.f ? ox : std::hypot(ox, oy);
+    return out + std::min(std::max(qx, qy), 0.f) - r;
 }
 // An ellipse, approximately (good enough at these sizes).
 float sdEllipse(float x, float y, float cx, float cy, float rx, float ry) {
