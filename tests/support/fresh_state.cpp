@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "progress/menu_behavior.h"
+#include "progress/menu_behavior.h"
 #include "progress/user_profile_manager.h"
 #include "table/board_manager.h"
 
@@ -16,6 +17,7 @@ class FreshState : public ::testing::EmptyTestEventListener {
         rummy::UserProfileManager::_userName = "Guest";
         rummy::BoardManager::variant = nullptr;
         rummy::BoardManager::match.reset();
+        rummy::MenuBehavior::noticeOnStart = false;
         // Set by the table's not-enough-coins popup for the next menu to open on its notice.
         rummy::MenuBehavior::noticeOnStart = false;
     }
