@@ -55,7 +55,8 @@ async function shown(page, path) {
 }
 
 async function oneRun(browser, base, profileName) {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 720 } });
+  // The page's own loads: its offline worker (registered once they are in) is left out.
+  const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, serviceWorkers: 'block' });
   const page = await context.newPage();
   const cdp = await context.newCDPSession(page);
   await cdp.send('Network.enable');
