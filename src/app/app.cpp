@@ -10,6 +10,7 @@
 #include "app/prepared_deal.h"
 #include "app/replay.h"
 #include "app/scenes.h"
+#include "app/table_setup.h"
 #include "engine/engine.h"
 #include "engine/image.h"
 #include "engine/image_worker.h"
@@ -84,9 +85,10 @@ int AppRun::setUp() {
 
     // Every option is checked before anything touches the disk.
     // The table chooser does not exist yet; these stand in for it.
-    if (o.players) Seats::noOfPlayer = *o.players;
-    if (o.stake) BoardManager::betPoints = *o.stake;
-    Autopilot::enabled = o.autopilot;
+    TableSetup setup = TableSetup::current();
+    if (o.players) setup.players = *o.players;
+    if (o.stake) setup.stake = *o.stake;
+    setup.autopilot = o.autopilot;
     if (!o.hand.empty()) {
         std::vector<CardValue> cards;
         std::string word, error;
@@ -105,12 +107,12 @@ int AppRun::setUp() {
             cards.push_back(*cv);
             word.clear();
         }
-        auto deck = dealWithHand(cards, Seats::noOfPlayer, error);
+        auto deck = dealWithHand(cards, setup.players, error);
         if (!deck) {
             std::fprintf(stderr, "rummy: --hand: %s\n", eng::oneLine(error).c_str());
             return 2;
         }
-        BoardManager::preparedDeck = std::move(*deck);
+        for (const CardValue* cv : deck->cardValuesList()) setup.preparedDeal.push_back(*cv);
     }
 
     // A log to play back is read before anything touches the disk: a bad one changes nothing.
@@ -128,6 +130,8 @@ int AppRun::setUp() {
     // Options that set the table up open it directly, skipping the menu.
     const bool atTable =
         o.players || o.stake || o.autopilot || !o.hand.empty() || !o.replay.empty();
+    // Handed to the first game scene, which sets the statics from it for every game after.
+    if (atTable) setTableSetup(std::move(setup));
     const std::string first = !o.scene.empty() ? o.scene : atTable ? "Game" : firstScene();
     {
         eng::Engine names;  // only asked for the scenes' names: checked before the disk

@@ -20,6 +20,7 @@
 #include "app/pile_history.h"
 #include "app/replay.h"
 #include "app/shell.h"
+#include "app/table_setup.h"
 #include "app/variant_table.h"
 #include "art/card_art.h"
 #include "art/card_sprites.h"
@@ -510,8 +511,17 @@ void buildGameScene(Node& root) {
     // streams are taken now, before anything of the scene draws from them, for the game's log.
     std::optional<GameLog> playback = takePlayback();
     const std::vector<std::uint64_t> streams = eng::Random::states();
-    Bot::level = Bot::levelOf(playback ? playback->level
-                                        : eng::Prefs::global().getInt(PrefKeys::OpponentLevel));
+    // The table's set-up, handed over or as the menus left the statics, sets them for the scene.
+    TableSetup tableSetup = takeTableSetup();
+    if (playback) {
+        // The game played back sets the table as it was; who plays the seat stays as asked.
+        TableSetup asLogged = TableSetup::current();
+        asLogged.autopilot = tableSetup.autopilot;
+        asLogged.autopilotExpert = tableSetup.autopilotExpert;
+        asLogged.level = playback->level;
+        tableSetup = std::move(asLogged);
+    }
+    applyTableSetup(tableSetup);
     // A replay plays the points game it recorded.
     if (playback) {
         BoardManager::variant = nullptr;
@@ -767,9 +777,7 @@ void buildGameScene(Node& root) {
     auto* recorder = managers->addChild("GameRecorder")->add<GameRecorder>();
     // A simulated game's log replays from its seed alone, and so is compared.
     if (!playback || !playback->streams.empty()) recorder->streams = streams;
-    if (BoardManager::preparedDeck)
-        for (const CardValue* cv : BoardManager::preparedDeck->cardValuesList())
-            recorder->dealt.push_back(cardName(*cv));
+    for (const CardValue& cv : tableSetup.preparedDeal) recorder->dealt.push_back(cardName(cv));
     if (playback)
         addPlaybackParts(*game, std::move(*playback));
     else if (guided)
@@ -782,10 +790,10 @@ void buildGameScene(Node& root) {
     // The open pile's history, and the marks of what each opponent took from it.
     addPileHistory(*game);
 
-    if (Autopilot::enabled && !board->playback) managers->addChild("Autopilot")->add<Autopilot>();
+    if (tableSetup.autopilot && !board->playback) managers->addChild("Autopilot")->add<Autopilot>();
     // A seat that plays itself (the autopilot, a replay) is given no hints: nobody reads them,
     // and weighing the open card at every draw would slow simulated games.
-    user->hintsWanted = !Autopilot::enabled && !board->playback;
+    user->hintsWanted = !tableSetup.autopilot && !board->playback;
     // Large cards and the left-handed layout, when the player has them on.
     applyTableComfort(*game);
 }

@@ -9,6 +9,7 @@
 #include "app/game_scene.h"
 #include "app/game_table.h"
 #include "app/replay_pilot.h"
+#include "app/table_setup.h"
 #include "bots/bot.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -49,7 +50,7 @@ TableCount countTable(const BoardManager& board) {
     return c;
 }
 
-// Puts the statics and the log back as they were, whatever the simulation set.
+// Puts the statics and the log back as they were, whatever the simulation's table set.
 struct Restore {
     int players = Seats::noOfPlayer;
     int stake = BoardManager::betPoints;
@@ -90,17 +91,22 @@ int TableCount::total() const {
 
 GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
     Restore restore;
-    Seats::noOfPlayer = std::clamp(o.players, 2, 4);
-    BoardManager::betPoints = o.stake;
     BoardManager::variant = o.variant;
     BoardManager::match = o.match;
+    TableSetup setup;
+    setup.players = std::clamp(o.players, 2, 4);
+    setup.stake = o.stake;
+    setup.level = o.level;
     // A replayed player's seat plays from its log; otherwise the autopilot sits there.
-    Autopilot::enabled = !o.replay || o.replay->human.empty();
-    Autopilot::expert = o.playerLevel == 2;
+    setup.autopilot = !o.replay || o.replay->human.empty();
+    setup.autopilotExpert = o.playerLevel == 2;
     eng::Log::setEnabled(false);
     eng::Random::seed(seed);
     if (o.replay && !o.replay->streams.empty()) eng::Random::setStates(o.replay->streams);
-    if (o.replay) BoardManager::preparedDeck = dealtDeck(*o.replay);
+    if (o.replay)
+        if (const std::optional<Deck> deck = dealtDeck(*o.replay))
+            for (const CardValue* cv : deck->cardValuesList()) setup.preparedDeal.push_back(*cv);
+    setTableSetup(std::move(setup));
 
     // The purse of this game; the first-launch values are taken as written already.
     eng::Prefs::global().setInt(PrefKeys::isFirstGameLaunch, 1);
