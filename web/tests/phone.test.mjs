@@ -241,6 +241,13 @@ test('offline: the second visit plays without a network, and a new build replace
     await until(async () => { const c = await cached(); return c.controlled && c.sizes[0] === files.length; }, 60);
     const first = (await cached()).keys;
     assert.equal(first.length, 1);
+    // Installable: the browser finds nothing missing (manifest, icons, worker, secure page).
+    const cdp = await context.newCDPSession(page);
+    const { installabilityErrors } = await cdp.send('Page.getInstallabilityErrors');
+    // (The test's browser profile is a private one, which alone keeps it from installing.)
+    assert.deepEqual(installabilityErrors.filter((e) => e.errorId !== 'in-incognito'), []);
+    const manifest = await cdp.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, []);
 
     // No network: the page, the game and its files all come from the cache.
     await context.setOffline(true);
