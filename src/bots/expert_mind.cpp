@@ -15,7 +15,7 @@ constexpr int kPointShare = 50;  // percent
 // What the missing sequences cost beyond their cards: without a pure sequence every card counts.
 constexpr int kNoPure = 40;
 constexpr int kNoSecond = 20;
-constexpr int kRollouts = 8;     // sampled stock orders each hand is played forward on ...
+constexpr int kRollouts = 16;    // sampled stock orders each hand is played forward on ...
 constexpr int kDepth = 4;        // ... for this many of its own draws
 constexpr int kStockDraws = 4;   // stock cards sampled for the draw now
 constexpr int kWideThrow = 4;    // throws weighed ahead after the draw
@@ -23,8 +23,8 @@ constexpr int kWideDraw = 2;     // ... while choosing the pile
 constexpr int kDangerPercent = 100;
 // Hands weighed by the solver in one decision, at most: past it the samples weighed so far
 // decide. A count and not a clock, so a game replays the same on any machine; it keeps the
-// slowest decision near 10 ms on one core (bench/expert_bench.cpp).
-constexpr int kBudget = 1800;
+// slowest decision under 20 ms on one core (bench/expert_bench.cpp).
+constexpr int kBudget = 2000;
 // The open card is taken only for a clear gain: taking it tells the table what is collected.
 constexpr double kTakeMargin = 0.75;
 
@@ -116,9 +116,25 @@ bool ExpertMind::touches(std::span<const int> hand, int face) const {
     return false;
 }
 
+FaceSet ExpertMind::loose(std::span<const int> hand) {
+    CardValue* cards[kMaxArrangedCards];
+    const int n = std::min<int>(static_cast<int>(hand.size()), kMaxArrangedCards);
+    for (int i = 0; i < n; ++i) cards[i] = &values_[hand[static_cast<size_t>(i)]];
+    ++weighed_;
+    const Arrangement a = bestArrangement(CardSpan(cards, static_cast<size_t>(n)));
+    FaceSet out;
+    if (const int g = a.leftoverGroup(); g >= 0)
+        for (const CardValue* v : a.groups[g].cards) out.set(static_cast<size_t>(v - values_.data()));
+    // A hand whose melds lack a sequence counts every card: any of them may go.
+    if (out.none() || !a.required())
+        for (int f : hand) out.set(static_cast<size_t>(f));
+    return out;
+}
+
 double ExpertMind::ahead(std::span<const int> hand) {
     const int now = cost(hand);
     if (now == 0 || paths_.empty()) return now;
+    const FaceSet start = loose(hand);
     double sum = 0;
     int played = 0;
     for (const auto& path : paths_) {
@@ -127,12 +143,15 @@ double ExpertMind::ahead(std::span<const int> hand) {
         Faces h;
         for (int f : hand) h.push_back(f);
         int c = now;
+        FaceSet out = start;
         double along = 0;
         for (int step = 0; step < path.size(); ++step) {
             const int draw = path[step];
             if (c > 0 && touches(h.span(), draw)) {
+                // The drawn card takes the place of a card outside the melds, or is left.
                 int best = c, at = -1;
                 for (int d = 0; d < h.size(); ++d) {
+                    if (!out.test(static_cast<size_t>(h[d]))) continue;
                     bool twin = false;
                     for (int e = 0; e < d && !twin; ++e) twin = h[e] == h[d];
                     if (twin || h[d] == draw) continue;
@@ -148,6 +167,7 @@ double ExpertMind::ahead(std::span<const int> hand) {
                 if (at >= 0) {
                     h[at] = draw;
                     c = best;
+                    if (c > 0) out = loose(h.span());
                 }
             }
             along += c;

@@ -50,6 +50,9 @@ class ExpertMind {
     // next few cards, keeping each where it helps most (or leaving it), and the mean weight
     // along the way is taken: a hand that gets there sooner weighs less.
     double ahead(std::span<const int> hand);
+    // The faces of `hand` outside the melds of its best grouping (every face when it has no
+    // required melding): the cards a drawn card may take the place of.
+    FaceSet loose(std::span<const int> hand);
     bool touches(std::span<const int> hand, int face) const;
 
     std::array<CardValue, kFaces> values_{};
