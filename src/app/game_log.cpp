@@ -1,25 +1,27 @@
 #include "app/game_log.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "engine/log.h"
 #include "engine/paths.h"
 #include "rules/notation.h"
+#include "rules/variants.h"
 
 namespace rummy {
 
 namespace {
-constexpr std::string_view kMagic = "rummy-game-log 1";
+// The version written; a log of version 1 (before the variant tables) still reads.
+constexpr std::string_view kMagic = "rummy-game-log 2";
+constexpr std::string_view kMagicV1 = "rummy-game-log 1";
 // A log being written waits beside its name under this ending until the game is counted.
 const std::string kAside = ".tmp";
 
@@ -101,7 +103,9 @@ void writeGroups(std::ostringstream& out, const std::vector<std::vector<std::str
 
 void writeHuman(std::ostringstream& out, const GameLogHumanTurn& h) {
     out << "human " << h.turn << ' ' << h.pile << ' ' << h.drawMs << ' ' << h.endMs;
-    if (h.declared)
+    if (h.dropped)
+        out << " drop";
+    else if (h.declared)
         out << " declare";
     else
         out << " discard " << (h.discard.empty() ? "-" : h.discard);
@@ -141,6 +145,9 @@ std::string gameLogText(const GameLog& g) {
     out << kMagic << '\n';
     out << "seed " << g.seed << " players " << g.players << " stake " << g.stake << " level "
         << g.level << " human " << g.humanSeat << '\n';
+    if (!g.variant.empty()) out << "variant " << g.variant << '\n';
+    if (g.match) out << "match " << g.match << '\n';
+    if (!g.standing.empty()) out << "standing " << g.standing << '\n';
     out << "date " << g.date << '\n';
     out << "purse " << g.purseBefore << ' ' << g.purseAfter << '\n';
     if (!g.streams.empty()) {
@@ -167,6 +174,8 @@ std::string gameLogText(const GameLog& g) {
         while (h < g.human.size() && g.human[h].turn <= m.turn) writeHuman(out, g.human[h++]);
     }
     while (h < g.human.size()) writeHuman(out, g.human[h++]);
+    for (const GameLogDrop& d : g.drops)
+        out << "drop " << d.turn << ' ' << d.seat << ' ' << (d.middle ? "middle" : "first") << '\n';
     if (g.declarer) out << "declare " << g.declareTurn << ' ' << g.declarer << '\n';
     if (g.show) {
         out << "show " << g.show->endMs;
@@ -195,7 +204,8 @@ std::optional<GameLog> parseGameLog(std::string_view text, std::string& error) {
         return std::nullopt;
     };
     if (text.size() > kMaxText) return fail("too large for a game log");
-    if (text.substr(0, kMagic.size()) != kMagic ||
+    const bool v1 = text.substr(0, kMagicV1.size()) == kMagicV1;
+    if ((!v1 && text.substr(0, kMagic.size()) != kMagic) ||
         (text.size() > kMagic.size() && text[kMagic.size()] != '\n'))
         return fail("not a game log");
     GameLog g;
@@ -215,7 +225,30 @@ std::optional<GameLog> parseGameLog(std::string_view text, std::string& error) {
         if (w.empty()) return fail(at + "empty");
         const std::string_view key = w[0];
         if (key != "seed" && !header) return fail(at + "the seed line must come first");
-        if (key == "seed") {
+        if (v1 && (key == "variant" || key == "match" || key == "standing" || key == "drop"))
+            return fail(at + "a version 1 log has no '" + std::string(key) + "' line");
+        if (key == "variant") {
+            if (!g.variant.empty() || w.size() != 2 || !findVariant(w[1]))
+                return fail(at + "a bad variant");
+            g.variant = std::string(w[1]);
+        } else if (key == "match") {
+            if (g.match || w.size() != 2 || !number<std::int64_t>(w[1], g.match, 1, 1LL << 40))
+                return fail(at + "a bad match");
+        } else if (key == "standing") {
+            const std::string_view rest = line.substr(line.find("standing") + 9);
+            const auto m = parseStanding(rest);
+            if (!g.standing.empty() || !m || m->variant != g.variant || m->seatCount() != g.players)
+                return fail(at + "a bad standing");
+            g.standing = std::string(rest);
+        } else if (key == "drop") {
+            GameLogDrop d;
+            if (w.size() != 4 || !number(w[1], d.turn, 0, 100000) ||
+                !number(w[2], d.seat, 1, g.players) || (w[3] != "first" && w[3] != "middle") ||
+                g.variant.empty() || g.drops.size() >= static_cast<size_t>(g.players))
+                return fail(at + "a bad drop");
+            d.middle = w[3] == "middle";
+            g.drops.push_back(d);
+        } else if (key == "seed") {
             if (header || w.size() != 10 || w[2] != "players" || w[4] != "stake" ||
                 w[6] != "level" || w[8] != "human" ||
                 !number<std::uint64_t>(w[1], g.seed, 0, UINT64_MAX) ||
@@ -250,6 +283,9 @@ std::optional<GameLog> parseGameLog(std::string_view text, std::string& error) {
                      number(w[3], t.drawMs, 0, kMaxMs) && number(w[4], t.endMs, 0, kMaxMs);
                 if (ok && w[5] == "declare") {
                     t.declared = true;
+                    groupsFrom = 6;
+                } else if (ok && w[5] == "drop" && !v1) {
+                    t.dropped = true;
                     groupsFrom = 6;
                 } else if (ok && w[5] == "discard" && w.size() >= 7 &&
                            (w[6] == "-" || isCard(w[6]))) {
@@ -355,8 +391,10 @@ bool tookBackOwnThrow(const GameLog& log, size_t i) {
 
 std::string gameLogDifference(const GameLog& a, const GameLog& b) {
     if (a.seed != b.seed || a.streams != b.streams || a.players != b.players ||
-        a.stake != b.stake || a.level != b.level || a.humanSeat != b.humanSeat)
+        a.stake != b.stake || a.level != b.level || a.humanSeat != b.humanSeat ||
+        a.variant != b.variant || a.standing != b.standing)
         return "the table differs";
+    if (a.drops != b.drops) return "the drops differ";
     if (a.dealt != b.dealt || a.deck != b.deck || a.waste != b.waste || a.joker != b.joker)
         return "the deal differs";
     const size_t n = std::min(a.moves.size(), b.moves.size());
@@ -375,8 +413,9 @@ std::string gameLogDifference(const GameLog& a, const GameLog& b) {
             std::string why = "turn " + std::to_string(a.moves[i].turn) + " differs (recorded " +
                               said(a.moves[i]) + ", replayed " + said(b.moves[i]) + ")";
             if (tookBackOwnThrow(a, i) && b.moves[i].pile == 'S')
-                why += ": the opponent no longer takes back the card it has just thrown, so a log "
-                       "of a game that passed one card back and forth parts here";
+                why +=
+                    ": the opponent no longer takes back the card it has just thrown, so a log "
+                    "of a game that passed one card back and forth parts here";
             return why;
         }
     }
@@ -386,7 +425,7 @@ std::string gameLogDifference(const GameLog& a, const GameLog& b) {
     // The player's moves, without their timings.
     const auto sameTurn = [](const GameLogHumanTurn& x, const GameLogHumanTurn& y) {
         return x.turn == y.turn && x.pile == y.pile && x.declared == y.declared &&
-               x.discard == y.discard && x.groups == y.groups;
+               x.dropped == y.dropped && x.discard == y.discard && x.groups == y.groups;
     };
     const size_t nh = std::min(a.human.size(), b.human.size());
     for (size_t i = 0; i < nh; ++i)

@@ -1,8 +1,11 @@
 #pragma once
 // The log every played game leaves in the data folder, one small text file per game:
 //
-//   rummy-game-log 1
+//   rummy-game-log 2
 //   seed 7 players 4 stake 10 level 0 human 4
+//   variant pool101                  (a variant table's hand: its table; absent: the points game)
+//   match 1798012345                 (the match the hand belongs to: when it was entered)
+//   standing match 1 pool101 3 ...   (the match's standing at the start of the hand)
 //   date 1798012345                  (UTC seconds at settlement; absent or 0: unknown)
 //   purse 12000 11550                (the player's purse before the deal and after settlement)
 //   streams 1 2 3 ... 16             (every random stream's state as the game scene was built,
@@ -18,6 +21,8 @@
 //                                     game milliseconds from the turn's start to the draw and
 //                                     to the end; how it ended, "discard CARD" or "declare";
 //                                     the groups of the hand as they lay at that moment)
+//   human 9 - 800 800 drop          (the player gave up the hand at that turn, before a draw)
+//   drop 9 2 first                   (turns played before it, the seat, first or middle)
 //   declare 31 3                     (turn, declarer; absent when nobody declared)
 //   show 3200 2C,3C,4C ...           (the player's shown hand after another's declaration:
 //                                     game milliseconds after it, the groups)
@@ -30,7 +35,9 @@
 // game. The player's lines let a replay make the same moves in the player's seat; the deck and
 // the moves let it say where it parted from the recorded game. Logs without the date, purse,
 // streams, human and show lines read as before. A file without its last line is a cut one and
-// is refused.
+// is refused. Version 1 logs (the points game alone, before the variant tables) read as before;
+// the variant, match, standing and drop lines are version 2's. A variant hand's points are the
+// points each seat counted (a drop its cost).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -55,9 +62,17 @@ struct GameLogHumanTurn {
     char pile = '-';            // 'S' the stock, 'W' the waste, '-' no draw
     int drawMs = 0, endMs = 0;  // game time from the turn's start (the show: from the declaration)
     bool declared = false;      // ended with the player's declaration (or show), not a discard
+    bool dropped = false;       // ended with the player giving up the hand
     std::string discard;        // card notation; empty unless discarded
     std::vector<std::vector<std::string>> groups;  // the hand's groups, left to right
     bool operator==(const GameLogHumanTurn&) const = default;
+};
+
+struct GameLogDrop {
+    int turn = 0;  // turns played before the drop
+    int seat = 0;
+    bool middle = false;  // a middle drop; else a first one
+    bool operator==(const GameLogDrop&) const = default;
 };
 
 struct GameLog {
@@ -73,6 +88,12 @@ struct GameLog {
     std::vector<GameLogHumanTurn> human;  // the player's turns in order
     std::optional<GameLogHumanTurn> show;
     int declareTurn = 0, declarer = 0;
+    // A variant table's hand: the table, the match (when it was entered) and its standing at the
+    // start of the hand (pool and deals), every drop in order. Empty for the points game.
+    std::string variant;
+    std::int64_t match = 0;
+    std::string standing;
+    std::vector<GameLogDrop> drops;
     std::vector<int> points;
     std::vector<std::int64_t> chips;
     bool operator==(const GameLog&) const = default;

@@ -54,6 +54,7 @@ void GameRecorder::awake() {
         settledSub_ = board_->onGameSettled.subscribe([this] { settle(); });
     }
     if (user_) moveSub_ = user_->onMove.subscribe([this](char what) { playerMoved(what); });
+    if (board_) dropSub_ = board_->onDropped.subscribe([this](int seat) { dropped(seat); });
 }
 
 int GameRecorder::elapsedMs(double since) const {
@@ -117,6 +118,24 @@ void GameRecorder::turnEnded() {
     mover_ = board_->currentTurn;
 }
 
+void GameRecorder::dropped(int seat) {
+    GameLogDrop d;
+    d.turn = board_->turnsPlayed();
+    d.seat = seat;
+    d.middle = board_->droppedAs(seat) == DropKind::Middle;
+    log_.drops.push_back(d);
+    if (user_ && seat == user_->playerID && playerTurn_) {
+        turn_.turn = board_->turnsPlayed() + 1;
+        turn_.pile = '-';
+        turn_.drawMs = turn_.endMs = elapsedMs(turnStart_);
+        turn_.dropped = true;
+        log_.human.push_back(turn_);
+        playerTurn_ = false;
+    }
+    // The turn has passed the dropped seat by.
+    mover_ = board_->currentTurn;
+}
+
 void GameRecorder::playerMoved(char what) {
     if (!user_ || !board_) return;
     if (what == 'C' && board_->isDecalred) {
@@ -159,8 +178,22 @@ void GameRecorder::settle() {
     log_.purseBefore = purseAtStart_;
     log_.purseAfter = UserPrefs::Coins;
     log_.points.clear();
+    if (const VariantRules* v = BoardManager::variant) {
+        log_.variant = v->variant;
+        // Won because everyone else dropped: no turn declared it.
+        if (!log_.declarer && board_->isDecalred) {
+            log_.declarer = board_->winner;
+            log_.declareTurn = std::max(1, board_->turnsPlayed());
+        }
+        if (BoardManager::match) {
+            log_.standing = standingText(*BoardManager::match);
+            log_.match = eng::Prefs::global().getInt64(PrefKeys::VariantMatchId);
+        }
+    }
     for (int seat = 1; seat <= board_->seats(); ++seat) {
-        if (user_ && seat == user_->playerID)
+        if (BoardManager::variant)
+            log_.points.push_back(board_->countedPoints(seat));
+        else if (user_ && seat == user_->playerID)
             log_.points.push_back(user_->points);
         else if (const Opponent* o = board_->opponent(seat))
             log_.points.push_back(o->handPoints());

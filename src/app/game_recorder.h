@@ -48,12 +48,13 @@ class GameRecorder final : public eng::Behaviour {
     void recordDeal();
     void turnEnded();
     void playerMoved(char what);
+    void dropped(int seat);
     void settle();
     int elapsedMs(double since) const;
 
     BoardManager* board_ = nullptr;
     User* user_ = nullptr;
-    eng::Subscription turnSub_, settledSub_, moveSub_;
+    eng::Subscription turnSub_, settledSub_, moveSub_, dropSub_;
     GameLog log_;
     GameLogHumanTurn turn_;  // the player's turn being played
     bool dealt_ = false, settled_ = false, playerTurn_ = false;

@@ -522,10 +522,11 @@ void buildGameScene(Node& root) {
         tableSetup = std::move(asLogged);
     }
     applyTableSetup(tableSetup);
-    // A replay plays the points game it recorded.
+    // A replay plays the table it recorded: the points game, or a variant's hand from the
+    // standing it began with.
     if (playback) {
-        BoardManager::variant = nullptr;
-        BoardManager::match.reset();
+        BoardManager::variant = findVariant(playback->variant);
+        BoardManager::match = parseStanding(playback->standing);
     }
     BoardManager::opponentLevel = static_cast<int>(Bot::level);
     addSceneController(root);

@@ -123,6 +123,14 @@ Routine ReplayPilot::play() {
                 if (!playerMayAct() || !User::instance->canDrawCard) continue;
             }
             User& u = *User::instance;
+            if (h && h->dropped) {
+                // Gave the hand up, as the DROP button and its confirmation do.
+                if (board.canDrop(u.playerID))
+                    board.dropSeat(u.playerID);
+                else
+                    part("turn " + std::to_string(turn) + ": the table allows no drop");
+                continue;
+            }
             if (h && h->pile == '-') {
                 // Declared before drawing.
                 if (arrange(u, h->groups) && press(u.declareButton, "the declaration")) continue;

@@ -93,6 +93,10 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
     Restore restore;
     BoardManager::variant = o.variant;
     BoardManager::match = o.match;
+    if (o.replay && !o.replay->variant.empty()) {
+        BoardManager::variant = findVariant(o.replay->variant);
+        BoardManager::match = parseStanding(o.replay->standing);
+    }
     TableSetup setup;
     setup.players = std::clamp(o.players, 2, 4);
     setup.stake = o.stake;
@@ -221,8 +225,8 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
             fault("the model settles other chips");
     }
     if (o.check && board->modelRefusals() > 0)
-        fault(std::to_string(board->modelRefusals()) + " moves the model refused, the first: " +
-              board->firstModelRefusal());
+        fault(std::to_string(board->modelRefusals()) +
+              " moves the model refused, the first: " + board->firstModelRefusal());
     return r;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/prefs.h"
 #include "engine/routine.h"
+#include "engine/wall_clock.h"
 #include "progress/menu_ports.h"
 #include "rules/match_rules.h"
 #include "rules/seats.h"
@@ -387,6 +388,8 @@ bool startVariantTable(const VariantRules& rules, int seats) {
     eng::Prefs::global().batch([&] {
         Purse::add(-rules.entry);
         eng::Prefs::global().setString(PrefKeys::VariantMatch, standingText(m));
+        eng::Prefs::global().setInt(PrefKeys::VariantMatchId,
+                                    static_cast<int>(eng::WallClock::unixTime()));
     });
     BoardManager::variant = &rules;
     BoardManager::match = m;
@@ -486,6 +489,7 @@ void addVariantTable(Node* game, BoardManager* board, User* user, ScoreBoard* sc
             eng::Engine& e = eng::Engine::current();
             e.loadScene(e.sceneName());
         }));
+    if (board->playback) return;  // a replay's next button watches it again
     board->onNextHand = [board, step, result, rejoinRoot, rejoinMessage] {
         const VariantRules& rules = *BoardManager::variant;
         if (!step->after) return;

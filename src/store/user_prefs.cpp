@@ -53,6 +53,7 @@ constexpr PrefKey kKeys[] = {
     {PrefKeys::HintsOff, Type::Int},
     {PrefKeys::ConnectionCheckOff, Type::Int},
     {PrefKeys::VariantMatch, Type::String},
+    {PrefKeys::VariantMatchId, Type::Int},
     {PrefKeys::LargeCards, Type::Int},
     {PrefKeys::LeftHanded, Type::Int},
 };

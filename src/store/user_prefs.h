@@ -77,6 +77,8 @@ struct PrefKeys {
     // ("match 1 pool101 3 3 0 0 25 90 0"); empty when none is. Written with the entry, after
     // each hand, and cleared with the prize or when the player leaves.
     static constexpr const char* VariantMatch = "VariantMatch";  // string
+    // When the match under way was entered (UTC seconds): its hands' logs name it.
+    static constexpr const char* VariantMatchId = "VariantMatchId";  // int
     // 1: the player's cards drawn larger at the table; 1: the table's controls mirrored for the
     // left hand. Missing or 0, the table is as it always was.
     static constexpr const char* LargeCards = "LargeCards";    // int

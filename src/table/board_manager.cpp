@@ -100,10 +100,7 @@ Routine BoardManager::StartGame() {
             ChangeTurn();
             continue;
         }
-        if (variant && opponent(currentTurn) && opponentDropsNow(currentTurn)) {
-            ChangeTurn();
-            continue;
-        }
+        if (variant && opponent(currentTurn) && opponentDropsNow(currentTurn)) continue;
         eng::RoutineHandle turn;
         if (human && currentTurn == human->playerID) {
             turn = human->startRoutine(human->TurnHandler());
@@ -199,10 +196,11 @@ void BoardManager::dropSeat(int seat) {
     User* human = user();
     if (human && seat == human->playerID) {
         human->giveUp();
-        if (currentTurn == seat) ChangeTurn();
     } else if (Opponent* o = opponent(seat)) {
         if (eng::Node* h = o->handNode()) h->setActive(false);
     }
+    // The turn passes the dropped seat by.
+    if (currentTurn == seat) ChangeTurn();
     onDropped.raise(seat);
     if (seatsInHand() == 1) {
         // The last seat left wins the hand, with nothing to show.
@@ -350,8 +348,9 @@ std::string BoardManager::modelDifference() const {
         for (const CardValue& c : s.loose) add(screen, c);
         for (const CardValue& c : model_.hand(seat).cards) add(model, c);
         const std::string a = cardsOf(screen), b = cardsOf(model);
-        if (a != b) return "seat " + std::to_string(seat) + " holds" + a + " on screen," + b +
-                           " in the model";
+        if (a != b)
+            return "seat " + std::to_string(seat) + " holds" + a + " on screen," + b +
+                   " in the model";
     }
     const Dealer* d = Dealer::instance;
     const Waste* w = Waste::instance;

@@ -181,4 +181,9 @@ TEST_F(MenuRuns, AStoredPoolMatchResumesAndThePlayerDrops) {
     const auto r = run("variant_pool_drop.txt", "", "--speed 4");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_TRUE(fs::exists(dir.file("variant_drop_confirm.png")));
+    // The hand's log names its table and standing, holds the drop, and replays to the same end.
+    const std::string log = dir.file("data") + "/games/game-000001.log";
+    const auto replay = testsupport::runTool("replay " + log);
+    EXPECT_EQ(replay.status, 0) << replay.out;
+    EXPECT_NE(replay.out.find("\"same\":true"), std::string::npos) << replay.out;
 }
