@@ -627,7 +627,7 @@ void buildGameScene(Node& root) {
     // --- the player's corner
     Node* playerNode = node(game, "Player", kPlayerPos);
     // The player's gallery picture comes from the profile, with its failure toast.
-    User::galleryPicture = [](std::vector<eng::Picture*> holders) {
+    board->ports.galleryPicture = [](std::vector<eng::Picture*> holders) {
         MediaSelector::ShowStoredPicture(std::move(holders));
     };
     auto* user = playerNode->add<User>();

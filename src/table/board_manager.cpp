@@ -242,7 +242,7 @@ bool BoardManager::FinishGame() {
         AchievementInterface::Increment("welcome");
         UserPrefs::GamesPlayed.increment();
         const bool internet =
-            isInternetAvailabel ? isInternetAvailabel() : ads.isInternetAvailabel();
+            ports.internetAvailable ? ports.internetAvailable() : ads.isInternetAvailabel();
         const RateUsDecision rate =
             rateUsAfterGame(UserPrefs::GamesPlayed, UserPrefs::RateUs, internet);
         if (rate.show && rateUsPopup) rateUsPopup->setActive(true);

@@ -19,6 +19,7 @@
 #include "model/table_model.h"
 #include "rules/deck.h"
 #include "rules/variants.h"
+#include "table/table_ports.h"
 #include "table/table_state.h"
 
 namespace rummy {
@@ -31,8 +32,6 @@ class BoardManager : public eng::Behaviour {
     static BoardManager* instance;
     // The stake: coins per point of a hand.
     static inline int betPoints = 10;
-    // Whether the internet can be reached, for tests; unset, the advertising manager answers.
-    static inline std::function<bool()> isInternetAvailabel;
     // A deck in a chosen order for the next deal instead of a shuffled one (scripted checks and
     // tests); used once.
     static inline std::optional<Deck> preparedDeck;
@@ -122,6 +121,9 @@ class BoardManager : public eng::Behaviour {
     // The played-back game's purse before its deal, which its score board settles against
     // without paying; -1 when the log does not say.
     std::int64_t playbackPurse = -1;
+
+    // What the scene above answers for the table (set while the scene is built; tests set it).
+    TablePorts ports;
 
     // --- the table as one value
     // Dealt from the dealer's deck when the deal starts and advanced by every move the players

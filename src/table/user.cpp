@@ -90,7 +90,10 @@ void User::start() {
     const eng::SpritePtr pic = avatarSprite(dp > 3 || dp < 0 ? 0 : dp);
     if (playerImage) playerImage->sprite = pic;
     if (winnerPlayerImage) winnerPlayerImage->sprite = pic;
-    if (dp > 3 && galleryPicture) galleryPicture({playerImage, winnerPlayerImage});
+    // The gallery picture comes through the scene's ports (the profile, above the table).
+    if (BoardManager* board = BoardManager::instance;
+        dp > 3 && board && board->ports.galleryPicture)
+        board->ports.galleryPicture({playerImage, winnerPlayerImage});
     if (turnStatus) turnStatus->setActive(false);
     for (eng::Button* b : {newCardButton, faceupCardButton, GroupCardButton, discardCardButton,
                            declareButton, sortButton, undoButton, hintButton})

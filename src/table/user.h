@@ -36,11 +36,6 @@ class User final : public eng::Behaviour, public HandOwner, public TablePlayer {
     // the seat and the buttons beside it): a full hand of five groups gains about a tenth.
     static constexpr float kLargeCardScale = 1.22f, kLargeHandRowWidth = 960;
     float cardScale = 1;
-    // Shows the player's own gallery picture ("DP" above 3) on the given holders, answered by
-    // the profile from above: at once when it is known, else once it is decoded off the main
-    // thread (the holders show avatar 0 meanwhile); on failure it turns the choice back to
-    // avatar 0. Unset: the built-in avatar 0.
-    static inline std::function<void(std::vector<eng::Picture*> holders)> galleryPicture;
 
     // --- scene parts
     int playerID = 1;

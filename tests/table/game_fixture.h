@@ -47,7 +47,6 @@ class GameTest : public ::testing::Test {
         engine_.reset();
         TableSound::player = nullptr;
         BoardManager::preparedDeck.reset();
-        BoardManager::isInternetAvailabel = nullptr;
         Seats::noOfPlayer = 2;
         BoardManager::betPoints = 10;
         Autopilot::enabled = false;

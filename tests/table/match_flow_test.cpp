@@ -74,7 +74,7 @@ TEST_F(GameTest, SeatsTheOpponentsAtTheirSpawnPointsAndTheHumanPlaysFirst) {
 
 TEST_F(GameTest, TheHumanDeclaresFirstThenTheShowsTheBoardAndTheCountersInOrder) {
     open(3, 50, kCompleteHand);
-    BoardManager::isInternetAvailabel = [] { return true; };
+    BoardManager::instance->ports.internetAvailable = [] { return true; };
     UserPrefs::GamesPlayed = 6;  // the seventh game offers the rate-us prompt
     for (const char* id : {"welcome", "won250", "Bagman"}) giveGoal(id);
     untilMyTurn();
