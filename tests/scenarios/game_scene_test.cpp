@@ -97,6 +97,20 @@ TEST(GameScene, ATurnPlayedByKeyboard) {
     for (const auto& s : shots) EXPECT_TRUE(fs::exists(s)) << s;
 }
 
+// Large cards and the left-handed layout switched on at the table and still on at the next
+// start; the open pile's history lists the deal's card and the player's throw.
+TEST(GameScene, ComfortSwitchesAreKeptAndThePileHistoryListsTheThrows) {
+    std::vector<fs::path> shots;
+    std::string out;
+    EXPECT_EQ(runScript("comfort_history.txt",
+                        "--players 2 --seed 11 --hand \"2C 3C 4C 7C 7D 7H 5H 8S 9S 10S JS QS KS "
+                        "AS 6D\"",
+                        shots, out),
+              0)
+        << out;
+    EXPECT_EQ(runScript("comfort_again.txt", "--players 2 --seed 11", shots, out), 0) << out;
+}
+
 TEST(GameScene, ADrawTappedAtOnceLeavesTheOpenCardAndTheJokerAsDealt) {
     std::vector<fs::path> shots;
     std::string out;
