@@ -52,14 +52,18 @@ endforeach()
 target_include_directories(rummy_engine PUBLIC ${CMAKE_SOURCE_DIR}/src)
 target_link_libraries(rummy_engine PUBLIC
   PkgConfig::SDL2 PkgConfig::SQLITE3 PkgConfig::CURL nlohmann_json::nlohmann_json Threads::Threads)
+# The asset folders are compiled into the one source that reads them (and the tests): a folder
+# on every source's command line would make a clone in another folder miss the compiler cache.
 if(EMSCRIPTEN)
-  target_compile_definitions(rummy_engine PUBLIC
+  set(RUMMY_ASSET_DEFINITIONS
     RUMMY_SOURCE_ASSETS="${RUMMY_WEB_SOURCE_ASSETS}" RUMMY_BUILD_ASSETS="${RUMMY_WEB_BUILD_ASSETS}")
 else()
-  target_compile_definitions(rummy_engine PUBLIC
+  set(RUMMY_ASSET_DEFINITIONS
     RUMMY_SOURCE_ASSETS="${CMAKE_SOURCE_DIR}/assets"
     RUMMY_BUILD_ASSETS="${CMAKE_BINARY_DIR}/assets")
 endif()
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/src/engine/asset_paths.cpp APPEND PROPERTY
+  COMPILE_DEFINITIONS ${RUMMY_ASSET_DEFINITIONS})
 
 # Every source checked before any layer compiles.
 file(GLOB_RECURSE RUMMY_ALL_SOURCES CONFIGURE_DEPENDS
