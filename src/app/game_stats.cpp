@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/log.h"
+#include "rules/variants.h"
 
 namespace rummy {
 
@@ -30,6 +31,9 @@ std::optional<GameRecord> gameRecord(const GameLog& log) {
     // A purse line never reads "0 0": no table seats a player without coins.
     r.knowsPurse = log.purseBefore > 0 || log.purseAfter > 0;
     r.purseAfter = log.purseAfter;
+    r.variant = log.variant;
+    const VariantRules* v = findVariant(log.variant);
+    if (v && v->kind != VariantKind::Points) r.chips = 0;
     return r;
 }
 
@@ -102,7 +106,8 @@ GameStats gameStats(const std::vector<GameRecord>& records, int storePlayed, int
     // Oldest first, so the purse reads left to right.
     for (auto it = records.rbegin(); it != records.rend(); ++it) {
         const GameRecord& r = *it;
-        for (Tally* t : {&s.recorded, &s.bySeats[r.seats], &s.byStake[r.stake]}) {
+        Tally* table = r.variant.empty() ? &s.byStake[r.stake] : &s.byVariant[r.variant];
+        for (Tally* t : {&s.recorded, &s.bySeats[r.seats], table}) {
             ++t->played;
             if (r.won) ++t->won;
         }

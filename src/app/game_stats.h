@@ -27,6 +27,9 @@ struct GameRecord {
     std::int64_t chips = 0;   // what the game paid the player (a loss is negative)
     bool knowsPurse = false;  // logs written before the purse was recorded do not
     std::int64_t purseAfter = 0;
+    // A variant table's hand: its table ("pool101"); empty for the points game. A pool or deals
+    // hand moves no coins (its chips are the match's standing), so its `chips` are 0.
+    std::string variant;
     bool operator==(const GameRecord&) const = default;
 };
 
@@ -54,7 +57,8 @@ struct GameStats {
     // From the logs.
     Tally recorded;
     std::map<int, Tally> bySeats;  // 2, 3, 4 seats; every size present, played or not
-    std::map<int, Tally> byStake;  // the stakes played, lowest first
+    std::map<int, Tally> byStake;  // the stakes of the points game played, lowest first
+    std::map<std::string, Tally> byVariant;  // the variant tables' hands, by table
     int lost = 0;
     double averageLostPoints = 0;  // 0 with no game lost
     std::array<int, kLostPointBuckets> lostPoints{};

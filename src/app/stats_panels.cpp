@@ -10,6 +10,7 @@
 #include "engine/components.h"
 #include "engine/engine.h"
 #include "engine/wall_clock.h"
+#include "rules/variants.h"
 #include "services/localization_manager.h"
 #include "services/sound_manager.h"
 #include "store/user_prefs.h"
@@ -224,8 +225,16 @@ struct StatsScreens : eng::Behaviour {
         ui::keyedText(byStake, "Title", {-60, -62, 0}, {280, 28}, "stats.by_stake", px(19), kGold,
                       true, ui::Room::Fixed, eng::Align::Left);
         tableRow(byStake, "Header", -90, "", {}, true);
-        // The most played stakes, lowest first; the rest together in the last row.
+        // The most played stakes, lowest first, then the variant tables; the rest together in
+        // the last row.
         std::vector<std::pair<int, Tally>> stakes(s.byStake.begin(), s.byStake.end());
+        // A variant table sorts after every stake, in the menu's order.
+        constexpr int kVariantKey = 1 << 30;
+        for (const auto& [variant, t] : s.byVariant) {
+            const auto ids = variantIds();
+            const auto at = std::find(ids.begin(), ids.end(), variant);
+            stakes.push_back({kVariantKey + static_cast<int>(at - ids.begin()), t});
+        }
         std::stable_sort(stakes.begin(), stakes.end(), [](const auto& a, const auto& b) {
             return a.second.played > b.second.played;
         });
@@ -244,8 +253,14 @@ struct StatsScreens : eng::Behaviour {
         y = -120;
         int i = 0;
         for (const auto& [stake, t] : stakes) {
-            tableRow(byStake, std::to_string(i++), y,
-                     L::Format("stats.stake", {groupedNumber(stake)}), t);
+            const int v = stake - kVariantKey;
+            const VariantRules* rules = v >= 0 && v < static_cast<int>(variantIds().size())
+                                            ? findVariant(variantIds()[v])
+                                            : nullptr;
+            tableRow(
+                byStake, std::to_string(i++), y,
+                rules ? L::Text(rules->title) : L::Format("stats.stake", {groupedNumber(stake)}),
+                t);
             y -= 34;
         }
         if (otherCount > 0)

@@ -145,9 +145,8 @@ class DropNote : public eng::Behaviour {
     eng::RoutineHandle hide_;
 };
 
-// The match after the hand, in the transaction that settles it: stored for the next hand, or
-// cleared with the prize paid once when it is over (or over for the player, out with no way
-// back in).
+// The match after the hand, as the score board settled it (ScoreBoard::matchAfter), for the
+// next-hand button.
 class MatchStep : public eng::Behaviour {
   public:
     MatchStep(BoardManager* board, ScoreBoard* scores) : board_(board), scores_(scores) {}
@@ -156,26 +155,7 @@ class MatchStep : public eng::Behaviour {
   protected:
     void awake() override {
         sub_ = board_->onGameSettled.subscribe([this] {
-            if (board_->playback || !scores_->matchAfter || !BoardManager::variant) return;
-            after = scores_->matchAfter;
-            const VariantRules& v = *BoardManager::variant;
-            User* u = board_->user();
-            const int me = u ? u->playerID : 0;
-            eng::Prefs& prefs = eng::Prefs::global();
-            if (after->over) {
-                if (after->winner == me) {
-                    Purse::add(matchPrize(v, *after));
-                    AchievementInterface::Increment(v.isPool() ? "PoolWinner" : "DealsWinner");
-                }
-                prefs.setString(PrefKeys::VariantMatch, "");
-                return;
-            }
-            const bool myWayBack =
-                std::any_of(rejoinOffers(v, *after).begin(), rejoinOffers(v, *after).end(),
-                            [me](const RejoinOffer& o) { return o.seat == me; });
-            const bool iAmOut = me >= 1 && me <= after->seatCount() && after->seats[me - 1].out;
-            prefs.setString(PrefKeys::VariantMatch,
-                            iAmOut && !myWayBack ? std::string() : standingText(*after));
+            if (!board_->playback) after = scores_->matchAfter;
         });
     }
     void onDestroy() override { sub_.reset(); }

@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "engine/log.h"
+#include "engine/prefs.h"
 #include "rules/match_rules.h"
-#include "store/purse.h"
 #include "store/achievements.h"
+#include "store/purse.h"
 #include "store/user_prefs.h"
 #include "table/board_manager.h"
 #include "table/card.h"
@@ -190,7 +191,9 @@ void ScoreBoard::calculateChips() {
                                                    : matchAfter->seats[seat - 1].score;
             }
         }
-        purseChange_ = 0;
+        const std::int64_t before = UserPrefs::Coins.get();
+        if (matchAfter && !board->playback) storeMatch(*v, human ? human->playerID : 0);
+        purseChange_ = UserPrefs::Coins.get() - before;
         purseAfter_ = UserPrefs::Coins.get();
         return;
     }
@@ -214,6 +217,27 @@ void ScoreBoard::calculateChips() {
     Purse::set(settlement_.purse);
     purseChange_ = UserPrefs::Coins - before;
     purseAfter_ = UserPrefs::Coins;
+}
+
+void ScoreBoard::storeMatch(const VariantRules& v, int me) {
+    // In the transaction that settles the hand: the standing kept for the next hand, or, at
+    // the match's end, the prize paid once and the match cleared. A player out with no way back
+    // in has lost the match: nothing is kept.
+    eng::Prefs& prefs = eng::Prefs::global();
+    const MatchStanding& m = *matchAfter;
+    if (m.over) {
+        if (m.winner == me) {
+            Purse::add(matchPrize(v, m));
+            AchievementInterface::Increment(v.isPool() ? "PoolWinner" : "DealsWinner");
+        }
+        prefs.setString(PrefKeys::VariantMatch, "");
+        return;
+    }
+    const std::vector<RejoinOffer> offers = rejoinOffers(v, m);
+    const bool wayBack = std::any_of(offers.begin(), offers.end(),
+                                     [me](const RejoinOffer& o) { return o.seat == me; });
+    const bool out = me >= 1 && me <= m.seatCount() && m.seats[me - 1].out;
+    prefs.setString(PrefKeys::VariantMatch, out && !wayBack ? std::string() : standingText(m));
 }
 
 void ScoreBoard::ShowScoreBoard() {

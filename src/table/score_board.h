@@ -4,8 +4,8 @@
 // winner's ring and, for a win by the human, the games won, the winner display and the
 // achievement steps.
 #include <cstdint>
-#include <optional>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "engine/components.h"
@@ -49,6 +49,8 @@ class ScoreBoard : public eng::Behaviour {
     std::vector<std::int64_t> chips;  // index = seat - 1
     // A pool or deals match after this hand (set with the chips), for the match's next step.
     std::optional<MatchStanding> matchAfter;
+    // Keeps the match after the hand in the store, or pays its prize at its end.
+    void storeMatch(const VariantRules& rules, int humanSeat);
     // The score row template: a new row under `content`.
     std::function<ScoreItem*(eng::Node& content)> rowTemplate;
 

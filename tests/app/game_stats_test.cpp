@@ -168,3 +168,24 @@ TEST(GameStats, TheLostPointsBucketsAndTheWayAmountsRead) {
         EXPECT_EQ(signedNumber(a.n), a.signedText) << a.n;
     }
 }
+
+// A variant table's hands count by their table, not by a stake, and a pool or deals hand's chips
+// (the match's standing) are no coins of the player's.
+TEST(GameStats, VariantHandsCountByTheirTable) {
+    GameLog pool = game(3, 10, 3, {40, 0, 20}, {65, 60, 30}, 1798000000, 9500);
+    pool.variant = "pool101";
+    pool.standing = "match 1 pool101 3 3 0 0 25 60 10";
+    GameLog drop = game(2, 10, 2, {20, 0}, {-200, 200}, 1798000100, 9700);
+    drop.variant = "points-drop";
+    GameLog points = game(2, 10, 2, {0, 12}, {120, -120}, 1798000200, 9580);
+    std::vector<GameRecord> records;
+    for (const GameLog* g : {&points, &drop, &pool}) records.push_back(*gameRecord(*g));
+    EXPECT_EQ(records[2].chips, 0);
+    EXPECT_EQ(records[1].chips, 200);
+    const GameStats s = gameStats(records, 3, 1);
+    EXPECT_EQ(s.byStake.at(10).played, 1);
+    EXPECT_EQ(s.byVariant.at("pool101").played, 1);
+    EXPECT_EQ(s.byVariant.at("points-drop").won, 1);
+    EXPECT_EQ(s.recorded.played, 3);
+    EXPECT_EQ(s.chipsTotal, 200 - 120);
+}

@@ -16,6 +16,9 @@
 #include "app/game_log.h"
 #include "app/main_menu_scene.h"
 #include "app/simulation.h"
+#include "table/board_manager.h"
+#include "rules/variants.h"
+#include "app/variant_table.h"
 #include "engine/engine.h"
 #include "engine/paths.h"
 #include "engine/prefs.h"
@@ -223,6 +226,47 @@ TEST_F(Transactions, TheEndOfAGameCountsItWithItsLogAllOrNothing) {
     EXPECT_TRUE(std::filesystem::exists(dir.file("games/" + name)));
     EXPECT_FALSE(std::filesystem::exists(dir.file("games/" + name + ".tmp")));
     EXPECT_EQ(states.back().count("file " + name), 1u);
+}
+
+// A pool or deals match's entry: the coins and the stored match it buys, together.
+TEST_F(Transactions, AMatchEntryTakesItsCoinsWithTheStoredMatch) {
+    const VariantRules* pool = findVariant("pool101");
+    ASSERT_TRUE(pool);
+    const auto states = kill->during([&] { ASSERT_TRUE(startVariantTable(*pool, 3)); });
+    expectAllOrNothing(states, "the entry");
+    EXPECT_EQ(UserPrefs::Coins.get(), 10000 - pool->entry);
+    EXPECT_EQ(prefs().getString(PrefKeys::VariantMatch), "match 1 pool101 1 3 0 0 0 0 0");
+    BoardManager::variant = nullptr;
+    BoardManager::match.reset();
+}
+
+// The last deal of a match the player leads whatever happens: its settlement pays the prize
+// once, counts the goal and clears the stored match, in the transaction that counts the hand.
+TEST_F(Transactions, TheLastHandOfAMatchPaysItsPrizeWithTheHandAllOrNothing) {
+    SimulationOptions o;
+    o.players = 2;
+    o.logDir = dir.file("games");
+    o.variant = findVariant("deals2");
+    o.match = parseStanding("match 1 deals2 2 2 0 0 20 300");
+    ASSERT_TRUE(o.variant && o.match);
+    // A first hand writes what every game writes once; the match's last is the one looked at.
+    SimulationOptions warm = o;
+    warm.match = parseStanding("match 1 deals2 1 2 0 0 160 160");
+    ASSERT_TRUE(simulateGame(warm, 3).finished);
+    o.purse = UserPrefs::Coins.get();
+    prefs().setString("DealsWinner", goal(0, false));
+    prefs().setString(PrefKeys::VariantMatch, standingText(*o.match));
+    const std::int64_t before = UserPrefs::Coins.get();
+    std::vector<StoreState> states;
+    GameResult r;
+    states = kill->during([&] { r = simulateGame(o, 7); });
+    ASSERT_TRUE(r.finished);
+    ASSERT_TRUE(r.matchAfter && r.matchAfter->over);
+    EXPECT_EQ(r.matchAfter->winner, 2);
+    expectAllOrNothing(states, "the match's last hand");
+    EXPECT_EQ(UserPrefs::Coins.get(), before + 2 * o.variant->entry);
+    EXPECT_EQ(prefs().getString(PrefKeys::VariantMatch), "");
+    EXPECT_EQ(prefs().getString("DealsWinner"), goal(1, false));
 }
 
 // A game stopped after its log was written aside: the log is shown at the next start when the
