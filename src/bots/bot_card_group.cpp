@@ -591,13 +591,13 @@ void BotCardGroup::reclassify() {
     const CardList vals = values();
     const MeldResult r = rummy::CheckMeld(vals.span(), GroupRules::Bot);
     setMeld(r.meld);
-    stripe = r.stripe;
+    stripe = stripeColour(r.meld);
     points = r.points;  // CountPoints over the same values
     for (int p = 0; p < n; ++p) group[r.display.at(p)]->displayPos = p;
     if (r.points == static_cast<std::int16_t>(r.points)) {
         stored->at.set(sorted, 0);
         stored->meld = r.meld;
-        stored->stripe = r.stripe;
+        stored->stripe = stripeColour(r.meld);
         stored->points = static_cast<std::int16_t>(r.points);
         for (int p = 0; p < n; ++p) stored->display[p] = static_cast<std::uint8_t>(r.display.at(p));
     }
@@ -621,7 +621,7 @@ void BotCardGroup::reclassifyGeneral() {
     const CardList vals = values();
     const MeldResult r = rummy::CheckMeld(vals.span(), GroupRules::Bot);
     setMeld(r.meld);
-    stripe = r.stripe;
+    stripe = stripeColour(r.meld);
     points = r.points;
     for (int p = 0; p < group.size(); ++p) group[r.display.at(p)]->displayPos = p;
     stamp(updated_);
@@ -668,7 +668,7 @@ void BotCardGroup::CheckMeld() {
     const CardList vals = values();
     const MeldResult r = rummy::CheckMeld(vals.span(), GroupRules::Bot);
     setMeld(r.meld);
-    stripe = r.stripe;
+    stripe = stripeColour(r.meld);
     for (int p = 0; p < group.size(); ++p) group[r.display.at(p)]->displayPos = p;
     ++shape_;
 }

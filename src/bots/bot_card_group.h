@@ -12,6 +12,7 @@
 
 #include "bots/bot_card.h"
 #include "rules/meld.h"
+#include "ui/meld_colours.h"
 
 namespace rummy {
 

@@ -12,8 +12,6 @@ RequiredMelding hasRequiredMelding(std::span<const HandGroup> groups) {
     }
     m.second = m.runs >= 2;
     m.required = m.pure && m.second;
-    m.pureIndicator = m.pure ? kIndicatorGreen : kIndicatorYellow;
-    m.secondIndicator = m.second ? kIndicatorGreen : kIndicatorYellow;
     return m;
 }
 

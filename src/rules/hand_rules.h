@@ -27,16 +27,11 @@ struct HandTurn {
     bool otherDeclared = false;   // another player has declared (the match's isDecalred)
 };
 
-inline constexpr Rgba kIndicatorGreen{0, 255, 0, 255};
-inline constexpr Rgba kIndicatorYellow{255, 255, 0, 255};
-
 struct RequiredMelding {
     bool pure = false;                        // at least one PrimeRun
     int runs = 0;                             // PrimeRun and SecondRun groups
     bool second = false;                      // runs >= 2
     bool required = false;                    // pure and second: sets never count
-    Rgba pureIndicator = kIndicatorYellow;    // pureRunCheckbox
-    Rgba secondIndicator = kIndicatorYellow;  // seconRunCheckbox
 };
 
 RequiredMelding hasRequiredMelding(std::span<const HandGroup> groups);

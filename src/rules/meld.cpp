@@ -250,7 +250,6 @@ MeldResult CheckMeld(CardSpan group, GroupRules rules) {
     } else {
         r.meld = Meld::DeadWood;
     }
-    r.stripe = stripeColour(r.meld);
     return r;
 }
 
@@ -271,7 +270,6 @@ MeldResult checkMeldGeneral(CardSpan group, GroupRules rules) {
     } else {
         r.meld = Meld::DeadWood;
     }
-    r.stripe = stripeColour(r.meld);
     return r;
 }
 

@@ -26,20 +26,6 @@ using SeqList = FixedList<CardValue, kMaxGroupCards>;
 // human's writes a log line).
 enum class GroupRules { Hand, Bot };
 
-struct Rgba {
-    std::uint8_t r = 255, g = 255, b = 255, a = 255;
-    friend bool operator==(const Rgba&, const Rgba&) = default;
-};
-inline constexpr Rgba kStripePrimeRun{0, 255, 0, 255};      // opaque green
-inline constexpr Rgba kStripeMeld{0, 255, 0, 180};          // SecondRun and Set: translucent green
-inline constexpr Rgba kStripeDeadWood{255, 255, 255, 255};  // white
-// Stripe colour of a classification; None keeps white like dead wood.
-constexpr Rgba stripeColour(Meld m) {
-    if (m == Meld::PrimeRun) return kStripePrimeRun;
-    if (isMeld(m)) return kStripeMeld;
-    return kStripeDeadWood;
-}
-
 // Which card of the sorted group sits at each display position. Moves follow the screen's
 // "set sibling index" rule: the card is taken out and put back at the position, the cards in
 // between shift by one.
@@ -56,13 +42,12 @@ struct DisplayOrder {
     void moveTo(int index, int pos);
 };
 
-// Outcome of classifying one group: what CardGroup keeps in `meld`, `points` and its stripe,
-// and the order to show the cards in.
+// Outcome of classifying one group: what CardGroup keeps in `meld` and `points`, and the order
+// to show the cards in (the stripe's colour is the view's, ui/meld_colours.h).
 struct MeldResult {
     Meld meld = Meld::None;
     int points = 0;
     int cards = 0;
-    Rgba stripe = kStripeDeadWood;
     DisplayOrder display;
     bool isMeld() const { return rummy::isMeld(meld); }
 };

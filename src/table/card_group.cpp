@@ -5,6 +5,7 @@
 
 #include "table/card.h"
 #include "table/hand_owner.h"
+#include "ui/meld_colours.h"
 
 namespace rummy {
 
@@ -152,7 +153,7 @@ void CardGroup::layOut() {
         }
     }
     if (stripe) {
-        const Rgba c = result_.stripe;
+        const Rgba c = stripeColour(result_.meld);
         stripe->color = eng::Color::bytes(c.r, c.g, c.b, c.a);
         stripe->node().setSize({width, kStripeHeight});
     }

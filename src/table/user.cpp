@@ -17,6 +17,7 @@
 #include "table/dealer.h"
 #include "table/hand_row.h"
 #include "table/table_sound.h"
+#include "ui/meld_colours.h"
 
 namespace rummy {
 
@@ -888,8 +889,8 @@ void User::CalculatePoints() {
     const BoardManager* board = BoardManager::instance;
     if (declared && board && board->winner == playerID) points = 0;
     if (pointsText) pointsText->setText(std::to_string(points));
-    setIndicator(pureRunCheckbox, r.melding.pureIndicator);
-    setIndicator(seconRunCheckbox, r.melding.secondIndicator);
+    setIndicator(pureRunCheckbox, indicatorColour(r.melding.pure));
+    setIndicator(seconRunCheckbox, indicatorColour(r.melding.second));
     showButton(declareButton, r.declareButton && !declared);
     refreshGroupLabels();
 }
@@ -903,8 +904,8 @@ bool User::canDeclare() {
 
 bool User::hasRequiredMelding() {
     const RequiredMelding m = rummy::hasRequiredMelding(handGroups());
-    setIndicator(pureRunCheckbox, m.pureIndicator);
-    setIndicator(seconRunCheckbox, m.secondIndicator);
+    setIndicator(pureRunCheckbox, indicatorColour(m.pure));
+    setIndicator(seconRunCheckbox, indicatorColour(m.second));
     return m.required;
 }
 

@@ -20,6 +20,7 @@
 #include "table/card_group.h"
 #include "table/hand_owner.h"
 #include "table/table_player.h"
+#include "ui/meld_colours.h"
 
 namespace rummy {
 

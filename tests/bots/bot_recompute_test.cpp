@@ -46,7 +46,7 @@ void expectClassifiedAsTheCardsSay(BotHand& h) {
         SortCards(vals.span());
         const MeldResult r = CheckMeld(vals.span(), GroupRules::Bot);
         ASSERT_EQ(g->meld, r.meld) << text(*g);
-        ASSERT_EQ(g->stripe, r.stripe) << text(*g);
+        ASSERT_EQ(g->stripe, stripeColour(r.meld)) << text(*g);
         ASSERT_EQ(g->points, r.points) << text(*g);
         bool sorted = true;
         for (int i = 0; i < vals.size(); ++i) sorted = sorted && vals[i] == asListed[i];

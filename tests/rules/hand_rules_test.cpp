@@ -49,8 +49,6 @@ TEST(HandRules, RequiredMeldingNeedsAPureRunAndASecondRun) {
         EXPECT_EQ(m.pure, c.pure);
         EXPECT_EQ(m.second, c.second);
         EXPECT_EQ(m.required, c.required);
-        EXPECT_EQ(m.pureIndicator, c.pure ? kIndicatorGreen : kIndicatorYellow);
-        EXPECT_EQ(m.secondIndicator, c.second ? kIndicatorGreen : kIndicatorYellow);
     }
 }
 

@@ -84,7 +84,6 @@ TEST(MeldPaths, TheScanAndThePlainRulesClassifyEveryGroupAlike) {
             ASSERT_EQ(fast.meld, plain.meld) << what;
             ASSERT_EQ(fast.points, plain.points) << what;
             ASSERT_EQ(fast.cards, plain.cards) << what;
-            ASSERT_EQ(fast.stripe, plain.stripe) << what;
             for (int p = 0; p < plain.cards; ++p)
                 ASSERT_EQ(fast.display.at(p), plain.display.at(p)) << what << " at " << p;
             ASSERT_EQ(fastLines, static_cast<int>(plainLog.lines().size())) << what;

@@ -72,16 +72,11 @@ TEST(Meld, ClassifiesAndOrdersGroups) {
             EXPECT_EQ(displayText(group, r), want) << c.cards << who;
             EXPECT_EQ(r.points, CountPoints(group)) << c.cards;
             EXPECT_EQ(r.cards, static_cast<int>(group.size()));
-            EXPECT_EQ(r.stripe, stripeColour(c.meld)) << c.cards;
         }
     }
 }
 
-TEST(Meld, StripeColoursAndPoints) {
-    EXPECT_EQ(stripeColour(Meld::PrimeRun), (Rgba{0, 255, 0, 255}));
-    EXPECT_EQ(stripeColour(Meld::SecondRun), (Rgba{0, 255, 0, 180}));
-    EXPECT_EQ(stripeColour(Meld::Set), (Rgba{0, 255, 0, 180}));
-    EXPECT_EQ(stripeColour(Meld::DeadWood), (Rgba{255, 255, 255, 255}));
+TEST(Meld, WhatCountsAsAMeldAndPoints) {
     EXPECT_FALSE(isMeld(Meld::None));
     EXPECT_FALSE(isMeld(Meld::DeadWood));
     EXPECT_TRUE(isMeld(Meld::InitSeq));

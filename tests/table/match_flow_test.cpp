@@ -120,6 +120,13 @@ TEST_F(GameTest, TheHumanDeclaresFirstThenTheShowsTheBoardAndTheCountersInOrder)
     run(2.1f);
     EXPECT_TRUE(shown("Game/ScoreBoard/Winner"));
     EXPECT_TRUE(board().gameOver());
+    // The table's model went through the same game: declared before the draw, shown, settled.
+    const TableModel& m = board().model();
+    EXPECT_EQ(board().modelRefusals(), 0) << board().firstModelRefusal();
+    EXPECT_TRUE(m.over());
+    EXPECT_EQ(m.winner, 3);
+    EXPECT_EQ(m.hand(3).size(), 13);
+    EXPECT_EQ(m.allPoints(), (std::vector<int>{bot(1)->points, bot(2)->points, 0}));
 }
 
 TEST_F(GameTest, AnOpponentDeclaresFirstAndTheMatchWaitsForThePlayersShow) {
