@@ -13,11 +13,13 @@ namespace {
 using eng::Node;
 
 // What the left-handed layout moves, by path under "Game": the player's controls (not the two
-// draw controls, which lie over the piles), the seat and the two sequence indicators.
+// draw controls, which lie over the piles), the seat, the two sequence indicators and the row
+// of the hand (a little off the middle, away from the indicators).
 constexpr const char* kMirrored[] = {"Buttons/Declare", "Buttons/Group", "Buttons/Discard",
                                      "Buttons/Sort",    "Buttons/Undo",  "Buttons/HintButton",
                                      "Buttons/Drop",
-                                     "Player",          "PureSeq",       "SecondSeq"};
+                                     "Player",          "PureSeq",       "SecondSeq",
+                                     "HandCards/handCard"};
 
 // Remembers each mirrored object's place as built, so the layout turns back exactly.
 class Mirror final : public eng::Behaviour {

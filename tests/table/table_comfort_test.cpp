@@ -26,7 +26,8 @@ TEST_F(TableComfortTest, StoredSettingsMirrorTheControlsAndEnlargeTheHandAndTurn
     open(2, 10, kComfortHand);
     untilMyTurn();
     const float declare = x("Game/Buttons/Declare"), player = x("Game/Player"),
-                sort = x("Game/Buttons/Sort"), stock = x("Game/Buttons/DrawStock");
+                sort = x("Game/Buttons/Sort"), stock = x("Game/Buttons/DrawStock"),
+                row = x("Game/HandCards/handCard");
     const float plain = handScale();
     const std::string dealt = hand();
 
@@ -41,6 +42,7 @@ TEST_F(TableComfortTest, StoredSettingsMirrorTheControlsAndEnlargeTheHandAndTurn
     EXPECT_FLOAT_EQ(x("Game/Buttons/Declare"), eng::Engine::kWidth - declare);
     EXPECT_FLOAT_EQ(x("Game/Player"), eng::Engine::kWidth - player);
     EXPECT_FLOAT_EQ(x("Game/Buttons/Sort"), eng::Engine::kWidth - sort);
+    EXPECT_FLOAT_EQ(x("Game/HandCards/handCard"), eng::Engine::kWidth - row);
     EXPECT_FLOAT_EQ(x("Game/Buttons/DrawStock"), stock);  // over its pile, never moved
     EXPECT_GT(handScale(), plain * 1.1f);
 
@@ -50,6 +52,7 @@ TEST_F(TableComfortTest, StoredSettingsMirrorTheControlsAndEnlargeTheHandAndTurn
     step();
     EXPECT_FLOAT_EQ(x("Game/Buttons/Declare"), declare);
     EXPECT_FLOAT_EQ(x("Game/Player"), player);
+    EXPECT_FLOAT_EQ(x("Game/HandCards/handCard"), row);
     EXPECT_FLOAT_EQ(handScale(), plain);
     EXPECT_FALSE(largeCardsOn() || leftHandedOn());
 }
