@@ -10,6 +10,7 @@
 #include "app/game_table.h"
 #include "app/replay_pilot.h"
 #include "app/table_setup.h"
+#include "app/table_simulation.h"
 #include "bots/bot.h"
 #include "engine/engine.h"
 #include "engine/log.h"
@@ -304,9 +305,13 @@ SimulationSummary simulate(const SimulationOptions& o) {
     SimulationSummary s;
     s.declarationsBySeat.assign(std::clamp(o.players, 2, 4), 0);
     long long turns = 0, loserPoints = 0, losers = 0;
+    const bool scene = o.scene || needsScene(o);
+    const bool log = eng::Log::enabled();
+    eng::Log::setEnabled(false);
     const auto t0 = std::chrono::steady_clock::now();
     for (int g = 0; g < o.games; ++g) {
-        const GameResult r = simulateGame(o, o.seed + static_cast<std::uint64_t>(g));
+        const std::uint64_t seed = o.seed + static_cast<std::uint64_t>(g);
+        const GameResult r = scene ? simulateGame(o, seed) : playTableGame(o, seed);
         if (o.eachGame) o.eachGame(r);
         ++s.games;
         if (!r.finished) ++s.unfinished;
@@ -330,10 +335,55 @@ SimulationSummary simulate(const SimulationOptions& o) {
     }
     const double secs =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    eng::Log::setEnabled(log);
     s.meanTurns = s.games ? static_cast<double>(turns) / s.games : 0;
     s.meanLoserPoints = losers ? static_cast<double>(loserPoints) / losers : 0;
     s.gamesPerSecond = secs > 0 ? s.games / secs : 0;
     return s;
+}
+
+namespace {
+std::string movesText(const GameResult& r) {
+    std::string out;
+    for (const GameLogMove& m : r.log.moves)
+        out += " " + std::to_string(m.seat) + m.pile + (m.discard.empty() ? "-" : m.discard);
+    return out;
+}
+template <class T>
+std::string listText(const std::vector<T>& v) {
+    std::string out;
+    for (const T& x : v) out += " " + std::to_string(x);
+    return out;
+}
+}  // namespace
+
+SimulationComparison compareWithScene(const SimulationOptions& base) {
+    eng::Prefs::useInMemory();
+    SimulationOptions o = base;
+    o.check = false;
+    o.eachGame = nullptr;
+    SimulationComparison c;
+    for (int g = 0; g < o.games; ++g) {
+        const std::uint64_t seed = o.seed + static_cast<std::uint64_t>(g);
+        const GameResult m = playTableGame(o, seed);
+        const GameResult s = simulateGame(o, seed);
+        ++c.games;
+        std::string why;
+        if (m.finished != s.finished || m.winner != s.winner || m.turns != s.turns)
+            why = "finished " + std::to_string(m.finished) + "/" + std::to_string(s.finished) +
+                  ", winner " + std::to_string(m.winner) + "/" + std::to_string(s.winner) +
+                  ", turns " + std::to_string(m.turns) + "/" + std::to_string(s.turns);
+        else if (m.points != s.points)
+            why = "points" + listText(m.points) + " /" + listText(s.points);
+        else if (m.chips != s.chips)
+            why = "chips" + listText(m.chips) + " /" + listText(s.chips);
+        else if (movesText(m) != movesText(s))
+            why = "moves" + movesText(m) + " /" + movesText(s);
+        if (why.empty()) continue;
+        ++c.differing;
+        if (c.lines.size() < 10) c.lines.push_back("seed " + std::to_string(seed) + ": " + why);
+    }
+    return c;
 }
 
 }  // namespace rummy

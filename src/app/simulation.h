@@ -82,6 +82,10 @@ struct SimulationOptions {
     // standing before the hand.
     const VariantRules* variant = nullptr;
     std::optional<MatchStanding> match;
+    // Plays the whole scene headless instead of the table model alone (table_simulation.h):
+    // what the screen alone shows (its checks against the model, the recorder's full log) at
+    // a far slower pace. Options that need the scene (needsScene) play it anyway.
+    bool scene = false;
 };
 
 struct SimulationSummary {
@@ -122,9 +126,19 @@ struct VariantSummary {
 VariantSummary simulateVariant(const SimulationOptions& options, const VariantRules& rules,
                                int maxHands = 60);
 
-// One game; seeds the game's generator with `seed`.
+// One game of the scene; seeds the game's generator with `seed`.
 GameResult simulateGame(const SimulationOptions& options, std::uint64_t seed);
-// options.games games with seeds seed, seed + 1, ...
+// options.games games with seeds seed, seed + 1, ...: on the table model alone unless the
+// options ask for the scene.
 SimulationSummary simulate(const SimulationOptions& options);
+
+// The same seeds played on the model alone and by the scene: the games whose finish, winner,
+// turns, points, chips or moves (seat, pile, discard of every turn) differ.
+struct SimulationComparison {
+    int games = 0;
+    int differing = 0;
+    std::vector<std::string> lines;  // the first few: the seed and what differs
+};
+SimulationComparison compareWithScene(const SimulationOptions& options);
 
 }  // namespace rummy

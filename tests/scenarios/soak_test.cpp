@@ -18,6 +18,7 @@ TEST(Soak, SeededGamesKeepEveryCardAndSettleToZero) {
         o.stake = players == 3 ? 50 : 10;
         o.seed = 1000 * static_cast<std::uint64_t>(players);
         o.check = true;
+        o.scene = true;  // the checks of the screen against the model
         // A small purse, so some games would take it below zero.
         o.purse = players == 4 ? 600 : 10000;
         const SimulationSummary s = simulate(o);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/simulation.h"
+#include "app/table_simulation.h"
 #include "tool.h"
 
 namespace tool {
@@ -64,7 +65,7 @@ Json runSimulate(Args& args) {
     rummy::SimulationOptions o;
     o.check = true;
     std::string eachPath, variant;
-    bool seatsGiven = false;
+    bool seatsGiven = false, compare = false;
     while (!args.done()) {
         const std::string_view w = args.next();
         if (w == "--games")
@@ -86,6 +87,10 @@ Json runSimulate(Args& args) {
             o.logDir = std::string(args.value(w));
         else if (w == "--each")
             eachPath = std::string(args.value(w));
+        else if (w == "--scene")
+            o.scene = true;
+        else if (w == "--compare")
+            compare = true;
         else
             throw UsageError("unknown option '" + std::string(w) + "'");
     }
@@ -101,6 +106,17 @@ Json runSimulate(Args& args) {
         if (!eachPath.empty() || !o.logDir.empty())
             throw UsageError("--each and --log-dir are for the points game");
         return simulateVariantJson(o, *rules, seatsGiven);
+    }
+
+    if (compare) {
+        const rummy::SimulationComparison c = rummy::compareWithScene(o);
+        Json j;
+        j["games"] = c.games;
+        j["players"] = o.players;
+        j["level"] = o.level;
+        j["differing"] = c.differing;
+        if (!c.lines.empty()) j["differences"] = c.lines;
+        return j;
     }
 
     std::ofstream each;
@@ -131,6 +147,7 @@ Json runSimulate(Args& args) {
     j["purseChange"] = s.purseChange;
     j["gamesPerSecond"] = s.gamesPerSecond;
     j["faults"] = s.faults;
+    j["path"] = o.scene || rummy::needsScene(o) ? "scene" : "model";
     if (o.level != 0) j["level"] = o.level;
     if (o.playerLevel != 0) j["playerLevel"] = o.playerLevel;
     if (!s.faultLines.empty()) j["faultLines"] = s.faultLines;
