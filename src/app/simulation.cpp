@@ -146,6 +146,7 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
         if (o.afterTurn) o.afterTurn(*board);
         if (o.stopAtTurn > 0 && !stopped && board->turnsPlayed() == o.stopAtTurn) {
             r.state = tableStateText(snapshotTable());
+            r.model = board->model().print();
             stopped = true;
         }
         if (!o.check) return;
@@ -170,6 +171,7 @@ GameResult simulateGame(const SimulationOptions& o, std::uint64_t seed) {
             const User* u = board->user();
             if (u && !u->revealing()) {
                 r.state = tableStateText(snapshotTable());
+                r.model = board->model().print();
                 stopped = true;
             }
         }

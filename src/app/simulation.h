@@ -36,6 +36,8 @@ struct GameResult {
     std::vector<std::string> faults;
     // The table's state dump where the game was stopped (SimulationOptions::stopAtTurn).
     std::string state;
+    // The match's model at the same moment, in its own text (TableModel::print).
+    std::string model;
     // The game's log: its seed, the deal, every turn and the result (complete when finished).
     GameLog log;
     // At a variant table: how each seat dropped (None when it did not), the points each counted

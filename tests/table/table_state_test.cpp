@@ -8,6 +8,7 @@
 #include <string>
 
 #include "../support/run_command.h"
+#include "model/table_model.h"
 #include "rules/notation.h"
 
 namespace rummy {
@@ -95,6 +96,24 @@ TEST(TableState, GoldenTableOfASeededGameAfterFiveTurns) {
     const std::string golden((std::istreambuf_iterator<char>(in)), {});
     const std::string now = stateOf("--seed 4 --players 3 --turns 5");
     EXPECT_EQ(now, golden) << now;
+}
+
+TEST(TableState, TheToolGivesTheMatchsModelBesideTheDumpAndItReadsBack) {
+    const auto r = testsupport::runTool("state --seed 11 --players 4 --turns 12");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto j = nlohmann::json::parse(r.out, nullptr, false);
+    ASSERT_TRUE(j.contains("model")) << r.out;
+    const std::string text = j["model"].get<std::string>();
+    std::string why;
+    const std::optional<TableModel> m = TableModel::parse(text, &why);
+    ASSERT_TRUE(m) << why << "\n" << text;
+    EXPECT_EQ(m->print(), text);
+    EXPECT_EQ(m->players, 4);
+    // The dump's piles are the model's.
+    const std::string state = j["state"].get<std::string>();
+    const std::string stock = "stock " + std::to_string(m->stock.size()) + ":";
+    EXPECT_NE(state.find(stock), std::string::npos) << state;
+    EXPECT_NE(text.find(state.substr(state.find("\nstock "), 40)), std::string::npos);
 }
 
 TEST(TableState, EveryCardOfBothPacksIsOnTheTableAtEveryDump) {

@@ -1,5 +1,6 @@
 // rummy-tool state: the table's state dump of a seeded game of the real table, once the deal
-// lies arranged (--turns 0) or after that many turns, the autopilot in the player's seat.
+// lies arranged (--turns 0) or after that many turns, the autopilot in the player's seat; and
+// the match's model at that moment ("model").
 #include <sstream>
 #include <string>
 
@@ -43,6 +44,8 @@ Json runState(Args& args) {
     // A game that ended first has no state at that turn.
     j["reached"] = !r.state.empty();
     j["state"] = r.state;
+    // The same table as the match's model holds it, in the text TableModel::parse reads back.
+    j["model"] = r.model;
     j["lines"] = std::move(lines);
     return j;
 }
