@@ -182,8 +182,12 @@ std::string pileCardText(const CardValue& cv) {
 
 void addPileHistory(Node& game) {
     Node* root = ui::node(&game, "PileHistory", {0, 0, 0});
-    // Under the settings panel and its quit confirmation, like the table's other panels.
-    if (Node* settings = game.find("Settings")) root->setSiblingIndex(settings->siblingIndex());
+    // Under the score board (the button sat on its rows), so under the popups and the settings
+    // panel drawn after the board too.
+    if (Node* board = game.find("ScoreBoard"))
+        root->setSiblingIndex(board->siblingIndex());
+    else if (Node* settings = game.find("Settings"))
+        root->setSiblingIndex(settings->siblingIndex());
     auto* keep = root->add<ui::Keep>();
     auto* history = root->add<PileHistory>();
 

@@ -53,3 +53,16 @@ TEST_F(PileHistoryTest, EachThrowIsListedWithItsThrowerAndWhoTookItBack) {
         }
     }
 }
+
+// The history's button beside the open pile sits under the score board, as the rest of the
+// table does: neither drawn on the board's rows nor reached through it.
+TEST_F(PileHistoryTest, TheScoreBoardCoversTheHistorysButton) {
+    open(2, 10, "", 10000, true, 4);
+    ASSERT_TRUE(runUntil([&] { return shown("Game/ScoreBoard/Panel"); }, 900));
+    eng::Node* button = find("Game/PileHistory/Button");
+    ASSERT_TRUE(button && button->activeInHierarchy());
+    eng::Node* hit = eng::Input::raycast(e(), at(button));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_FALSE(hit == button || hit->isChildOf(button)) << hit->name();
+    EXPECT_LT(find("Game/PileHistory")->siblingIndex(), find("Game/ScoreBoard")->siblingIndex());
+}
