@@ -435,6 +435,10 @@ void addVariantTable(Node* game, BoardManager* board, User* user, ScoreBoard* sc
         }));
 
     if (!matchTable()) return;
+    // A pool hand's last column is the running score; a deals hand's stays the chips it moved.
+    if (v->isPool())
+        if (Node* head = game->find("ScoreBoard/Panel/HeadChips"))
+            if (auto* l = head->get<eng::Label>()) ui::keyed(l, "variant.score", ui::Room::Fixed);
     if (Node* next = game->find("ScoreBoard/Panel/NextRound/Text"))
         if (auto* l = next->get<eng::Label>()) ui::keyed(l, "variant.next_hand", ui::Room::Fixed);
 
