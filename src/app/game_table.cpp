@@ -288,6 +288,9 @@ void BotSeat::snapshotHand(SeatSnapshot& seat) const {
                 if (c->displayPos == pos) out.cards.push_back(*c->cardValue);
         seat.groups.push_back(std::move(out));
     }
+    // A card held in no group (a joker kept to throw back) lies loose.
+    for (const BotCard* c : bot_->cardsObj)
+        if (!c->groupParent) seat.loose.push_back(*c->cardValue);
 }
 
 std::vector<CardValue*> BotSeat::heldCards() const {

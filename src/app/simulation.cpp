@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <atomic>
 #include <numeric>
+#include <thread>
 
 #include "app/autopilot.h"
 #include "app/game_recorder.h"
@@ -32,6 +34,8 @@ namespace rummy {
 
 namespace {
 constexpr int kCardsInPlay = 2 * Deck::kPackSize;  // two packs
+constexpr int kMaxJobs = 64;
+constexpr int kJobsBlock = 1024;  // games played at once before they are counted
 
 TableCount countTable(const BoardManager& board) {
     TableCount c;
@@ -311,9 +315,28 @@ SimulationSummary simulate(const SimulationOptions& o) {
     const bool log = eng::Log::enabled();
     eng::Log::setEnabled(false);
     const auto t0 = std::chrono::steady_clock::now();
+    const int jobs = scene ? 1 : std::clamp(o.jobs, 1, kMaxJobs);
+    // Games are played a block at a time, on every thread at once, and counted in order.
+    std::vector<GameResult> block;
+    int blockStart = 0;
     for (int g = 0; g < o.games; ++g) {
         const std::uint64_t seed = o.seed + static_cast<std::uint64_t>(g);
-        const GameResult r = scene ? simulateGame(o, seed) : playTableGame(o, seed);
+        if (jobs > 1 && g == blockStart + static_cast<int>(block.size())) {
+            blockStart = g;
+            block.assign(std::min(kJobsBlock, o.games - g), GameResult{});
+            std::atomic<int> next{0};
+            auto work = [&] {
+                for (int k; (k = next.fetch_add(1)) < static_cast<int>(block.size());)
+                    block[k] = playTableGame(o, seed + static_cast<std::uint64_t>(k));
+            };
+            std::vector<std::thread> threads;
+            for (int t = 1; t < jobs; ++t) threads.emplace_back(work);
+            work();
+            for (std::thread& t : threads) t.join();
+        }
+        const GameResult r = jobs > 1 ? std::move(block[g - blockStart])
+                             : scene  ? simulateGame(o, seed)
+                                      : playTableGame(o, seed);
         if (o.eachGame) o.eachGame(r);
         ++s.games;
         if (!r.finished) ++s.unfinished;

@@ -88,6 +88,9 @@ struct SimulationOptions {
     // what the screen alone shows (its checks against the model, the recorder's full log) at
     // a far slower pace. Options that need the scene (needsScene) play it anyway.
     bool scene = false;
+    // Threads that play the model's games (the scene plays on one): each game seeds its own
+    // thread's streams, so the results are the one-thread run's, reported in the same order.
+    int jobs = 1;
 };
 
 struct SimulationSummary {

@@ -143,7 +143,10 @@ void TableGame::layBot(int seat, const CardValue* alsoHeld) {
                 if (c->displayPos == pos) cards.push_back(*c->cardValue);
         if (!cards.empty()) layout.push_back(std::move(cards));
     }
+    // A card held in no group (a joker kept to throw back) lies loose.
     std::vector<CardValue> loose;
+    for (const BotCard* c : b.cardsObj)
+        if (!c->groupParent) loose.push_back(*c->cardValue);
     if (alsoHeld) loose.push_back(*alsoHeld);
     apply(TableMove::arrange(seat, layout, loose));
 }
@@ -481,8 +484,16 @@ GameResult TableGame::play() {
                   firstRefusal_);
         if (!model_.over() || model_.winner != r_.winner)
             fault("the model's game is not over with the same winner: " + model_.print());
-        else if (model_.allPoints() != r_.points)
-            fault("the model counts other points than the seats");
+        else
+            // The declarer counts nothing on the model; the bot's own count may have moved
+            // with the pass after its declaration.
+            for (int seat = 1; seat <= players_; ++seat)
+                if (seat != winner_ && model_.points(seat) != r_.points[seat - 1]) {
+                    fault("seat " + std::to_string(seat) + " counts " +
+                          std::to_string(r_.points[seat - 1]) + " points, the model " +
+                          std::to_string(model_.points(seat)));
+                    break;
+                }
         long long sum = 0;
         for (std::int64_t c : r_.chips) sum += c;
         if (sum != 0) fault("the chips of the game do not sum to zero");

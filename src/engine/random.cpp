@@ -29,8 +29,10 @@ struct Streams {
     }
     Streams() { seedAll(0x5eed); }
 };
+// One set a thread: games played on several threads at once each draw from their own, seeded
+// from their own game's seed, so a game plays the same on any thread.
 Streams& streams() {
-    static Streams g;
+    thread_local Streams g;
     return g;
 }
 

@@ -8,7 +8,8 @@
 //   Random::cosmetic()  avatars and other looks
 //   Random::expert()    the expert opponents' samples of the cards they cannot see
 //
-// Tests and tools that want numbers of their own make a RandomStream of their own.
+// Tests and tools that want numbers of their own make a RandomStream of their own. Each thread
+// has streams of its own (seeded 0x5eed until it seeds them).
 #include <array>
 #include <cstdint>
 #include <vector>

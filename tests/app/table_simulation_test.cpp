@@ -75,3 +75,39 @@ TEST(TableSimulation, OptionsOnlyTheSceneShowsPlayTheScene) {
     o.stopAtTurn = 0;
     EXPECT_TRUE(needsScene(o));
 }
+
+// Three blocks of games on four threads: the same games, reported in the same order, and the
+// same totals as on one.
+TEST(TableSimulation, FourThreadsGiveTheOneThreadTotals) {
+    for (int players : {2, 4}) {
+        SimulationOptions o;
+        o.games = 2100;
+        o.players = players;
+        o.level = players == 4 ? 1 : 0;
+        o.seed = 3;
+        o.check = true;
+        auto run = [&o](int jobs, std::vector<std::string>& lines) {
+            SimulationOptions j = o;
+            j.jobs = jobs;
+            j.eachGame = [&lines](const GameResult& r) {
+                std::string line = std::to_string(r.log.seed) + " " + std::to_string(r.turns) +
+                                   " " + std::to_string(r.winner) + " |";
+                for (int p : r.points) line += " " + std::to_string(p);
+                for (std::int64_t c : r.chips) line += " " + std::to_string(c);
+                lines.push_back(std::move(line));
+            };
+            return simulate(j);
+        };
+        std::vector<std::string> one, four;
+        const SimulationSummary a = run(1, one), b = run(4, four);
+        SCOPED_TRACE(std::to_string(players) + " seats");
+        EXPECT_EQ(one, four);
+        EXPECT_EQ(b.games, 2100);
+        EXPECT_EQ(a.declared, b.declared);
+        EXPECT_EQ(a.declarationsBySeat, b.declarationsBySeat);
+        EXPECT_EQ(a.meanTurns, b.meanTurns);
+        EXPECT_EQ(a.meanLoserPoints, b.meanLoserPoints);
+        EXPECT_EQ(a.purseChange, b.purseChange);
+        EXPECT_EQ(b.faults, 0);
+    }
+}

@@ -91,6 +91,8 @@ Json runSimulate(Args& args) {
             o.scene = true;
         else if (w == "--compare")
             compare = true;
+        else if (w == "--jobs")
+            o.jobs = static_cast<int>(parseNumber(w, args.value(w), 1, 64));
         else
             throw UsageError("unknown option '" + std::string(w) + "'");
     }
@@ -108,6 +110,8 @@ Json runSimulate(Args& args) {
         return simulateVariantJson(o, *rules, seatsGiven);
     }
 
+    if (o.jobs > 1 && (compare || !variant.empty() || o.scene || rummy::needsScene(o)))
+        throw UsageError("--jobs plays the table model's games; the scene plays on one thread");
     if (compare) {
         const rummy::SimulationComparison c = rummy::compareWithScene(o);
         Json j;
@@ -148,6 +152,7 @@ Json runSimulate(Args& args) {
     j["gamesPerSecond"] = s.gamesPerSecond;
     j["faults"] = s.faults;
     j["path"] = o.scene || rummy::needsScene(o) ? "scene" : "model";
+    j["jobs"] = o.jobs;
     if (o.level != 0) j["level"] = o.level;
     if (o.playerLevel != 0) j["playerLevel"] = o.playerLevel;
     if (!s.faultLines.empty()) j["faultLines"] = s.faultLines;

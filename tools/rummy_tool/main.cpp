@@ -24,6 +24,7 @@ const tool::Command kCommands[] = {
     {"simulate", tool::runSimulate,
      "simulate [--games N] [--players 2..4] [--stake S] [--seed X] [--level 0|1|2]\n"
      "           [--player-level 0|2] [--log-dir DIR] [--each FILE] [--scene] [--compare]\n"
+     "           [--jobs N] (N threads, the table model's games only)\n"
      "           [--variant pool101|pool201|deals2|deals3|points-drop] (whole matches; without\n"
      "           --players at 2, 3 and 4 seats)"},
     {"replay", tool::runReplay, "replay FILE (a game log; exits 1 when the replay ends otherwise)"},
