@@ -74,7 +74,7 @@ class TableGame {
     int currentTurn_ = 0;
     bool declared_ = false;
     int winner_ = 0;
-    int humanPoints_ = 80;
+    int humanPoints_ = 80;  // counted when the hands are shown
     int refusals_ = 0;
     std::string firstRefusal_;
     std::vector<TableMove> turnMoves_;
@@ -390,8 +390,6 @@ bool TableGame::humanTurn() {
     apply(TableMove::discard(human_, *discard));
     std::erase(humanCards_, discard);
     waste_.push_back(discard);
-    // The hand as it lies after the throw: the shadow's groups less the card.
-    humanPoints_ = 0;
     changeTurn();
     return true;
 }
