@@ -326,6 +326,31 @@ TEST_F(HeadlessRender, APictureIsDecodedOnceForAllItsCopies) {
     std::remove(path.c_str());
 }
 
+// An opaque picture blits from its decode itself: it draws the same after the renderer has let
+// the decode go (kept two frames, swept every 120), and its reduced copy is decoded again.
+TEST_F(HeadlessRender, AnOpaquePictureOutlivesItsDecode) {
+    std::vector<uint8_t> px4(64 * 64 * 4, 255);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 32; x < 64; ++x) px4[(y * 64 + x) * 4] = 0;  // left white, right cyan
+    auto s = Sprite::fromPixels("opaque", 64, 64, px4);
+    for (int frame = 0; frame < 250; ++frame) {
+        // Moved every frame, so every frame blits it again.
+        const float x = frame % 2 ? 300.f : 600.f;
+        draw({sprite(*s, at(x, 360), {64, 64})});
+        if (frame % 50 > 1) continue;
+        SCOPED_TRACE(testing::Message() << "frame " << frame);
+        EXPECT_THAT(px(x - 16, 360), IsRgb(255, 255, 255));
+        EXPECT_THAT(px(x + 16, 360), IsRgb(0, 255, 255));
+        EXPECT_THAT(px(900 - x, 360), IsRgb(0, 0, 0));
+    }
+    for (int i = 0; i < 2; ++i)
+        draw({sprite(*s, at(300, 360), {32, 32}), sprite(*s, at(600, 360), {64, 64})});
+    EXPECT_EQ(r->stats().spriteVariants, 1u);
+    EXPECT_THAT(px(300 - 8, 360), IsRgb(255, 255, 255));
+    EXPECT_THAT(px(300 + 8, 360), IsRgb(0, 255, 255));
+    EXPECT_THAT(px(600 + 16, 360), IsRgb(0, 255, 255));
+}
+
 TEST_F(HeadlessRender, TextIsPlacedByAlignmentAndCentredVertically) {
     Label l;
     l.setText("Rummy");

@@ -643,6 +643,16 @@ SDL_Surface* SdlRenderer::encoded(SDL_Surface* argb, bool opaque) {
     return copy;
 }
 
+SDL_Surface* SdlRenderer::shared(SDL_Surface* decoded) {
+    // An opaque picture blits as it was decoded: the surface is the decode itself, held by both
+    // (its pixels are its own and never change), not a copy. Nothing else reads the decode's
+    // blending (reduced copies read its pixels).
+    if (decoded->format->format != SDL_PIXELFORMAT_ARGB8888) return encoded(decoded, true);
+    SDL_SetSurfaceBlendMode(decoded, SDL_BLENDMODE_NONE);
+    ++decoded->refcount;
+    return decoded;
+}
+
 void SdlRenderer::Image::release() {
     if (texture) SDL_DestroyTexture(texture);
     if (surface) SDL_FreeSurface(surface);
@@ -744,7 +754,7 @@ bool SdlRenderer::copySprite(const Sprite& s, const Affine& xf, float hw, float 
             image.surfaceTried = true;
             const char* why = nullptr;
             if (SDL_Surface* src = decodedFor(s, *spriteEntry_, &why))
-                image.surface = encoded(src, image.opaque);
+                image.surface = image.opaque ? shared(src) : encoded(src, false);
         }
         if (image.surface) {
             op.type = Op::Type::Blit;

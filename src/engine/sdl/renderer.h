@@ -162,6 +162,8 @@ class SdlRenderer : public RenderBackend {
     void dropDecoded();
     Image makeImage(SDL_Surface* argb);
     SDL_Surface* encoded(SDL_Surface* argb, bool opaque);
+    // An opaque decode as its own blit surface, shared rather than copied.
+    SDL_Surface* shared(SDL_Surface* decoded);
     // Software only: an upright, unmirrored sprite at a whole-pixel size is copied rectangle to
     // rectangle from a texture of exactly that size, if it has one or it is worth making.
     bool copySprite(const Sprite& s, const Affine& xf, float hw, float hh, SDL_Color col);
