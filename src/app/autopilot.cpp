@@ -25,6 +25,13 @@ bool shown(const eng::Button* b) {
     return b && b->node().activeInHierarchy();
 }
 
+// The open card as the table's model holds it (the screen's pile follows the same moves); the
+// screen's own before the model is dealt.
+const CardValue* openCardNow() {
+    if (const BoardManager* b = BoardManager::instance; b && b->modelDealt()) return b->model().openCard();
+    return Waste::instance ? Waste::instance->getCardValue() : nullptr;
+}
+
 // The bots' passes write their reasoning to the log; the shadow's would only repeat it.
 struct QuietLog {
     bool was = eng::Log::enabled();
@@ -194,7 +201,7 @@ Routine Autopilot::play() {
             // The draw as a bot would choose it. Where a bot takes an open joker only to throw
             // it back, the player keeps it: bots alone would pass a printed joker round the
             // table for ever. A pile that gives nothing sends it to the other.
-            const CardValue* top = Waste::instance ? Waste::instance->getCardValue() : nullptr;
+            const CardValue* top = openCardNow();
             bool fromWaste =
                 top && before->chooseDraw(top, BoardManager::betPoints) != DrawChoice::StockPile;
             if (mind_) {

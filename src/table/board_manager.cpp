@@ -369,6 +369,11 @@ std::string BoardManager::modelDifference() const {
     }
     if (stock != mStock) return "the stock differs:" + cardsOf(stock) + " /" + cardsOf(mStock);
     if (waste != mWaste) return "the open pile differs:" + cardsOf(waste) + " /" + cardsOf(mWaste);
+    // The autopilot weighs its draw on the model's open card, wild mark and all.
+    const CardValue* open = w->getCardValue();
+    const CardValue* mOpen = model_.openCard();
+    if (open && mOpen && !sameCard(*open, *mOpen))
+        return "the open card is " + cardText(*open) + " on screen, " + cardText(*mOpen) + " in the model";
     return "";
 }
 
