@@ -175,6 +175,26 @@ TEST_F(MenuRuns, ADealsMatchIsPlayedToItsResultBoard) {
         EXPECT_TRUE(fs::exists(dir.file(shot))) << shot;
 }
 
+// Pool 101 and 201 and best of 3, each stored at its last hand, and points with drop from the
+// menu, played by the autopilot to the board that ends the match.
+TEST_F(MenuRuns, EachVariantIsPlayedToItsResultBoard) {
+    const struct {
+        const char* script;
+        const char* shot;
+    } runs[] = {
+        {"variant_pool101_result.txt", "variant_pool101_result.png"},
+        {"variant_pool201_result.txt", "variant_pool201_result.png"},
+        {"variant_deals3_result.txt", "variant_deals3_result.png"},
+        {"variant_points_drop.txt", "variant_points_drop_board.png"},
+    };
+    for (const auto& c : runs) {
+        fs::remove_all(dir.file("data"));
+        const auto r = run(c.script, "", "--autopilot --speed 16");
+        ASSERT_EQ(r.status, 0) << c.script << "\n" << r.out;
+        EXPECT_TRUE(fs::exists(dir.file(c.shot))) << c.shot;
+    }
+}
+
 // A stored pool match resumes at its hand with its scores; the player's drop, confirmed, counts
 // 20 and the next hand's standing is stored.
 TEST_F(MenuRuns, AStoredPoolMatchResumesAndThePlayerDrops) {
