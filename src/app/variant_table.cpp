@@ -171,11 +171,14 @@ ui::Popup twoButtonPopup(Node* game, const std::string& name, const char* title,
                          eng::Label** message, const char* yes, const char* no) {
     ui::Popup p = ui::popup(game, name, title, sign, {640, 380, 0}, 150);
     *message = ui::popupMessage(p.panel, "", 21);
+    // A keyed "Yes" gives something up (red, the other way green); an unkeyed one is an offer
+    // whose caption is written when shown, so leaving is the red one.
     if (yes)
         ui::button(p.panel, "Yes", {-120, -104, 0}, P::ButtonRed, yes, 22, {200, 56});
     else
         ui::plainButton(p.panel, "Yes", {-120, -104, 0}, P::ButtonGreen, "", 22, {200, 56});
-    ui::button(p.panel, "No", {120, -104, 0}, P::ButtonGreen, no, 22, {200, 56});
+    ui::button(p.panel, "No", {120, -104, 0}, yes ? P::ButtonGreen : P::ButtonRed, no, 22,
+               {200, 56});
     p.root->setActive(false);
     return p;
 }
@@ -448,7 +451,7 @@ void addVariantTable(Node* game, BoardManager* board, User* user, ScoreBoard* sc
     eng::Label* rejoinMessage = nullptr;
     ui::Popup rejoinPopup =
         twoButtonPopup(game, "RejoinPopup", "variant.out", P::WarningSign, &rejoinMessage,
-                       "variant.next_hand", "variant.back_to_menu");
+                       nullptr, "variant.back_to_menu");
     Node* rejoinRoot = rejoinPopup.root;
     keep->subs.push_back(rejoinPopup.panel->find("No")->get<eng::Button>()->onClick.subscribe(
         [board, rejoinRoot, result, step] {

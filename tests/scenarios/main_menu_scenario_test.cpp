@@ -195,6 +195,25 @@ TEST_F(MenuRuns, EachVariantIsPlayedToItsResultBoard) {
     }
 }
 
+// A pool player out with both opponents low is offered the rejoin at the highest score plus
+// one, its caption carrying the entry, in each language; taking it pays and seats them back.
+TEST_F(MenuRuns, APlayerWhoIsOutRejoinsForTheEntryAgain) {
+    for (const char* language : {"English", "Hindi", "Gujarati"}) {
+        fs::remove_all(dir.file("data"));
+        std::string script = testsupport::scriptWithShotsIn("variant_rejoin.txt", dir.path());
+        script.replace(script.find("language English"), 16, std::string("language ") + language);
+        if (std::string(language) != "English")  // the texts checked below are the English ones
+            script.erase(script.find("expect-text Game/RejoinPopup/Panel/Message"));
+        const std::string path = dir.file("rejoin.txt");
+        std::ofstream(path) << script;
+        const auto r = testsupport::runCommand(
+            RUMMY_BINARY_DIR "/rummy --headless --verbose --scene MainMenu --seed 5 --speed 16 "
+            "--data-dir " + dir.file("data") + " --script " + path);
+        ASSERT_EQ(r.status, 0) << language << "\n" << r.out;
+        EXPECT_TRUE(fs::exists(dir.file("variant_rejoin.png"))) << language;
+    }
+}
+
 // A stored pool match resumes at its hand with its scores; the player's drop, confirmed, counts
 // 20 and the next hand's standing is stored.
 TEST_F(MenuRuns, AStoredPoolMatchResumesAndThePlayerDrops) {
