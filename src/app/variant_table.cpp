@@ -438,6 +438,8 @@ void addVariantTable(Node* game, BoardManager* board, User* user, ScoreBoard* sc
         }));
 
     if (!matchTable()) return;
+    // A match plays for its entry, not a point value: the strip names the table instead.
+    if (board->betPointsText) board->betPointsText->node().parent()->setActive(false);
     // A pool hand's last column is the running score; a deals hand's stays the chips it moved.
     if (v->isPool())
         if (Node* head = game->find("ScoreBoard/Panel/HeadChips"))
