@@ -187,13 +187,15 @@ ui::Popup twoButtonPopup(Node* game, const std::string& name, const char* title,
 Node* buildResultBoard(Node* game, ui::Keep* keep) {
     ui::Popup p =
         ui::popup(game, "MatchResult", "variant.result_title", P::RateStar, {640, 380, 0}, 170);
-    ui::text(p.panel, "Winner", {0, 14, 0}, {480, 30}, "", 22, ui::kGold, true)->shrinkToFit = true;
+    // The star, the lines and the button all inside the plate: the button sat on its border.
+    if (Node* sign = p.panel->find("Sign")) sign->setLocalPosition({0, 72, 0});
+    ui::text(p.panel, "Winner", {0, 36, 0}, {480, 30}, "", 22, ui::kGold, true)->shrinkToFit = true;
     for (int i = 0; i < 4; ++i)
-        ui::text(p.panel, "Row" + std::to_string(i + 1), {0, -16 - i * 24.f, 0}, {440, 24}, "", 17,
+        ui::text(p.panel, "Row" + std::to_string(i + 1), {0, 10 - i * 22.f, 0}, {440, 22}, "", 17,
                  ui::kCream, false)
             ->shrinkToFit = true;
-    ui::text(p.panel, "Prize", {0, -112, 0}, {440, 24}, "", 17, ui::kGold, true);
-    eng::Button* menu = ui::button(p.panel, "Menu", {0, -146, 0}, P::ButtonGold,
+    ui::text(p.panel, "Prize", {0, -80, 0}, {440, 24}, "", 17, ui::kGold, true);
+    eng::Button* menu = ui::button(p.panel, "Menu", {0, -114, 0}, P::ButtonGold,
                                    "variant.back_to_menu", 20, {180, 44});
     keep->subs.push_back(menu->onClick.subscribe([] { MenuPorts::LoadScene("MainMenu"); }));
     p.root->setActive(false);
