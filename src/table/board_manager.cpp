@@ -196,6 +196,7 @@ void BoardManager::dropSeat(int seat) {
     User* human = user();
     if (human && seat == human->playerID) {
         human->giveUp();
+        if (human->pointsText) human->pointsText->setText(std::to_string(countedPoints(seat)));
     } else if (Opponent* o = opponent(seat)) {
         if (eng::Node* h = o->handNode()) h->setActive(false);
     }

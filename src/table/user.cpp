@@ -888,7 +888,10 @@ void User::CalculatePoints() {
     // The declarer's hand counts nothing from the declaration on.
     const BoardManager* board = BoardManager::instance;
     if (declared && board && board->winner == playerID) points = 0;
-    if (pointsText) pointsText->setText(std::to_string(points));
+    // A dropped hand counts its drop's cost, as the score board will.
+    const bool dropped = board && board->droppedAs(playerID) != DropKind::None;
+    if (pointsText)
+        pointsText->setText(std::to_string(dropped ? board->countedPoints(playerID) : points));
     setIndicator(pureRunCheckbox, indicatorColour(r.melding.pure));
     setIndicator(seconRunCheckbox, indicatorColour(r.melding.second));
     showButton(declareButton, r.declareButton && !declared);
