@@ -73,28 +73,8 @@ std::unique_ptr<BotHand> Autopilot::solvedShadowOf(User& user) {
     QuietLog quiet;
     auto h = std::make_unique<BotHand>();
     h->playerID = user.playerID;
-    std::vector<CardValue*> values;
-    for (Card* c : user.cardsObj) {
-        values.push_back(c->cardValue);
-        h->addCard(c->cardValue);
-    }
-    const CardSpan hand(values.data(), values.size());
-    const Arrangement a =
-        values.size() == static_cast<size_t>(kMaxArrangedCards) ? bestDiscard(hand) : bestArrangement(hand);
-    auto cardOf = [&h](const CardValue* v) -> BotCard* {
-        for (BotCard* c : h->cardsObj)
-            if (c->cardValue == v) return c;
-        return nullptr;
-    };
-    BotCardList cards;
-    for (const ArrangedGroup& g : a.groups) {
-        cards.clear();
-        for (CardValue* v : g.cards)
-            if (BotCard* c = cardOf(v)) cards.push_back(c);
-        h->createGroup(cards.span());
-    }
-    if (a.discard)
-        if (BotCard* c = cardOf(a.discard)) h->createGroup(BotCardSpan(&c, 1));
+    for (Card* c : user.cardsObj) h->addCard(c->cardValue);
+    groupAsSolved(*h);
     return h;
 }
 

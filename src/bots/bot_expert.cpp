@@ -7,17 +7,16 @@
 
 namespace rummy {
 
-void Bot::arrangeAsSolved() {
-    reclaimGroups();
-    clearSelectedCards();
-    CardValue* values[kCardStore];
+void groupAsSolved(BotHand& hand) {
+    CardValue* values[BotHand::kCardStore];
     int n = 0;
-    for (BotCard* c : cardsObj)
-        if (n < kCardStore) values[n++] = c->cardValue;
-    const CardSpan hand(values, static_cast<size_t>(n));
-    const Arrangement a = n == kMaxArrangedCards ? bestDiscard(hand) : bestArrangement(hand);
-    auto cardOf = [this](const CardValue* v) -> BotCard* {
-        for (BotCard* c : cardsObj)
+    for (BotCard* c : hand.cardsObj)
+        if (n < BotHand::kCardStore) values[n++] = c->cardValue;
+    const CardSpan cardsHeld(values, static_cast<size_t>(n));
+    const Arrangement a =
+        n == kMaxArrangedCards ? bestDiscard(cardsHeld) : bestArrangement(cardsHeld);
+    auto cardOf = [&hand](const CardValue* v) -> BotCard* {
+        for (BotCard* c : hand.cardsObj)
             if (c->cardValue == v) return c;
         return nullptr;
     };
@@ -26,10 +25,16 @@ void Bot::arrangeAsSolved() {
         cards.clear();
         for (CardValue* v : g.cards)
             if (BotCard* c = cardOf(v)) cards.push_back(c);
-        createGroup(cards.span());
+        hand.createGroup(cards.span());
     }
     if (a.discard)
-        if (BotCard* c = cardOf(a.discard)) createGroup(BotCardSpan(&c, 1));
+        if (BotCard* c = cardOf(a.discard)) hand.createGroup(BotCardSpan(&c, 1));
+}
+
+void Bot::arrangeAsSolved() {
+    reclaimGroups();
+    clearSelectedCards();
+    groupAsSolved(*this);
     CalculatePoints();
     isUpdatedCards = true;
 }

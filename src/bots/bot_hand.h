@@ -241,4 +241,8 @@ class BotHand {
     bool pointsPending_ = false;
 };
 
+// Groups the hand's cards as the solver arranges them, the card it would throw in a group of
+// its own (the expert's hand and the autopilot's shadow of the player's).
+void groupAsSolved(BotHand& hand);
+
 }  // namespace rummy
