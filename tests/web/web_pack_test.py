@@ -10,9 +10,9 @@ import unittest
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 SCRIPT = os.path.join(ROOT, "scripts", "web-pack.py")
-spec = importlib.util.spec_from_file_location("web_pack", SCRIPT)
-web_pack = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(web_pack)
+found = importlib.util.spec_from_file_location("web_pack", SCRIPT)
+web_pack = importlib.util.module_from_spec(found)
+found.loader.exec_module(web_pack)
 
 
 def patterns():

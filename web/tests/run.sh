@@ -4,17 +4,7 @@
 # file, so a warm run asks the registry nothing.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-cache="${RUMMY_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/rummy-web}"
-key=$(cat web/tests/package.json web/tests/package-lock.json | sha256sum | cut -c1-16)
-modules="$cache/node-$key"
-if [ ! -f "$modules/.done" ]; then
-  rm -rf "$modules"
-  mkdir -p "$modules"
-  cp web/tests/package.json web/tests/package-lock.json "$modules/"
-  (cd "$modules" && npm ci --no-audit --no-fund --loglevel=error)
-  touch "$modules/.done"
-fi
-export RUMMY_WEB_NODE_MODULES="$modules/node_modules"
+. web/tests/node-modules.sh
 # The desktop build's side of the replay checks (nothing to do after scripts/test.sh).
 cmake --build --preset default --target rummy rummy-tool >/dev/null
 export RUMMY_WEB_DIR="${RUMMY_WEB_DIR:-build/web/web}"
